@@ -1,0 +1,32 @@
+// The process-wide identifier table: 149 buckets indexed by IdentHash - 96,
+// each an unbalanced binary search tree of TVarInfo nodes. The trees keep
+// exactly the shape that plain descent would give; an ordered index per
+// bucket only finds the place of a new node (the empty right child of its
+// in-order predecessor or the empty left child of its successor), so
+// names added in sorted order cost no walk along the degraded chain.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "TblElem.h"
+
+constexpr int IdentHashMin = 96;
+constexpr int IdentHashMax = 244;
+constexpr int IdentBucketCount = IdentHashMax - IdentHashMin + 1;
+
+int IdentHash(std::string_view name);
+
+void InitIdentTable();
+void FreeIdentTable();
+void ResetIdentInfo();
+TVarInfo* AddIdent(std::string_view name);
+std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
+                           std::string_view Skip2);
+
+// Root of bucket hash - 96, or none.
+TVarInfo* IdentTableRoot(int bucket);
+
+// Called by TVarInfo when a node gains an info, so that ResetIdentInfo
+// visits only the nodes that may hold one.
+void NoteIdentInfo(TVarInfo* node);

@@ -1,0 +1,59 @@
+// A lexeme is one token of the source and where it stands: Line (from 0),
+// Pos (column from 1, or the length an error marker covers) and Offset (a
+// caret position in the source view, every line end counted as two).
+// The list owns its lexemes; lexemes only refer to identifier nodes.
+// A deque keeps every lexeme at a fixed address while the list grows at
+// either end, so syntax-tree leaves may point at them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "LexType.h"
+#include "TblElem.h"
+
+class TLexem {
+public:
+    static TLexem CreateKind(TLexKind kind, int Offset, int Line, int Pos);
+    static TLexem CreateIdent(TVarInfo* info, int Offset, int Line, int Pos);
+    static TLexem CreateNumber(int32_t value, int Offset, int Line, int Pos);
+    static TLexem CreateMarker(std::string_view text, int Offset, int Line, int Pos);
+
+    TLexem(TLexem&& other) noexcept;
+    TLexem& operator=(TLexem&&) = delete;
+    TLexem(const TLexem&) = delete;
+    ~TLexem();
+
+    TLexKind Kind;
+    union {
+        TVarInfo* VarInfo;   // lkIdent
+        int32_t ConstValue;  // lkNumber
+        char* MarkerText;    // lkMarker, owned, NUL-terminated
+    };
+    int Line;
+    int Pos;
+    int Offset;
+
+private:
+    TLexem(TLexKind kind, int offset, int line, int pos)
+        : Kind(kind), VarInfo(nullptr), Line(line), Pos(pos), Offset(offset) {}
+};
+
+class TLexList {
+public:
+    int Count() const { return static_cast<int>(Items.size()); }
+    // An index outside the list throws std::out_of_range.
+    TLexem& GetLexem(int index) { return Items.at(index); }
+    const TLexem& GetLexem(int index) const { return Items.at(index); }
+    TLexem& Add(TLexem&& lexem) { return Items.emplace_back(std::move(lexem)); }
+    TLexem& InsertFirst(TLexem&& lexem) { return Items.emplace_front(std::move(lexem)); }
+    void Clear() { Items.clear(); }
+
+private:
+    std::deque<TLexem> Items;
+};
+
+const std::string& VarName(const TLexem& lexem);
+std::string LexemText(const TLexem& lexem);

@@ -1,0 +1,47 @@
+// Nodes of the identifier table. Each distinct identifier text has one
+// TVarInfo; every lexeme, triad operand and generated command that names a
+// variable refers to it. A node owns its name, its optional information
+// object and its two subtrees. Subtrees are freed with an explicit stack,
+// so a tree degraded to a chain of any length is freed safely.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Additional information an optimisation pass attaches to an identifier.
+class TAddVarInfo {
+public:
+    virtual ~TAddVarInfo() = default;
+    virtual void StoreValue(int Selector, int32_t Value) = 0;
+    virtual int32_t LoadValue(int Selector) const = 0;
+};
+
+class TVarInfo {
+public:
+    explicit TVarInfo(std::string_view name) : Name(name) {}
+    ~TVarInfo();
+    TVarInfo(const TVarInfo&) = delete;
+    TVarInfo& operator=(const TVarInfo&) = delete;
+
+    // The node owns the given info from now on; a previous one is freed.
+    void SetIdentInfo(std::unique_ptr<TAddVarInfo> info);
+    // Frees the info of every node of this subtree: left, right, then self.
+    void ResetSubtreeInfo();
+    // Finds the name in this subtree or inserts it where the descent ends.
+    TVarInfo* FindOrInsert(std::string_view name);
+    // Pre-order list of the subtree's names without the two skipped ones.
+    std::string CollectNames(std::string_view Separator, std::string_view Skip1,
+                             std::string_view Skip2) const;
+
+    TAddVarInfo* GetInfo() const { return Info.get(); }
+
+    const std::string Name;
+    std::unique_ptr<TAddVarInfo> Info;
+    std::unique_ptr<TVarInfo> Left;
+    std::unique_ptr<TVarInfo> Right;
+};
+
+// Byte-wise comparison of two names, bytes taken unsigned.
+int CompareNames(std::string_view a, std::string_view b);

@@ -1,0 +1,409 @@
+#include "LexAuto.h"
+
+#include <array>
+
+#include "Cp1251.h"
+#include "FncTree.h"
+#include "SysUtils.h"
+
+namespace {
+
+enum class TState : uint8_t {
+    Start,            // after an operand, ")" or ";": a "-" is binary
+    OperandExpected,  // after an operator, "(" or a keyword: a "-" is unary
+    // keyword prefixes: the word read so far
+    I, N, No, E, El, Els, En, P, Pr, Pro, O, B, Be, Beg, Begi, X, Xo, A, An, W, Wh, Whi, Whil, D,
+    // complete keywords: the keyword read so far
+    If, Not, Else, Prog, Or, Begin, Xor, And, While, Do, End,
+    AfterLess,       // "<"
+    AfterColon,      // ":"
+    Ident,           // a word that is no keyword prefix any more
+    Const,           // digits
+    CommentStart,    // "{" read where an operand had been read
+    CommentOperand,  // "{" read where an operand is expected
+    Error,
+};
+
+constexpr int kFirstPrefix = static_cast<int>(TState::I);
+constexpr int kFirstKeyword = static_cast<int>(TState::If);
+constexpr int kFirstOther = static_cast<int>(TState::AfterLess);
+
+struct TPrefixRow {
+    TState State;
+    char Letter;
+    TState Next;
+    char Letter2;  // only the prefix "e" has a second continuation
+    TState Next2;
+};
+
+constexpr TPrefixRow kPrefixes[] = {
+    {TState::I, 'f', TState::If, 0, TState::Error},
+    {TState::N, 'o', TState::No, 0, TState::Error},
+    {TState::No, 't', TState::Not, 0, TState::Error},
+    {TState::E, 'l', TState::El, 'n', TState::En},
+    {TState::El, 's', TState::Els, 0, TState::Error},
+    {TState::Els, 'e', TState::Else, 0, TState::Error},
+    {TState::En, 'd', TState::End, 0, TState::Error},
+    {TState::P, 'r', TState::Pr, 0, TState::Error},
+    {TState::Pr, 'o', TState::Pro, 0, TState::Error},
+    {TState::Pro, 'g', TState::Prog, 0, TState::Error},
+    {TState::O, 'r', TState::Or, 0, TState::Error},
+    {TState::B, 'e', TState::Be, 0, TState::Error},
+    {TState::Be, 'g', TState::Beg, 0, TState::Error},
+    {TState::Beg, 'i', TState::Begi, 0, TState::Error},
+    {TState::Begi, 'n', TState::Begin, 0, TState::Error},
+    {TState::X, 'o', TState::Xo, 0, TState::Error},
+    {TState::Xo, 'r', TState::Xor, 0, TState::Error},
+    {TState::A, 'n', TState::An, 0, TState::Error},
+    {TState::An, 'd', TState::And, 0, TState::Error},
+    {TState::W, 'h', TState::Wh, 0, TState::Error},
+    {TState::Wh, 'i', TState::Whi, 0, TState::Error},
+    {TState::Whi, 'l', TState::Whil, 0, TState::Error},
+    {TState::Whil, 'e', TState::While, 0, TState::Error},
+    {TState::D, 'o', TState::Do, 0, TState::Error},
+};
+static_assert(std::size(kPrefixes) == kFirstKeyword - kFirstPrefix);
+
+struct TKeywordRow {
+    TState State;
+    TLexKind Kind;
+    TState AtLineEnd;  // where the keyword leaves the automaton at a line end
+};
+
+constexpr TKeywordRow kKeywords[] = {
+    {TState::If, lkIf, TState::OperandExpected},
+    {TState::Not, lkNot, TState::OperandExpected},
+    {TState::Else, lkElse, TState::Start},
+    {TState::Prog, lkProg, TState::Start},
+    {TState::Or, lkOr, TState::OperandExpected},
+    {TState::Begin, lkBegin, TState::Start},
+    {TState::Xor, lkXor, TState::OperandExpected},
+    {TState::And, lkAnd, TState::OperandExpected},
+    {TState::While, lkWhile, TState::OperandExpected},
+    {TState::Do, lkDo, TState::OperandExpected},
+    {TState::End, lkEnd, TState::Start},
+};
+static_assert(std::size(kKeywords) == kFirstOther - kFirstKeyword);
+
+constexpr bool TablesInOrder() {
+    for (int i = 0; i < static_cast<int>(std::size(kPrefixes)); ++i)
+        if (static_cast<int>(kPrefixes[i].State) != kFirstPrefix + i) return false;
+    for (int i = 0; i < static_cast<int>(std::size(kKeywords)); ++i)
+        if (static_cast<int>(kKeywords[i].State) != kFirstKeyword + i) return false;
+    return true;
+}
+static_assert(TablesInOrder());
+
+bool IsPrefix(TState s) {
+    int i = static_cast<int>(s);
+    return i >= kFirstPrefix && i < kFirstKeyword;
+}
+bool IsKeyword(TState s) {
+    int i = static_cast<int>(s);
+    return i >= kFirstKeyword && i < kFirstOther;
+}
+
+bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsWordChar(unsigned char c) { return IsLetter(c) || IsDigit(c); }
+
+// The prefix state a word starting with this letter enters, or Ident.
+TState FirstLetterState(unsigned char c) {
+    switch (c) {
+    case 'a': return TState::A;
+    case 'b': return TState::B;
+    case 'd': return TState::D;
+    case 'e': return TState::E;
+    case 'i': return TState::I;
+    case 'n': return TState::N;
+    case 'o': return TState::O;
+    case 'p': return TState::P;
+    case 'w': return TState::W;
+    case 'x': return TState::X;
+    default: return TState::Ident;
+    }
+}
+
+class TScanner {
+public:
+    explicit TScanner(TLexList& list) : List(list) {}
+    int Run(const rtl::TStringList& lines);
+
+private:
+    void Step(unsigned char c);
+    void LineEnd();
+    void StartState(unsigned char c, bool operandExpected);
+    void WordEnd(unsigned char c, bool constant);
+    void KeywordState(unsigned char c);
+    void AfterLess(unsigned char c);
+
+    void MarkHere() {
+        MarkCol = Col;
+        MarkOffset = static_cast<int>(Counter - 1);
+    }
+    // A lexeme of the kind at the mark.
+    void Emit(TLexKind kind) {
+        List.Add(TLexem::CreateKind(kind, MarkOffset, LineIndex, MarkCol));
+        MarkHere();
+    }
+    // A second lexeme for the current character, placed just after it.
+    void Then(TLexKind kind) {
+        List.Add(TLexem::CreateKind(kind, static_cast<int>(Counter), LineIndex, Col));
+        MarkHere();
+    }
+    // The word from the mark up to the character before the current one,
+    // or through the current one at a line end.
+    std::string_view Word(bool throughCurrent) const {
+        return Line.substr(MarkCol - 1, Col - MarkCol + (throughCurrent ? 1 : 0));
+    }
+    void EmitWord(bool constant, bool throughCurrent) {
+        std::string_view word = Word(throughCurrent);
+        if (constant)
+            List.Add(TLexem::CreateNumber(rtl::StrToInt(word), MarkOffset, LineIndex, MarkCol));
+        else
+            List.Add(TLexem::CreateIdent(AddIdent(word), MarkOffset, LineIndex, MarkCol));
+        MarkHere();
+    }
+
+    TLexList& List;
+    std::string_view Line;
+    int LineIndex = 0;
+    int Col = 0;
+    long long Counter = 0;  // offset of the current character, plus one
+    int MarkCol = 1;
+    int MarkOffset = 0;
+    TState State = TState::Start;
+};
+
+int TScanner::Run(const rtl::TStringList& lines) {
+    for (LineIndex = 0; LineIndex < lines.Count(); ++LineIndex) {
+        Line = lines[LineIndex];
+        MarkCol = 1;
+        const int length = static_cast<int>(Line.size());
+        for (Col = 1; Col <= length; ++Col) {
+            ++Counter;
+            if (State == TState::Start || State == TState::OperandExpected) MarkHere();
+            Step(static_cast<unsigned char>(Line[Col - 1]));
+            if (Col == length) LineEnd();
+            if (State == TState::Error) {
+                static const std::string text = rtl::Utf8ToCp1251("Недопустимая лексема");
+                List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, LineIndex, Col - MarkCol + 1));
+                return LineIndex + 1;
+            }
+        }
+        Counter += 2;
+    }
+    if (State == TState::CommentStart || State == TState::CommentOperand) {
+        static const std::string text = rtl::Utf8ToCp1251("Незакрытый комментарий");
+        List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, lines.Count() - 1,
+                                              static_cast<int>(Counter - MarkOffset)));
+        return lines.Count();
+    }
+    return 0;
+}
+
+void TScanner::Step(unsigned char c) {
+    switch (State) {
+    case TState::Start: return StartState(c, false);
+    case TState::OperandExpected: return StartState(c, true);
+    case TState::AfterLess: return AfterLess(c);
+    case TState::AfterColon:
+        if (c == '=') {
+            Emit(lkAssign);
+            State = TState::OperandExpected;
+        } else {
+            State = TState::Error;
+        }
+        return;
+    case TState::Ident:
+        if (IsWordChar(c)) return;
+        return WordEnd(c, false);
+    case TState::Const:
+        if (IsDigit(c)) return;
+        return WordEnd(c, true);
+    case TState::CommentStart:
+        if (c == '}') State = TState::Start;
+        return;
+    case TState::CommentOperand:
+        if (c == '}') State = TState::OperandExpected;
+        return;
+    case TState::Error: return;
+    default: break;
+    }
+    if (IsKeyword(State)) return KeywordState(c);
+
+    const TPrefixRow& row = kPrefixes[static_cast<int>(State) - kFirstPrefix];
+    if (c == static_cast<unsigned char>(row.Letter)) {
+        State = row.Next;
+    } else if (row.Letter2 && c == static_cast<unsigned char>(row.Letter2)) {
+        State = row.Next2;
+    } else if (IsWordChar(c)) {
+        State = TState::Ident;
+    } else {
+        WordEnd(c, false);
+    }
+}
+
+void TScanner::StartState(unsigned char c, bool operandExpected) {
+    if (IsBlank(c)) return;
+    if (IsLetter(c)) {
+        State = FirstLetterState(c);
+        return;
+    }
+    if (IsDigit(c)) {
+        State = TState::Const;
+        return;
+    }
+    switch (c) {
+    case '(':
+        Emit(lkLParen);
+        State = TState::OperandExpected;
+        return;
+    case ')':
+        Emit(lkRParen);
+        State = TState::Start;
+        return;
+    case '-':
+        Emit(operandExpected ? lkUnaryMinus : lkMinus);
+        State = TState::OperandExpected;
+        return;
+    case '{':
+        State = operandExpected ? TState::CommentOperand : TState::CommentStart;
+        return;
+    default: break;
+    }
+    if (operandExpected) {
+        State = TState::Error;
+        return;
+    }
+    switch (c) {
+    case '+': Emit(lkPlus); State = TState::OperandExpected; return;
+    case '=': Emit(lkEqual); State = TState::OperandExpected; return;
+    case '>': Emit(lkGreater); State = TState::OperandExpected; return;
+    case ';': Emit(lkSemicolon); State = TState::Start; return;
+    case '<': State = TState::AfterLess; return;
+    case ':': State = TState::AfterColon; return;
+    default: State = TState::Error; return;
+    }
+}
+
+// A character that ends an identifier or a constant (not a word character
+// for an identifier, not a digit for a constant).
+void TScanner::WordEnd(unsigned char c, bool constant) {
+    if (IsBlank(c)) {
+        EmitWord(constant, false);
+        State = TState::Start;
+        return;
+    }
+    TLexKind then;
+    TState next;
+    switch (c) {
+    case '(': then = lkLParen; next = TState::OperandExpected; break;
+    case ')': then = lkRParen; next = TState::Start; break;
+    case '+': then = lkPlus; next = TState::OperandExpected; break;
+    case '-': then = lkMinus; next = TState::OperandExpected; break;
+    case '=': then = lkEqual; next = TState::OperandExpected; break;
+    case '>': then = lkGreater; next = TState::OperandExpected; break;
+    case ';': then = lkSemicolon; next = TState::Start; break;
+    case ':': EmitWord(constant, false); State = TState::AfterColon; return;
+    case '<': EmitWord(constant, false); State = TState::AfterLess; return;
+    case '{': EmitWord(constant, false); State = TState::CommentStart; return;
+    default: State = TState::Error; return;
+    }
+    EmitWord(constant, false);
+    Then(then);
+    State = next;
+}
+
+void TScanner::KeywordState(unsigned char c) {
+    const TKeywordRow& row = kKeywords[static_cast<int>(State) - kFirstKeyword];
+    const bool isEnd = State == TState::End;
+    if (IsWordChar(c)) {
+        State = TState::Ident;
+        return;
+    }
+    if (IsBlank(c)) {
+        // After "end" nothing can be an operand: a blank leads where the
+        // line end leads, so "end ;" is accepted like "end;".
+        Emit(row.Kind);
+        State = isEnd ? TState::Start : TState::OperandExpected;
+        return;
+    }
+    TLexKind then;
+    TState next;
+    switch (c) {
+    case '(': then = lkLParen; next = TState::OperandExpected; break;
+    case ')': then = lkRParen; next = TState::Start; break;
+    case '+': then = lkPlus; next = TState::OperandExpected; break;
+    case '-': then = lkUnaryMinus; next = TState::OperandExpected; break;
+    case '=': then = lkEqual; next = TState::OperandExpected; break;
+    case '>': then = lkGreater; next = TState::OperandExpected; break;
+    case ';': then = lkSemicolon; next = TState::Start; break;
+    case '<': Emit(row.Kind); State = TState::AfterLess; return;
+    case '{':
+        Emit(row.Kind);
+        State = isEnd ? TState::CommentStart : TState::CommentOperand;
+        return;
+    case '.':
+        if (isEnd) {
+            Emit(lkFinish);
+            State = TState::Start;
+        } else {
+            State = TState::Error;
+        }
+        return;
+    default: State = TState::Error; return;
+    }
+    Emit(row.Kind);
+    Then(then);
+    State = next;
+}
+
+void TScanner::AfterLess(unsigned char c) {
+    if (c == '>') {
+        Emit(lkNotEqual);
+        State = TState::OperandExpected;
+        return;
+    }
+    if (IsBlank(c)) {
+        Emit(lkLess);
+        State = TState::OperandExpected;
+        return;
+    }
+    if (c == '-' || c == '(') {
+        Emit(lkLess);
+        Then(c == '-' ? lkUnaryMinus : lkLParen);
+        State = TState::OperandExpected;
+        return;
+    }
+    if (IsDigit(c) || IsLetter(c) || c == '{') {
+        Emit(lkLess);
+        State = IsDigit(c) ? TState::Const : IsLetter(c) ? FirstLetterState(c) : TState::CommentOperand;
+        return;
+    }
+    State = TState::Error;
+}
+
+void TScanner::LineEnd() {
+    if (IsKeyword(State)) {
+        const TKeywordRow& row = kKeywords[static_cast<int>(State) - kFirstKeyword];
+        Emit(row.Kind);
+        State = row.AtLineEnd;
+    } else if (IsPrefix(State) || State == TState::Ident || State == TState::Const) {
+        EmitWord(State == TState::Const, true);
+        State = TState::Start;
+    } else if (State == TState::AfterLess) {
+        Emit(lkLess);
+        State = TState::OperandExpected;
+    } else if (State == TState::AfterColon) {
+        State = TState::Error;
+    }
+}
+
+}  // namespace
+
+int ScanSource(const rtl::TStringList& lines, TLexList& list) {
+    TScanner scanner(list);
+    return scanner.Run(lines);
+}

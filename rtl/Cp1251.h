@@ -1,0 +1,17 @@
+// Windows-1251 is the text of the compiler; UTF-8 is the text of the
+// screen and the console. Conversions happen only at those edges.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+std::string Cp1251ToUtf8(std::string_view text);
+
+// Characters that Windows-1251 cannot hold become '?'.
+std::string Utf8ToCp1251(std::string_view text);
+
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace rtl

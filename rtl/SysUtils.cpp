@@ -1,0 +1,109 @@
+#include "SysUtils.h"
+
+#include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
+#include <vector>
+
+namespace rtl {
+
+std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
+    std::vector<const FmtArg*> list;
+    for (const FmtArg& a : args) list.push_back(&a);
+    std::string out;
+    out.reserve(fmt.size() + 16);
+    size_t next = 0;
+    for (size_t i = 0; i < fmt.size(); ++i) {
+        char c = fmt[i];
+        if (c != '%' || i + 1 >= fmt.size()) {
+            out += c;
+            continue;
+        }
+        size_t j = i + 1;
+        if (fmt[j] == '%') {
+            out += '%';
+            i = j;
+            continue;
+        }
+        // Optional index "n:".
+        size_t k = j;
+        size_t index = 0;
+        while (k < fmt.size() && fmt[k] >= '0' && fmt[k] <= '9') index = index * 10 + (fmt[k++] - '0');
+        bool indexed = k > j && k < fmt.size() && fmt[k] == ':';
+        if (indexed) {
+            j = k + 1;
+            next = index;
+        }
+        if (j >= fmt.size() || (fmt[j] != 's' && fmt[j] != 'd')) {
+            out += c;
+            continue;
+        }
+        if (next < list.size()) {
+            const FmtArg& a = *list[next];
+            if (a.IsText)
+                out += a.Text;
+            else
+                out += IntToStr(a.Number);
+        }
+        ++next;
+        i = j;
+    }
+    return out;
+}
+
+int32_t StrToInt(std::string_view text) {
+    auto fail = [&]() -> int32_t {
+        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    };
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return fail();
+    long long value = 0;
+    const long long limit = negative ? 2147483648LL : 2147483647LL;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') return fail();
+        value = value * 10 + (c - '0');
+        if (value > limit) return fail();
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+std::string ChangeFileExt(std::string_view name, std::string_view ext) {
+    size_t slash = name.find_last_of("/\\");
+    size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    size_t dot = name.rfind('.');
+    std::string result(name);
+    if (dot != std::string_view::npos && dot >= start) result.resize(dot);
+    result += ext;
+    return result;
+}
+
+bool FileExists(const std::string& name) {
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string DateTimeText() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1,
+                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+void AppendLine(const std::string& fileName, std::string_view line) {
+    std::FILE* f = std::fopen(fileName.c_str(), "ab");
+    if (!f) throw std::runtime_error("cannot open " + fileName);
+    bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    ok = std::fwrite("\r\n", 1, 2, f) == 2 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) throw std::runtime_error("cannot write " + fileName);
+}
+
+}  // namespace rtl

@@ -1,0 +1,21 @@
+#include "Messages.h"
+
+#include "Cp1251.h"
+
+namespace msg {
+
+#define TARVEK_MESSAGE(name, utf8)                                \
+    const std::string& name() {                                   \
+        static const std::string text = rtl::Utf8ToCp1251(utf8);  \
+        return text;                                              \
+    }
+
+TARVEK_MESSAGE(FileReadError, "Ошибка чтения файла!")
+TARVEK_MESSAGE(BadLexeme, "Неверная лексема \"%s\" в строке %d!")
+TARVEK_MESSAGE(SyntaxError, "Синтаксическая ошибка в строке %d поз. %d!")
+TARVEK_MESSAGE(SemanticError, "Семантическая ошибка в строке %d поз. %d!")
+TARVEK_MESSAGE(EndMarker, "Конец строки")
+
+#undef TARVEK_MESSAGE
+
+}  // namespace msg

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "FncTree.h"
+
+namespace {
+
+class IdentTable : public ::testing::Test {
+protected:
+    void SetUp() override { InitIdentTable(); }
+    void TearDown() override { FreeIdentTable(); }
+};
+
+class TValueInfo : public TAddVarInfo {
+public:
+    explicit TValueInfo(int32_t v, int* alive) : Value(v), Alive(alive) { ++*Alive; }
+    ~TValueInfo() override { --*Alive; }
+    void StoreValue(int, int32_t v) override { Value = v; }
+    int32_t LoadValue(int) const override { return Value; }
+    int32_t Value;
+    int* Alive;
+};
+
+// The shape of a tree as text: "name(left,right)".
+std::string Shape(const TVarInfo* node) {
+    if (!node) return "";
+    if (!node->Left && !node->Right) return node->Name;
+    return node->Name + "(" + Shape(node->Left.get()) + "," + Shape(node->Right.get()) + ")";
+}
+
+TVarInfo* Bucket(std::string_view name) { return IdentTableRoot(IdentHash(name) - IdentHashMin); }
+
+}  // namespace
+
+TEST(IdentHash, GivesTheDocumentedValues) {
+    struct {
+        const char* Name;
+        int Hash;
+    } cases[] = {{"a", 194}, {"ab", 194}, {"abc", 195}, {"b", 196}, {"z", 244},
+                 {"A", 130}, {"InpVar", 185}, {"CompileTest", 175}};
+    for (auto& c : cases) EXPECT_EQ(IdentHash(c.Name), c.Hash) << c.Name;
+    // Outside the scanner's alphabet the modulo and the floor of 96 apply.
+    EXPECT_EQ(IdentHash("\x01"), 96);                  // v = -94
+    EXPECT_EQ(IdentHash("\xff\xff"), (255 + 255 - 96) % 149 + 96);
+}
+
+TEST_F(IdentTable, AddsEachNameOnce) {
+    TVarInfo* x = AddIdent("x");
+    EXPECT_EQ(AddIdent("x"), x);
+    EXPECT_NE(AddIdent("X"), x);
+    EXPECT_EQ(JoinIdentNames(",", "", ""), "X,x");
+}
+
+TEST_F(IdentTable, KeepsTheShapeOfPlainDescent) {
+    TVarInfo* ab = AddIdent("ab");
+    TVarInfo* a = AddIdent("a");
+    EXPECT_EQ(Bucket("a"), ab);
+    EXPECT_EQ(ab->Left.get(), a);
+
+    // Random insertion orders give the same trees as FindOrInsert on a
+    // separate tree, in every bucket.
+    std::mt19937 rng(7);
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::string n(1, static_cast<char>('a' + rng() % 3));
+        int len = 1 + rng() % 4;
+        for (int k = 0; k < len; ++k) n += static_cast<char>('a' + rng() % 4);
+        names.push_back(n);
+    }
+    std::map<int, std::unique_ptr<TVarInfo>> plain;
+    for (const std::string& n : names) {
+        AddIdent(n);
+        auto& root = plain[IdentHash(n)];
+        if (!root)
+            root = std::make_unique<TVarInfo>(n);
+        else
+            root->FindOrInsert(n);
+    }
+    for (auto& [hash, root] : plain) {
+        if (hash == IdentHash("ab")) continue;  // also holds "ab" and "a" from above
+        EXPECT_EQ(Shape(IdentTableRoot(hash - IdentHashMin)), Shape(root.get())) << hash;
+    }
+}
+
+TEST_F(IdentTable, JoinsNamesByBucketThenPreOrder) {
+    AddIdent("b");
+    AddIdent("InpVar");
+    AddIdent("a");
+    EXPECT_EQ(JoinIdentNames(",", "InpVar", "CompileTest"), "a,b");
+
+    AddIdent("ac");  // bucket of "a" (97 + 97): right child of "a"
+    AddIdent("aa");  // right child of "a", left child of "ac"
+    EXPECT_EQ(Shape(Bucket("a")), "a(,ac(aa,))");
+    EXPECT_EQ(JoinIdentNames(";", "ac", "x"), "InpVar;a;aa;b");  // bucket 185 first
+}
+
+TEST_F(IdentTable, JoinOfOnlySkippedNamesIsEmpty) {
+    EXPECT_EQ(JoinIdentNames(",", "InpVar", "CompileTest"), "");
+    AddIdent("CompileTest");
+    AddIdent("InpVar");
+    EXPECT_EQ(JoinIdentNames(",", "InpVar", "CompileTest"), "");
+}
+
+TEST_F(IdentTable, ResetFreesEveryInfo) {
+    int alive = 0;
+    TVarInfo* a = AddIdent("a");
+    TVarInfo* b = AddIdent("b");
+    a->SetIdentInfo(std::make_unique<TValueInfo>(1, &alive));
+    a->SetIdentInfo(std::make_unique<TValueInfo>(2, &alive));
+    EXPECT_EQ(alive, 1) << "a replaced info is freed";
+    b->SetIdentInfo(std::make_unique<TValueInfo>(3, &alive));
+    b->SetIdentInfo(nullptr);
+    b->SetIdentInfo(std::make_unique<TValueInfo>(4, &alive));
+    EXPECT_EQ(a->GetInfo()->LoadValue(0), 2);
+    ResetIdentInfo();
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(a->GetInfo(), nullptr);
+    EXPECT_EQ(b->GetInfo(), nullptr);
+
+    a->SetIdentInfo(std::make_unique<TValueInfo>(5, &alive));
+    a->ResetSubtreeInfo();
+    EXPECT_EQ(alive, 0);
+    ResetIdentInfo();
+}
+
+TEST_F(IdentTable, FreeAndInitLeaveAnEmptyUsableTable) {
+    int alive = 0;
+    AddIdent("a")->SetIdentInfo(std::make_unique<TValueInfo>(1, &alive));
+    FreeIdentTable();
+    EXPECT_EQ(alive, 0);
+    FreeIdentTable();
+    InitIdentTable();
+    EXPECT_EQ(JoinIdentNames(",", "", ""), "");
+    EXPECT_EQ(AddIdent("a")->Name, "a");
+}
+
+TEST_F(IdentTable, SortedNamesDegradeToAChainWithoutHarm) {
+    // Same first and middle byte: one bucket, inserted in increasing order.
+    const int n = 200000;
+    std::vector<TVarInfo*> nodes;
+    for (int i = 0; i < n; ++i) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "aaaaaaaa%07d", i);  // middle byte: an 'a'
+        nodes.push_back(AddIdent(buf));
+    }
+    TVarInfo* root = nodes[0];
+    for (int i = 1; i < n; ++i) ASSERT_EQ(nodes[i - 1]->Right.get(), nodes[i]);
+    EXPECT_EQ(root->Left, nullptr);
+    EXPECT_EQ(AddIdent(nodes[n / 2]->Name), nodes[n / 2]);
+    std::string joined = JoinIdentNames(",", "", "");
+    EXPECT_EQ(std::count(joined.begin(), joined.end(), ','), n - 1);
+    int alive = 0;
+    for (TVarInfo* node : nodes) node->SetIdentInfo(std::make_unique<TValueInfo>(0, &alive));
+    root->ResetSubtreeInfo();
+    EXPECT_EQ(alive, 0);
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "Cp1251.h"
+#include "StringList.h"
+#include "SysUtils.h"
+
+using namespace rtl;
+
+TEST(StringList, SplitsOnEveryKindOfLineEnd) {
+    struct Case {
+        std::string Text;
+        std::vector<std::string> Lines;
+        bool Trailing;
+    } cases[] = {
+        {"", {}, false},
+        {"a", {"a"}, false},
+        {"a\r\nb", {"a", "b"}, false},
+        {"a\nb\n", {"a", "b"}, true},
+        {"a\rb\r", {"a", "b"}, true},
+        {"a\r\r\nb", {"a", "", "b"}, false},
+        {"\n", {""}, true},
+        {"\n\n", {"", ""}, true},
+        {std::string("x\0y", 3), {std::string("x\0y", 3)}, false},
+    };
+    for (const Case& c : cases) {
+        TStringList list;
+        list.SetText(c.Text);
+        EXPECT_EQ(list.Lines, c.Lines) << c.Text;
+        EXPECT_EQ(list.TrailingLineBreak, c.Trailing) << c.Text;
+        EXPECT_EQ(list.TextLength(), static_cast<long long>(list.Text().size()));
+    }
+}
+
+TEST(StringList, TextCountsLineEndsAsTwo) {
+    TStringList list;
+    list.SetText("ab\ncd\n");
+    EXPECT_EQ(list.Text(), "ab\r\ncd\r\n");
+    list.SetText("ab\ncd");
+    EXPECT_EQ(list.Text(), "ab\r\ncd");
+}
+
+TEST(StringList, SavesWithCrLfAndReportsFailure) {
+    auto dir = std::filesystem::temp_directory_path() / "tarvek_rtl_test";
+    std::filesystem::create_directories(dir);
+    std::string name = (dir / "out.txt").string();
+    TStringList list;
+    list.Add("one");
+    list.Add("");
+    list.SaveToFile(name);
+    EXPECT_EQ(ReadFileBytes(name), "one\r\n\r\n");
+    EXPECT_THROW(list.SaveToFile((dir / "missing" / "x.txt").string()), std::runtime_error);
+    EXPECT_THROW(list.LoadFromFile((dir / "missing.txt").string()), std::runtime_error);
+    EXPECT_THROW(list.LoadFromFile(dir.string()), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SysUtils, StrToIntConvertsAndFails) {
+    EXPECT_EQ(StrToInt("0"), 0);
+    EXPECT_EQ(StrToInt("007"), 7);
+    EXPECT_EQ(StrToInt("2147483647"), 2147483647);
+    EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
+    for (const char* bad : {"2147483648", "99999999999999999999", "", "-", "1x"}) {
+        try {
+            StrToInt(bad);
+            ADD_FAILURE() << bad;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(SysUtils, FormatFillsPlaceholders) {
+    EXPECT_EQ(Format("%s at %d!", {"x", 5}), "x at 5!");
+    EXPECT_EQ(Format("%0:s(%1:s: %2:s): %2:s;", {"F", "P", "T"}), "F(P: T): T;");
+    EXPECT_EQ(Format("%s%d", {"_Tmp", 12}), "_Tmp12");
+    EXPECT_EQ(Format("100%%", {}), "100%");
+    EXPECT_EQ(Format("%d", {-7}), "-7");
+}
+
+TEST(SysUtils, ChangeFileExt) {
+    EXPECT_EQ(ChangeFileExt("a/b.txt", ".asm"), "a/b.asm");
+    EXPECT_EQ(ChangeFileExt("a/b", ".err"), "a/b.err");
+    EXPECT_EQ(ChangeFileExt("a.d/b", ".err"), "a.d/b.err");
+    EXPECT_EQ(ChangeFileExt("b.x.txt", ".asm"), "b.x.asm");
+}
+
+TEST(SysUtils, DateTimeTextHasFixedForm) {
+    EXPECT_TRUE(std::regex_match(DateTimeText(), std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d)")));
+}
+
+TEST(Cp1251, RoundTripsCyrillicAndSigns) {
+    const std::string utf8 = "Ошибка чтения файла! Ёё № «»";
+    const std::string win = Utf8ToCp1251(utf8);
+    size_t codePoints = 0;
+    for (unsigned char c : utf8) codePoints += (c & 0xC0) != 0x80;
+    EXPECT_EQ(win.size(), codePoints) << "every letter and sign is one byte";
+    EXPECT_EQ(static_cast<unsigned char>(win[0]), 0xCE);  // О
+    EXPECT_EQ(Cp1251ToUtf8(win), utf8);
+    for (int b = 0; b < 256; ++b) {
+        std::string one(1, static_cast<char>(b));
+        EXPECT_TRUE(IsValidUtf8(Cp1251ToUtf8(one))) << b;
+    }
+    EXPECT_FALSE(IsValidUtf8("\xCE\xF8"));
+    EXPECT_TRUE(IsValidUtf8(utf8));
+}
