@@ -1,7 +1,7 @@
 // bench_tarvek STAGE [LINES]: generates a language A program of about
 // LINES lines (default 1,000,000), runs the compiler up to STAGE on it and
 // prints the time of each step and the peak memory of the process.
-// Stages: scan.
+// Stages: scan, parse, triads.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -14,6 +14,8 @@
 #include "FncTree.h"
 #include "LexAuto.h"
 #include "StringList.h"
+#include "SyntSymb.h"
+#include "TrdMake.h"
 
 namespace {
 
@@ -77,8 +79,27 @@ int main(int argc, char** argv) {
     std::printf("scan         %10.3f s  %d lexemes, result %d\n", Seconds(t2), lexemes.Count(),
                 result);
 
-    if (stage != "scan") std::printf("unknown stage %s\n", stage.c_str());
+    lexemes.Add(TLexem::CreateMarker("end", static_cast<int>(source.TextLength()),
+                                     source.Count() - 1, 0));
+    TSymbStack stack;
+    TTriadList triads;
+    if (stage != "scan") {
+        auto t = Clock::now();
+        TSymbol* root = ParseLexemes(lexemes, stack);
+        bool parsed = root->SymbKind == skNonterminal;
+        std::printf("parse        %10.3f s  %s\n", Seconds(t), parsed ? "tree" : "syntax error");
+        if (!parsed) delete root;
+        if (parsed && stage != "parse") {
+            t = Clock::now();
+            TLexem* error = BuildTriads(root, triads);
+            std::printf("triads       %10.3f s  %d triads%s\n", Seconds(t), triads.Count(),
+                        error ? ", semantic error" : "");
+        }
+    }
+
     auto t3 = Clock::now();
+    triads.Clear();
+    stack.Clear();
     lexemes.Clear();
     FreeIdentTable();
     std::printf("free         %10.3f s\n", Seconds(t3));

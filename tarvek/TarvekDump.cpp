@@ -3,13 +3,18 @@
 // teaching handouts. Exit status: 0 done, 1 compile error, 2 file error.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Cp1251.h"
 #include "FncTree.h"
 #include "LexAuto.h"
 #include "LexElem.h"
 #include "Messages.h"
+#include "StageText.h"
 #include "StringList.h"
+#include "SyntSymb.h"
+#include "TrdMake.h"
+#include "Triads.h"
 #include "SysUtils.h"
 
 namespace {
@@ -38,14 +43,9 @@ private:
     std::string Out;
 };
 
-void DumpLexemes(TDump& dump, const TLexList& list) {
-    dump.Line("== lexemes");
-    for (int i = 0; i < list.Count(); ++i) {
-        const TLexem& lexem = list.GetLexem(i);
-        dump.Line(rtl::Format("%d\t%s\t%s\t%d\t%d\t%d",
-                              {i + 1, LexKindName(lexem.Kind), LexemText(lexem), lexem.Line,
-                               lexem.Pos, lexem.Offset}));
-    }
+void Section(TDump& dump, const char* title, const std::vector<std::string>& lines) {
+    dump.Line(title);
+    for (const std::string& line : lines) dump.Line(line);
 }
 
 int Run(const std::string& fileName) {
@@ -70,7 +70,22 @@ int Run(const std::string& fileName) {
     }
     lexemes.Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(source.TextLength()),
                                      source.Count() - 1, 0));
-    DumpLexemes(dump, lexemes);
+    Section(dump, "== lexemes", LexemeLines(lexemes));
+
+    TSymbStack stack;
+    TSymbol* root = ParseLexemes(lexemes, stack);
+    if (root->SymbKind == skTerminal) {
+        const TLexem& at = *root->Lexem;
+        delete root;
+        return dump.Fail(rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}), ExitCompileError);
+    }
+    Section(dump, "== tree", TreeLines(*root));
+
+    TTriadList triads;
+    if (const TLexem* at = BuildTriads(root, triads))
+        return dump.Fail(rtl::Format(msg::SemanticError(), {at->Line + 1, at->Pos}),
+                         ExitCompileError);
+    Section(dump, "== triads", MarkedTriadLines(triads));
     dump.Flush();
     return ExitDone;
 }

@@ -1,0 +1,78 @@
+// Operator-precedence shift-reduce parsing into a syntax tree. TSymbol is
+// both the parser's stack element and the node of the tree: a terminal
+// holds a lexeme, a nonterminal the number of the rule that made it and
+// its children, left to right. Everything that depends on the language
+// comes from its SyntRule: rules, rule names, matrix and AdjustRelation.
+//
+// The stack owns every symbol it makes, those on it and those reduced into
+// the tree, in one arena that Clear releases at once: trees of any depth
+// are freed without recursion. The one symbol the stack does not own is
+// the error symbol ParseLexemes returns, which the caller deletes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LexElem.h"
+#include "SyntRule.h"
+
+enum TSymbKind : uint8_t { skTerminal = 0, skNonterminal = 1 };
+
+class TSymbol {
+public:
+    TSymbKind SymbKind = skTerminal;
+    uint8_t Count = 0;  // children of a nonterminal
+    int Rule = 0;       // 0 for a terminal
+    union {
+        TLexem* Lexem;       // terminal: not owned
+        TSymbol** Children;  // nonterminal
+    };
+
+    int ChildCount() const { return Count; }
+    TSymbol* Child(int index) const { return Children[index]; }
+};
+
+std::string SymbolText(const TSymbol& symbol);
+
+class TSymbStack {
+public:
+    TSymbStack();
+    ~TSymbStack();
+    TSymbStack(const TSymbStack&) = delete;
+    TSymbStack& operator=(const TSymbStack&) = delete;
+
+    int Count() const { return static_cast<int>(Items.size()); }
+    TSymbol* Symbol(int index) const { return Items[index]; }
+    // The lexeme of the topmost terminal symbol, or none.
+    TLexem* TopTerminal() const;
+    TSymbol* PushLexem(TLexem& lexem);
+    // Replaces the handle on top by one nonterminal; none if no rule matches.
+    TSymbol* ReduceHandle();
+    // Frees every symbol made by this stack.
+    void Clear();
+
+    TSymbol* CreateTerminal(TLexem* lexem);
+    // The children are taken from the array in reverse order: element
+    // count - 1 becomes the first child.
+    TSymbol* CreateNonterminal(int rule, TSymbol* const* symbols, int count);
+
+    // The parser's start marker lives until the stack is cleared, so the
+    // bottom symbol never points at a freed lexeme.
+    std::optional<TLexem> StartMarker;
+
+private:
+    void* Allocate(size_t size);
+
+    std::vector<TSymbol*> Items;
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    size_t BlockUsed = 0;
+    size_t BlockSize = 0;
+};
+
+// Parses the list, which ends with the end marker. Returns the root, a
+// nonterminal left on the stack, or on a syntax error a new terminal symbol
+// for the offending lexeme that the caller owns and deletes.
+TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack);

@@ -1,0 +1,80 @@
+#include "Triads.h"
+
+#include "SysUtils.h"
+
+bool ArgsEqual(const TTriadArg& x, const TTriadArg& y) {
+    if (x.Kind != y.Kind) return false;
+    return x.Kind == akIdent ? x.Var == y.Var : x.Value == y.Value;
+}
+
+bool TTriad::IsEqual(const TTriad& other) const {
+    return Kind == other.Kind && ArgsEqual(Args[0], other.Args[0]) &&
+           ArgsEqual(Args[1], other.Args[1]);
+}
+
+void TTriadList::DeleteTriad(int index) {
+    if (index < Count() - 1 && Items[index].IsJumpTarget) Items[index + 1].IsJumpTarget = true;
+    Items.erase(Items.begin() + index);
+}
+
+void TTriadList::PrintTriads(rtl::TStringList& lines) const {
+    lines.Clear();
+    lines.Lines.reserve(Items.size());
+    for (int i = 0; i < Count(); ++i) lines.Add(TriadText(Items[i], i));
+}
+
+void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
+    // One pass computes how many removed triads precede each index; a second
+    // compacts the list. This gives what removing the triads one by one from
+    // the end gives: a removed triad's flag reaches the next survivor.
+    const int n = Count();
+    std::vector<int32_t> removedBefore(n);
+    int32_t removed = 0;
+    for (int j = 0; j < n; ++j) {
+        removedBefore[j] = removed;
+        if (Items[j].Kind == kind) ++removed;
+    }
+    if (removed == 0) return;
+
+    int kept = 0;
+    bool flag = false;
+    for (int j = 0; j < n; ++j) {
+        TTriad& t = Items[j];
+        if (t.Kind == kind) {
+            flag = flag || t.IsJumpTarget;
+            continue;
+        }
+        for (TTriadArg& arg : t.Args)
+            if (arg.Kind == akTriad && arg.Value >= 0 && arg.Value < n)
+                arg.Value -= removedBefore[arg.Value];
+        t.IsJumpTarget = t.IsJumpTarget || flag;
+        flag = false;
+        Items[kept++] = t;
+    }
+    Items.erase(Items.begin() + kept, Items.end());
+}
+
+std::string ArgText(const TTriadArg& arg) {
+    switch (arg.Kind) {
+    case akNumber: return rtl::IntToStr(arg.Value);
+    case akIdent: return arg.Var->Name;
+    case akTriad: {
+        std::string text = "^";
+        text += rtl::IntToStr(arg.Value + 1LL);
+        return text;
+    }
+    }
+    return "";
+}
+
+std::string TriadText(const TTriad& triad, int index) {
+    std::string text = rtl::IntToStr(index + 1LL);
+    text += ":\t";
+    text += TriadKindNames[triad.Kind];
+    text += " (";
+    text += ArgText(triad.Args[0]);
+    text += ", ";
+    text += ArgText(triad.Args[1]);
+    text += ")";
+    return text;
+}

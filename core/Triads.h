@@ -1,0 +1,75 @@
+// The triad, intermediate instruction of both compilers: a kind and two
+// operands, each a number, an identifier or a reference to an earlier
+// triad's result (its 0-based index in the same list). Texts number the
+// triads from 1. The list owns its triads and keeps them by value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "StringList.h"
+#include "TblElem.h"
+#include "TrdType.h"
+
+enum TArgKind : uint8_t { akNumber = 0, akIdent = 1, akTriad = 2 };
+
+struct TTriadArg {
+    TArgKind Kind = akNumber;
+    int32_t Value = 0;        // akNumber: the number; akTriad: the index
+    TVarInfo* Var = nullptr;  // akIdent: the identifier
+
+    static TTriadArg Number(int32_t value) { return {akNumber, value, nullptr}; }
+    static TTriadArg Ident(TVarInfo* var) { return {akIdent, 0, var}; }
+    static TTriadArg Triad(int32_t index) { return {akTriad, index, nullptr}; }
+};
+
+// Same kind and same value: numbers by value, identifiers by identity,
+// triads by index.
+bool ArgsEqual(const TTriadArg& x, const TTriadArg& y);
+
+class TTriad {
+public:
+    TTriad(TTriadKind kind, const TTriadArg& arg1, const TTriadArg& arg2)
+        : Kind(kind), Args{arg1, arg2} {}
+
+    const TTriadArg& Arg(int i) const { return Args[i - 1]; }
+    TArgKind ArgKind(int i) const { return Args[i - 1].Kind; }
+    void SetArgKind(int i, TArgKind kind) { Args[i - 1].Kind = kind; }
+    int32_t ArgValue(int i) const { return Args[i - 1].Value; }
+    void SetArgValue(int i, int32_t value) { Args[i - 1].Value = value; }
+    void SetArgVar(int i, TVarInfo* var) { Args[i - 1].Var = var; }
+    void SetArg(int i, const TTriadArg& arg) { Args[i - 1] = arg; }
+    // Same kind and equal operands; Info and IsJumpTarget do not count.
+    bool IsEqual(const TTriad& other) const;
+
+    TTriadKind Kind;
+    TTriadArg Args[2];
+    int32_t Info = 0;
+    bool IsJumpTarget = false;
+};
+
+class TTriadList {
+public:
+    int Count() const { return static_cast<int>(Items.size()); }
+    TTriad& Triad(int index) { return Items[index]; }
+    const TTriad& Triad(int index) const { return Items[index]; }
+    TTriad& Add(const TTriad& triad) { return Items.emplace_back(triad); }
+    void Clear() { Items.clear(); }
+    // Removes one triad; the next one inherits its jump-target flag.
+    // Operands are not changed.
+    void DeleteTriad(int index);
+    // Empties lines, then adds the text of every triad.
+    void PrintTriads(rtl::TStringList& lines) const;
+    // Removes every triad of the kind. A reference follows its triad; one
+    // to a removed triad goes to the next survivor, which also inherits
+    // the removed triads' jump-target flags.
+    void DeleteTriadsOfKind(TTriadKind kind);
+
+private:
+    std::vector<TTriad> Items;
+};
+
+std::string ArgText(const TTriadArg& arg);
+// "n:\tname (arg1, arg2)" with n = index + 1.
+std::string TriadText(const TTriad& triad, int index);

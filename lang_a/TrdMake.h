@@ -1,0 +1,19 @@
+// Triad generation for language A: walks the syntax tree depth first, left
+// to right, appends the triads in execution order with jumps for if, else
+// and while, and performs the semantic checks. The walk keeps its own
+// stack of work contexts, one per node being translated, so a program of
+// any length or nesting depth is translated without recursion.
+#pragma once
+
+#include "LexElem.h"
+#include "SyntSymb.h"
+#include "Triads.h"
+
+// Appends the triads of the program, a final nop, and marks the jump
+// targets. Returns none, or the lexeme of the first semantic error (the
+// list then keeps the triads made so far and gets no nop).
+TLexem* BuildTriads(TSymbol* root, TTriadList& list);
+
+// The lexeme a symbol stands for when it is a bare identifier or constant,
+// possibly in parentheses; none otherwise.
+TLexem* OperandLexem(TSymbol* symbol);

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "PipelineA.h"
+
+namespace {
+
+class ParserA : public ::testing::Test {
+protected:
+    void SetUp() override { InitIdentTable(); }
+    void TearDown() override { FreeIdentTable(); }
+};
+
+// A small tree as "rule(child child ...)", terminals by their text.
+std::string Bracket(const TSymbol& s) {
+    if (s.SymbKind == skTerminal) return rtl::Cp1251ToUtf8(SymbolText(s));
+    std::string text = std::to_string(s.Rule) + "(";
+    for (int i = 0; i < s.ChildCount(); ++i) text += (i ? " " : "") + Bracket(*s.Child(i));
+    return text + ")";
+}
+
+std::string Parse(std::string_view source) {
+    auto c = CompileA(source);
+    return c->Root ? Bracket(*c->Root) : "error at " + c->ErrorAt();
+}
+
+std::string Repeat(std::string_view s, int n) {
+    std::string r;
+    r.reserve(s.size() * n);
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(ParserA, BuildsTrees) {
+    struct {
+        const char* Source;
+        const char* Tree;
+    } cases[] = {
+        {"prog x := 1 end.", "1(prog 9(x := 28(1)) end.)"},
+        // The ")" of (y) meets else: the parenthesised expression goes first.
+        {"prog if (a < b) x := (y) else x := 1 end.",
+         "1(prog 5(if ( 15(27(a) < 27(b)) ) 9(x := 26(( 27(y) ))) else 9(x := 28(1))) end.)"},
+        {"prog if (a < b) x := -(y) else x := 1 end.",
+         "1(prog 5(if ( 15(27(a) < 27(b)) ) 9(x := 24(- 26(( 27(y) )))) else 9(x := 28(1))) end.)"},
+        // Dangling else: it belongs to the inner if.
+        {"prog if (a < b) if (c < d) x := 1 else x := 2 end.",
+         "1(prog 6(if ( 15(27(a) < 27(b)) ) 5(if ( 15(27(c) < 27(d)) ) 9(x := 28(1)) else "
+         "9(x := 28(2)))) end.)"},
+        {"prog if (a < b and c < d) x := 1 end.",
+         "1(prog 6(if ( 13(15(27(a) < 27(b)) and 15(27(c) < 27(d))) ) 9(x := 28(1))) end.)"},
+        {"prog if (a < b or c < d and e = f xor g <> h) x := 1 end.",
+         "1(prog 6(if ( 11(10(15(27(a) < 27(b)) or 13(15(27(c) < 27(d)) and 17(27(e) = 27(f)))) "
+         "xor 18(27(g) <> 27(h))) ) 9(x := 28(1))) end.)"},
+        {"prog x := a - b + - -c end.",
+         "1(prog 9(x := 22(21(27(a) - 27(b)) + 24(- 24(- 27(c))))) end.)"},
+        {"prog x := y := 1 end.", "1(prog 9(x := 9(y := 28(1))) end.)"},
+        {"prog if (not (a > b)) y end.",
+         "1(prog 6(if ( 20(not ( 16(27(a) > 27(b)) )) ) 27(y)) end.)"},
+        // Trailing semicolons before end., end and another ";".
+        {"prog x := 1; end.", "1(prog 4(9(x := 28(1)) ;) end.)"},
+        {"prog x := 1;; y end.", "1(prog 3(4(9(x := 28(1)) ;) ; 27(y)) end.)"},
+        {"prog begin y; end end.", "1(prog 7(begin 4(27(y) ;) end) end.)"},
+        // A loop may end a block, alone and nested.
+        {"prog begin while (a < b) do a := a + 1 end end.",
+         "1(prog 7(begin 8(while ( 15(27(a) < 27(b)) ) do 9(a := 22(27(a) + 28(1)))) end) end.)"},
+        {"prog begin while (a < b) do while (c < d) do begin c := 1 end end; y end.",
+         "1(prog 3(7(begin 8(while ( 15(27(a) < 27(b)) ) do 8(while ( 15(27(c) < 27(d)) ) do "
+         "7(begin 9(c := 28(1)) end))) end) ; 27(y)) end.)"},
+        {"prog if (a < b) begin while (a < b) do a := 1 end else y end.",
+         "1(prog 5(if ( 15(27(a) < 27(b)) ) 7(begin 8(while ( 15(27(a) < 27(b)) ) do "
+         "9(a := 28(1))) end) else 27(y)) end.)"},
+    };
+    for (auto& c : cases) EXPECT_EQ(Parse(c.Source), c.Tree) << c.Source;
+}
+
+TEST_F(ParserA, ReportsTheLexemeOfASyntaxError) {
+    struct {
+        const char* Source;
+        const char* At;  // line (from 1) and pos of the error lexeme
+    } cases[] = {
+        {"prog x := not (a < b) end.", "1 11"},
+        {"prog x := (a < b) end.", "1 19"},
+        {"prog x := a < b end.", "1 13"},
+        {"prog if (a and b) x := 1 end.", "1 17"},
+        {"prog if (x) y := 1 end.", "1 20"},
+        {"prog if (a < b < c) x := 1 end.", "1 16"},
+        {"prog if (not a) x := 1 end.", "1 14"},
+        {"prog end.", "1 0"},
+        {"prog; x := 1 end.", "1 14"},
+        {"prog if (a < b) x := 1; else x := 2 end.", "1 25"},
+        {"prog x := 1 end. prog", "1 18"},
+        {"prog x := 1", "1 0"},
+        {"prog x := 1\r\n\r\n", "2 0"},
+        {"", "0 0"},
+        {"x := 1 end.", "1 1"},
+    };
+    for (auto& c : cases) EXPECT_EQ(Parse(c.Source), std::string("error at ") + c.At) << c.Source;
+}
+
+TEST_F(ParserA, ErrorSymbolIsOffTheStack) {
+    auto c = CompileA("prog x := 1 end. prog");
+    ASSERT_TRUE(c->Error);
+    for (int i = 0; i < c->Stack.Count(); ++i) EXPECT_NE(c->Stack.Symbol(i), c->Error.get());
+    c->Stack.Clear();
+    EXPECT_EQ(c->Stack.Count(), 0);
+    EXPECT_EQ(LexemText(*c->Error->Lexem), "prog");
+}
+
+TEST_F(ParserA, DeepShapesParseAndTranslateWithoutRecursion) {
+    const int n = 100000;
+    struct {
+        std::string Source;
+        int Triads;
+    } cases[] = {
+        {"prog x := " + Repeat("(", n) + "a" + Repeat(")", n) + " end.", 2},
+        {"prog x := " + Repeat("(a + ", n) + "1" + Repeat(")", n) + " end.", n + 2},
+        {"prog x := " + Repeat("-", n) + "a end.", n + 2},
+        {"prog " + Repeat("begin ", n) + "x := 1" + Repeat(" end", n) + " end.", 2},
+        {"prog " + Repeat("if (a < b) ", n) + "x := 1 end.", 2 * n + 2},
+        {"prog " + Repeat("while (a < b) do ", n) + "x := 1 end.", 3 * n + 2},
+        {"prog " + Repeat("x := x + 1; ", n) + "y := 0 end.", 2 * n + 2},
+        {"prog " + Repeat("if (a < b) x := 1 else ", n) + "x := 2 end.", 4 * n + 2},
+    };
+    for (auto& c : cases) {
+        auto compiled = CompileA(c.Source);
+        ASSERT_TRUE(compiled->Built()) << c.Source.substr(0, 40) << " " << compiled->ErrorAt();
+        EXPECT_EQ(compiled->Triads.Count(), c.Triads) << c.Source.substr(0, 40);
+    }
+}
