@@ -11,8 +11,20 @@ void TStringList::AddStrings(const TStringList& other) {
     Lines.insert(Lines.end(), other.Lines.begin(), other.Lines.end());
 }
 
+void TStringList::AddObject(std::string line, std::string companion) {
+    Objects.resize(Lines.size());
+    Lines.push_back(std::move(line));
+    Objects.push_back(std::move(companion));
+}
+
+const std::string& TStringList::Object(int i) const {
+    static const std::string none;
+    return static_cast<size_t>(i) < Objects.size() ? Objects[i] : none;
+}
+
 void TStringList::Clear() {
     Lines.clear();
+    Objects.clear();
     TrailingLineBreak = false;
 }
 

@@ -16,6 +16,10 @@ public:
     std::string& operator[](int i) { return Lines[i]; }
 
     void Add(std::string line) { Lines.push_back(std::move(line)); }
+    // Adds a line with a companion text that stays beside it.
+    void AddObject(std::string line, std::string companion);
+    // The companion text of a line; empty when it has none.
+    const std::string& Object(int i) const;
     void AddStrings(const TStringList& other);
     void Clear();
 
@@ -34,6 +38,7 @@ public:
     void SaveToFile(const std::string& fileName) const;
 
     std::vector<std::string> Lines;
+    std::vector<std::string> Objects;  // companions, by line; may be shorter
     bool TrailingLineBreak = false;
 };
 

@@ -1,4 +1,4 @@
-// tarvek-dump SOURCE: prints the stages of one compilation of language A
+// tarvek-dump [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints the stages of one compilation of language A
 // as UTF-8 text, one section after another, for scripts, tests and
 // teaching handouts. Exit status: 0 done, 1 compile error, 2 file error.
 #include <cstdio>
@@ -10,10 +10,13 @@
 #include "LexAuto.h"
 #include "LexElem.h"
 #include "Messages.h"
+#include "OutputProgram.h"
 #include "StageText.h"
 #include "StringList.h"
 #include "SyntSymb.h"
+#include "TrdAsm.h"
 #include "TrdMake.h"
+#include "TrdOpt.h"
 #include "Triads.h"
 #include "SysUtils.h"
 
@@ -48,7 +51,27 @@ void Section(TDump& dump, const char* title, const std::vector<std::string>& lin
     for (const std::string& line : lines) dump.Line(line);
 }
 
-int Run(const std::string& fileName) {
+struct TOptions {
+    bool KeepConst = false;
+    bool KeepSame = false;
+    bool OptimizeAsm = true;
+};
+
+// An entry may hold two commands separated by CR LF: one line each.
+std::vector<std::string> SplitEntries(const rtl::TStringList& entries) {
+    std::vector<std::string> lines;
+    for (const std::string& entry : entries.Lines) {
+        size_t start = 0, end;
+        while ((end = entry.find("\r\n", start)) != std::string::npos) {
+            lines.push_back(entry.substr(start, end - start));
+            start = end + 2;
+        }
+        lines.push_back(entry.substr(start));
+    }
+    return lines;
+}
+
+int Run(const std::string& fileName, const TOptions& options) {
     TDump dump;
     rtl::TStringList source;
     try {
@@ -86,6 +109,16 @@ int Run(const std::string& fileName) {
         return dump.Fail(rtl::Format(msg::SemanticError(), {at->Line + 1, at->Pos}),
                          ExitCompileError);
     Section(dump, "== triads", MarkedTriadLines(triads));
+
+    FoldConstants(triads);
+    if (!options.KeepConst) triads.DeleteTriadsOfKind(tdConst);
+    Section(dump, "== fold", MarkedTriadLines(triads));
+    RemoveSameTriads(triads);
+    if (!options.KeepSame) triads.DeleteTriadsOfKind(tdSame);
+    Section(dump, "== same", MarkedTriadLines(triads));
+
+    const int temps = AllocateTemps(triads);
+    Section(dump, "== asm", SplitEntries(OutputProgram(triads, temps, options.OptimizeAsm)));
     dump.Flush();
     return ExitDone;
 }
@@ -93,12 +126,29 @@ int Run(const std::string& fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tarvek-dump SOURCE\n");
+    TOptions options;
+    const char* source = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--keep-const") {
+            options.KeepConst = true;
+        } else if (arg == "--keep-same") {
+            options.KeepSame = true;
+        } else if (arg == "--no-opt-asm") {
+            options.OptimizeAsm = false;
+        } else if (!source && !arg.starts_with("--")) {
+            source = argv[i];
+        } else {
+            source = nullptr;
+            break;
+        }
+    }
+    if (!source) {
+        std::fprintf(stderr, "usage: tarvek-dump [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n");
         return ExitFileError;
     }
     InitIdentTable();
-    int code = Run(argv[1]);
+    int code = Run(source, options);
     FreeIdentTable();
     return code;
 }

@@ -69,3 +69,27 @@ inline std::string Listing(const TCompiledA& c) {
     }
     return text;
 }
+
+#include "TrdAsm.h"
+#include "TrdOpt.h"
+
+struct TStageOptions {
+    bool Fold = true, DeleteConst = true, Same = true, DeleteSame = true, Optimise = true;
+};
+
+// The optimisation stage and the commands of GenerateAsm, one entry per
+// line (an entry of two commands stays one string with CR LF inside).
+inline std::vector<std::string> AsmEntries(TCompiledA& c, const TStageOptions& o = {}) {
+    if (o.Fold) {
+        FoldConstants(c.Triads);
+        if (o.DeleteConst) c.Triads.DeleteTriadsOfKind(tdConst);
+    }
+    if (o.Same) {
+        RemoveSameTriads(c.Triads);
+        if (o.DeleteSame) c.Triads.DeleteTriadsOfKind(tdSame);
+    }
+    AllocateTemps(c.Triads);
+    rtl::TStringList lines;
+    GenerateAsm(c.Triads, lines, o.Optimise);
+    return lines.Lines;
+}

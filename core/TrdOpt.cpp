@@ -1,0 +1,146 @@
+#include "TrdOpt.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "FncTree.h"
+#include "TrdCalc.h"
+
+namespace {
+
+// Whether the kind reads operand j (1 or 2) as a value.
+bool IsValuePosition(TTriadKind kind, int j) {
+    if (IsOperationKind(kind)) return true;
+    if (kind == tdIf) return j == 1;
+    if (kind == tdAssign) return j == 2;
+    return false;
+}
+
+}  // namespace
+
+bool IsConstArg(const TTriadArg& arg, const TTriadList& list, int32_t& value) {
+    switch (arg.Kind) {
+    case akNumber: value = arg.Value; return true;
+    case akIdent:
+        if (!arg.Var->GetInfo()) return false;
+        value = arg.Var->GetInfo()->LoadValue(0);
+        return true;
+    case akTriad: {
+        const TTriad& t = list.Triad(arg.Value);
+        if (t.Kind != tdConst) return false;
+        value = t.ArgValue(1);
+        return true;
+    }
+    }
+    return false;
+}
+
+void FoldConstants(TTriadList& list) {
+    ResetIdentInfo();
+    const int count = list.Count();
+    for (int i = 0; i < count; ++i) {
+        TTriad& t = list.Triad(i);
+        for (int j = 1; j <= 2; ++j) {
+            if (!IsValuePosition(t.Kind, j) || t.ArgKind(j) != akTriad) continue;
+            const TTriad& source = list.Triad(t.ArgValue(j));
+            if (source.Kind == tdConst) t.SetArg(j, TTriadArg::Number(source.ArgValue(1)));
+        }
+        if (t.IsJumpTarget) ResetIdentInfo();
+
+        int32_t a, b;
+        if (t.Kind == tdAssign) {
+            if (IsConstArg(t.Arg(2), list, b))
+                t.Arg(1).Var->SetIdentInfo(std::make_unique<TConstInfo>(b));
+            else
+                t.Arg(1).Var->SetIdentInfo(nullptr);
+        } else if (IsOperationKind(t.Kind) && IsConstArg(t.Arg(1), list, a) &&
+                   IsConstArg(t.Arg(2), list, b)) {
+            TTriad folded(tdConst, TTriadArg::Number(CalcOperation(t.Kind, a, b)),
+                          TTriadArg::Number(0));
+            folded.IsJumpTarget = t.IsJumpTarget;
+            t = folded;
+        }
+    }
+}
+
+int32_t ArgDependency(const TTriadList& list, const TTriadArg& arg) {
+    switch (arg.Kind) {
+    case akNumber: return 0;
+    case akIdent: return arg.Var->GetInfo() ? arg.Var->GetInfo()->LoadValue(0) : 0;
+    case akTriad: return list.Triad(arg.Value).Info;
+    }
+    return 0;
+}
+
+int32_t TriadDependency(const TTriadList& list, TTriad& triad) {
+    triad.Info = std::max(ArgDependency(list, triad.Arg(1)), ArgDependency(list, triad.Arg(2))) + 1;
+    return triad.Info;
+}
+
+namespace {
+
+// An operation as the search for an earlier equal one sees it: kind,
+// operands and dependency number.
+struct TOperationKey {
+    TTriadKind Kind;
+    TArgKind Kind1, Kind2;
+    int32_t Dependency;
+    uintptr_t Value1, Value2;
+
+    TOperationKey(const TTriad& t, int32_t dependency)
+        : Kind(t.Kind), Kind1(t.ArgKind(1)), Kind2(t.ArgKind(2)), Dependency(dependency),
+          Value1(Word(t.Arg(1))), Value2(Word(t.Arg(2))) {}
+    static uintptr_t Word(const TTriadArg& a) {
+        return a.Kind == akIdent ? reinterpret_cast<uintptr_t>(a.Var)
+                                 : static_cast<uint32_t>(a.Value);
+    }
+    bool operator==(const TOperationKey&) const = default;
+};
+
+struct TOperationKeyHash {
+    size_t operator()(const TOperationKey& k) const {
+        size_t h = k.Kind | (size_t{k.Kind1} << 8) | (size_t{k.Kind2} << 16);
+        auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15ULL; h ^= h >> 29; };
+        mix(static_cast<uint32_t>(k.Dependency));
+        mix(k.Value1);
+        mix(k.Value2);
+        return h;
+    }
+};
+
+}  // namespace
+
+void RemoveSameTriads(TTriadList& list) {
+    ResetIdentInfo();
+    // The first operation of each key seen in the current stretch. An entry
+    // older than the stretch counts as absent, so nothing is ever cleared.
+    std::unordered_map<TOperationKey, int, TOperationKeyHash> first;
+    int stretch = 0;
+    const int count = list.Count();
+    for (int i = 0; i < count; ++i) {
+        TTriad& t = list.Triad(i);
+        if (t.IsJumpTarget) {
+            ResetIdentInfo();
+            stretch = i;
+        }
+        for (int j = 1; j <= 2; ++j) {
+            if (t.ArgKind(j) != akTriad) continue;
+            const TTriad& target = list.Triad(t.ArgValue(j));
+            if (target.Kind == tdSame) t.SetArgValue(j, target.ArgValue(1));
+        }
+        if (t.Kind == tdAssign) {
+            t.Arg(1).Var->SetIdentInfo(std::make_unique<TDepInfo>(i + 1));
+        } else if (IsOperationKind(t.Kind)) {
+            const int32_t d = TriadDependency(list, t);
+            auto [it, inserted] = first.try_emplace(TOperationKey(t, d), i);
+            if (inserted) continue;
+            if (it->second < stretch) {
+                it->second = i;
+                continue;
+            }
+            TTriad same(tdSame, TTriadArg::Triad(it->second), TTriadArg::Number(0));
+            same.IsJumpTarget = t.IsJumpTarget;
+            t = same;
+        }
+    }
+}

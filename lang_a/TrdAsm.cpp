@@ -1,0 +1,298 @@
+#include "TrdAsm.h"
+
+#include <vector>
+
+#include "SysUtils.h"
+
+namespace {
+
+constexpr int kRegisters = 5;
+
+bool IsValuePosition(TTriadKind kind, int j) {
+    if (IsOperationKind(kind)) return true;
+    if (kind == tdIf) return j == 1;
+    if (kind == tdAssign) return j == 2;
+    return false;
+}
+
+// First-fit search over the slots: the lowest slot whose triad index is at
+// least i. A max-tree over the slots finds it in logarithmic time; leaves
+// past the last slot hold -1 and never qualify.
+class TSlots {
+public:
+    int Count() const { return Used; }
+    int FindFirstAtLeast(int i) const {
+        if (Tree.empty() || Tree[1] < i) return -1;
+        int node = 1;
+        while (node < Leaves) node = Tree[2 * node] >= i ? 2 * node : 2 * node + 1;
+        return node - Leaves;
+    }
+    void Set(int slot, int triad) {
+        int node = slot + Leaves;
+        Tree[node] = triad;
+        for (node /= 2; node >= 1; node /= 2) Tree[node] = std::max(Tree[2 * node], Tree[2 * node + 1]);
+    }
+    int Append(int triad) {
+        if (Used == Leaves) Grow();
+        Set(Used, triad);
+        return Used++;
+    }
+
+private:
+    void Grow() {
+        std::vector<int> old(Tree.begin() + Leaves, Tree.begin() + 2 * Leaves);
+        Leaves = Leaves ? 2 * Leaves : 16;
+        Tree.assign(2 * Leaves, -1);
+        for (int s = 0; s < static_cast<int>(old.size()); ++s) Tree[Leaves + s] = old[s];
+        for (int node = Leaves - 1; node >= 1; --node)
+            Tree[node] = std::max(Tree[2 * node], Tree[2 * node + 1]);
+    }
+
+    std::vector<int> Tree;
+    int Leaves = 0;
+    int Used = 0;
+};
+
+// What eax holds, read from the last entry of the command list.
+struct TEaxState {
+    std::string LastLine;
+    std::string EaxHolds;
+};
+
+class TGenerator {
+public:
+    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise)
+        : List(list), Lines(lines), Optimise(optimise) {}
+    void Run();
+
+private:
+    TEaxState ReadState() const;
+    std::string LoadEax(const TEaxState& eax, const std::string& v) const;
+    std::string OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
+                               const std::string& v, bool fullLogic) const;
+    void GenBinary(int i, const char* mnemonic, const char* second);
+    void GenUnary(int i, const char* mnemonic, const char* second, int j);
+    void GenCompare(int i, const char* condition);
+    void GenIf(int i);
+    void GenAssign(int i);
+    void Store(int i);
+    std::string Comment(int i) const { return "\t{ " + TriadText(List.Triad(i), i) + " }"; }
+    void Add(std::string line, std::string companion = {}) {
+        Lines.AddObject(std::move(line), std::move(companion));
+    }
+
+    const TTriadList& List;
+    rtl::TStringList& Lines;
+    const bool Optimise;
+};
+
+TEaxState TGenerator::ReadState() const {
+    if (Lines.Count() == 0) return {};
+    return {Lines[Lines.Count() - 1], Lines.Object(Lines.Count() - 1)};
+}
+
+std::string TGenerator::LoadEax(const TEaxState& eax, const std::string& v) const {
+    if (eax.LastLine.starts_with(rtl::Format("\tmov\t%s,eax", {v})) || eax.EaxHolds == v) return "";
+    if (Optimise) {
+        const std::string& h = eax.EaxHolds;
+        if (v == "0") return h == "-1" ? "\tinc\teax" : h == "1" ? "\tdec\teax" : "\txor\teax,eax";
+        if (v == "1")
+            return h == "-1" ? "\tneg\teax" : h == "0" ? "\tinc\teax" : "\txor\teax,eax\r\n\tinc\teax";
+        if (v == "-1")
+            return h == "1" ? "\tneg\teax" : h == "0" ? "\tdec\teax" : "\txor\teax,eax\r\n\tdec\teax";
+    }
+    return rtl::Format("\tmov\teax,%s", {v});
+}
+
+// The entry that applies the operation of triad i to eax and v. Both
+// operands in eax: v is empty and the command takes eax itself. With
+// fullLogic, "or" with 0 and "and" with 1 keep their command so that the
+// flags follow eax.
+std::string TGenerator::OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
+                                       const std::string& v, bool fullLogic) const {
+    const std::string operand = v.empty() ? "eax" : v;
+    std::string text;
+    const TTriadKind kind = List.Triad(i).Kind;
+    if (!Optimise) {
+        text = rtl::Format("\t%s\teax,%s", {mnemonic, operand});
+    } else if (v == "0" && (kind == tdAdd || kind == tdSub || (kind == tdOr && !fullLogic))) {
+        text = "\t\t";
+    } else if (v == "0" && kind == tdAnd) {
+        text = LoadEax(eax, "0");
+    } else if (v == "1" && kind == tdOr) {
+        text = LoadEax(eax, "1");
+    } else if (v == "1" && kind == tdAnd && !fullLogic) {
+        text = "\t\t";
+    } else if (v == "1" && (kind == tdAdd || kind == tdSub)) {
+        text = kind == tdAdd ? "\tinc\teax" : "\tdec\teax";
+    } else if (v == "-1" && (kind == tdAdd || kind == tdSub)) {
+        text = kind == tdAdd ? "\tdec\teax" : "\tinc\teax";
+    } else {
+        text = rtl::Format("\t%s\teax,%s", {mnemonic, operand});
+    }
+    return text + Comment(i);
+}
+
+void TGenerator::GenBinary(int i, const char* mnemonic, const char* second) {
+    TEaxState eax = ReadState();
+    const std::string t1 = AsmOperand(i, List, 1), t2 = AsmOperand(i, List, 2);
+    if (t1.empty() || t1 == eax.EaxHolds) {
+        Add(OperandCommand(i, eax, mnemonic, t2, false));
+    } else if (t2.empty() || t2 == eax.EaxHolds) {
+        Add(OperandCommand(i, eax, mnemonic, t1, false));
+        if (second) Add(rtl::Format("\t%s\teax", {second}));
+    } else {
+        std::string load = LoadEax(eax, t1);
+        const bool loaded = !load.empty();
+        if (loaded) {
+            Add(load);
+            // From here on eax holds operand 1.
+            eax = {load, t1};
+        }
+        Add(OperandCommand(i, eax, mnemonic, t2, loaded));
+    }
+    Store(i);
+}
+
+void TGenerator::GenUnary(int i, const char* mnemonic, const char* second, int j) {
+    const TEaxState eax = ReadState();
+    const std::string t = AsmOperand(i, List, j);
+    if (!t.empty()) {
+        std::string load = LoadEax(eax, t);
+        if (!load.empty()) Add(load);
+    }
+    Add(rtl::Format("\t%s\teax", {mnemonic}) + Comment(i));
+    if (second) Add(rtl::Format("\t%s\teax,1", {second}));
+    Store(i);
+}
+
+void TGenerator::GenCompare(int i, const char* condition) {
+    const TEaxState eax = ReadState();
+    const std::string t1 = AsmOperand(i, List, 1), t2 = AsmOperand(i, List, 2);
+    std::string code = condition;
+    if (t1.empty()) {
+        Add(rtl::Format("\tcmp\teax,%s", {t2.empty() ? "eax" : t2}) + Comment(i));
+    } else if (t2.empty() && List.Triad(i).ArgKind(1) == akNumber) {
+        // A number cannot come first: compare the other way round and
+        // mirror the condition, so it still tests operand 1 against 2.
+        Add(rtl::Format("\tcmp\teax,%s", {t1}) + Comment(i));
+        code = code == "l" ? "g" : code == "g" ? "l" : code;
+    } else if (t2.empty()) {
+        Add(rtl::Format("\tcmp\t%s,eax", {t1}) + Comment(i));
+    } else {
+        std::string load = LoadEax(eax, t1);
+        if (!load.empty()) Add(load);
+        Add(rtl::Format("\tcmp\teax,%s", {t2}) + Comment(i));
+    }
+    Add(rtl::Format("\tset%s\tal", {code}));
+    Add("\tand\teax,1");
+    Store(i);
+}
+
+void TGenerator::Store(int i) {
+    const int place = List.Triad(i).Info;
+    if (place == 0) return;
+    const std::string name = RegisterName(place);
+    Add(rtl::Format("\tmov\t%s,eax", {name}), name);
+}
+
+void TGenerator::GenAssign(int i) {
+    const TEaxState eax = ReadState();
+    const std::string t = AsmOperand(i, List, 2);
+    if (!t.empty()) {
+        std::string load = LoadEax(eax, t);
+        if (!load.empty()) Add(load);
+    }
+    std::string target = List.Triad(i).Arg(1).Var->Name;
+    if (target == "CompileTest") target = "Result";
+    Add(rtl::Format("\tmov\t%s,eax", {target}) + Comment(i), t);
+}
+
+void TGenerator::GenIf(int i) {
+    const TTriad& t = List.Triad(i);
+    const int target = t.ArgValue(2) + 1;
+    if (t.ArgKind(1) == akNumber) {
+        if (t.ArgValue(1) == 0) Add(rtl::Format("\tjmp\t@M%d", {target}) + Comment(i));
+        return;
+    }
+    const std::string condition = AsmOperand(i, List, 1);
+    if (!condition.empty()) Add(rtl::Format("\tcmp\t%s,0", {condition}));
+    Add(rtl::Format("\tjnz\t@F%d", {i}) + Comment(i));
+    Add(rtl::Format("\tjmp\t@M%d", {target}));
+    Add(rtl::Format("@F%d:", {i}));
+}
+
+void TGenerator::Run() {
+    for (int i = 0; i < List.Count(); ++i) {
+        const TTriad& t = List.Triad(i);
+        if (t.IsJumpTarget) Add(rtl::Format("@M%d:", {i + 1}));
+        switch (t.Kind) {
+        case tdIf: GenIf(i); break;
+        case tdOr: GenBinary(i, "or", nullptr); break;
+        case tdXor: GenBinary(i, "xor", nullptr); break;
+        case tdAnd: GenBinary(i, "and", nullptr); break;
+        case tdAdd: GenBinary(i, "add", nullptr); break;
+        case tdSub: GenBinary(i, "sub", "neg"); break;
+        case tdNot: GenUnary(i, "not", "and", 1); break;
+        case tdNeg: GenUnary(i, "neg", nullptr, 2); break;
+        case tdLess: GenCompare(i, "l"); break;
+        case tdGreater: GenCompare(i, "g"); break;
+        case tdEqual: GenCompare(i, "e"); break;
+        case tdNotEqual: GenCompare(i, "ne"); break;
+        case tdAssign: GenAssign(i); break;
+        case tdJump: Add(rtl::Format("\tjmp\t@M%d", {t.ArgValue(2) + 1}) + Comment(i)); break;
+        case tdNop: Add("\tnop\t" + Comment(i)); break;
+        case tdConst:
+        case tdSame: break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string RegisterName(int number) {
+    static const char* const names[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
+    if (number <= kRegisters) return names[number];
+    return rtl::Format("%s%d", {"_Tmp", number - kRegisters - 1});
+}
+
+int AllocateTemps(TTriadList& list) {
+    for (int i = 0; i < list.Count(); ++i) list.Triad(i).Info = 0;
+    TSlots slots;
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        const TTriad& t = list.Triad(i);
+        for (int j = 1; j <= 2; ++j) {
+            if (!IsValuePosition(t.Kind, j) || t.ArgKind(j) != akTriad) continue;
+            const int a = t.ArgValue(j);
+            TTriad& source = list.Triad(a);
+            if (source.Info != 0 || a == i - 1) continue;
+            int slot = slots.FindFirstAtLeast(i);
+            if (slot >= 0)
+                slots.Set(slot, a);
+            else
+                slot = slots.Append(a);
+            source.Info = slot + 1;
+        }
+    }
+    return slots.Count() - kRegisters;
+}
+
+std::string AsmOperand(int i, const TTriadList& list, int j) {
+    const TTriadArg& arg = list.Triad(i).Arg(j);
+    switch (arg.Kind) {
+    case akNumber: return rtl::IntToStr(arg.Value);
+    case akIdent: return arg.Var->Name == "CompileTest" ? "Result" : arg.Var->Name;
+    case akTriad: {
+        const int c = arg.Value;
+        if (c == i - 1) return "";
+        const int place = list.Triad(c).Info;
+        return place != 0 ? RegisterName(place) : "";
+    }
+    }
+    return "";
+}
+
+int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise) {
+    TGenerator(list, lines, optimise).Run();
+    return lines.Count();
+}

@@ -1,0 +1,25 @@
+// Assembler generation for language A. Every triad's result is computed in
+// eax; a result that a later triad needs (other than the very next one)
+// is copied into a place: a register ebx..edi or a temporary _Tmp<n>.
+// The generator remembers nothing between triads but the last entry of
+// the command list and its companion text, which tell what eax holds.
+#pragma once
+
+#include <string>
+
+#include "StringList.h"
+#include "Triads.h"
+
+// Place number to name: 0 eax, 1..5 ebx..edi, 6 and up _Tmp0, _Tmp1, ...
+std::string RegisterName(int number);
+
+// Sets the place of every triad's result in its Info, first fit with ebx
+// first. Returns the number of places minus 5: the temporaries needed
+// when positive.
+int AllocateTemps(TTriadList& list);
+
+// The assembler text of operand j of triad i; empty when it is in eax.
+std::string AsmOperand(int i, const TTriadList& list, int j);
+
+// Appends the commands of all triads to lines; returns the number of lines.
+int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise);

@@ -1,0 +1,22 @@
+#include "TrdCalc.h"
+
+namespace {
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+}  // namespace
+
+int32_t CalcOperation(TTriadKind kind, int32_t a, int32_t b) {
+    switch (kind) {
+    case tdOr: return (a | b) & 1;
+    case tdXor: return (a ^ b) & 1;
+    case tdAnd: return (a & b) & 1;
+    case tdNot: return ~a & 1;
+    case tdLess: return a < b ? 1 : 0;
+    case tdGreater: return a > b ? 1 : 0;
+    case tdEqual: return a == b ? 1 : 0;
+    case tdNotEqual: return a != b ? 1 : 0;
+    case tdAdd: return Wrap(int64_t{a} + b);
+    case tdSub: return Wrap(int64_t{a} - b);
+    case tdNeg: return Wrap(-int64_t{b});
+    default: return 0;
+    }
+}

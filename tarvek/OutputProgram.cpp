@@ -1,0 +1,56 @@
+#include "OutputProgram.h"
+
+#include "Cp1251.h"
+#include "FncTree.h"
+#include "SysUtils.h"
+#include "TrdAsm.h"
+
+namespace {
+constexpr const char* kProgramName = "MyTarvek";
+constexpr const char* kFunctionName = "CompileTest";
+constexpr const char* kParameterName = "InpVar";
+constexpr const char* kTypeName = "integer";
+constexpr const char* kTempPrefix = "_Tmp";
+}  // namespace
+
+rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm) {
+    static const std::string pushad = rtl::Utf8ToCp1251("\tpushad\t\t{запоминаем регистры}");
+    static const std::string popad = rtl::Utf8ToCp1251("\tpopad\t\t{восстанавливаем регистры}");
+
+    rtl::TStringList lines;
+    lines.Add(rtl::Format("program %s;", {kProgramName}));
+    const std::string vars = JoinIdentNames(",", kParameterName, kFunctionName);
+    if (!vars.empty()) {
+        lines.Add("");
+        lines.Add("var");
+        lines.Add(rtl::Format("  %s: %s;", {vars, kTypeName}));
+    }
+    lines.Add("");
+    lines.Add(rtl::Format("function %0:s(%1:s: %2:s): %2:s; stdcall;",
+                          {kFunctionName, kParameterName, kTypeName}));
+    if (tempCount > 0) {
+        std::string temps;
+        for (int n = 0; n <= tempCount; ++n) {
+            if (n > 0) temps += ",";
+            temps += rtl::Format("%s%d", {kTempPrefix, n});
+        }
+        lines.Add("var");
+        lines.Add(rtl::Format("  %s: %s;", {temps, kTypeName}));
+    }
+    lines.Add("begin");
+    lines.Add("  asm");
+    lines.Add(pushad);
+    GenerateAsm(list, lines, optimizeAsm);
+    lines.Add(popad);
+    lines.Add("  end;");
+    lines.Add("end;");
+    lines.Add("");
+    lines.Add(rtl::Format("var %s: %s;", {kParameterName, kTypeName}));
+    lines.Add("");
+    lines.Add("begin");
+    lines.Add(rtl::Format("  readln(%s);", {kParameterName}));
+    lines.Add(rtl::Format("  writeln(%s(%s));", {kFunctionName, kParameterName}));
+    lines.Add("  readln;");
+    lines.Add("end.");
+    return lines;
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "PipelineA.h"
+
+namespace {
+
+class AsmA : public ::testing::Test {
+protected:
+    void SetUp() override { InitIdentTable(); }
+    void TearDown() override { FreeIdentTable(); }
+};
+
+using V = std::vector<std::string>;
+
+V Asm(std::string_view source, const TStageOptions& options = {}) {
+    auto c = CompileA(source);
+    EXPECT_TRUE(c->Built()) << source;
+    return AsmEntries(*c, options);
+}
+
+// Only the entries of the given triad number: those whose comment names it.
+bool HasEntry(const V& entries, const std::string& entry) {
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
+}
+
+TStageOptions Plain() {
+    TStageOptions o;
+    o.Optimise = false;
+    return o;
+}
+
+}  // namespace
+
+TEST_F(AsmA, RegisterNames) {
+    V names;
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 16}) names.push_back(RegisterName(n));
+    EXPECT_EQ(names, (V{"eax", "ebx", "ecx", "edx", "esi", "edi", "_Tmp0", "_Tmp1", "_Tmp10"}));
+}
+
+TEST_F(AsmA, AllocatesPlacesFirstFit) {
+    auto c = CompileA("prog x := ((a + b) - (c + d)) - ((e + f) - (g + h)) end.");
+    EXPECT_EQ(AllocateTemps(c->Triads), -3);
+    V places;
+    for (int i = 0; i < c->Triads.Count(); ++i) places.push_back(std::to_string(c->Triads.Triad(i).Info));
+    EXPECT_EQ(places, (V{"1", "0", "1", "2", "0", "0", "0", "0", "0"}));
+
+    auto simple = CompileA("prog x := a + b - c end.");
+    EXPECT_EQ(AllocateTemps(simple->Triads), -5);
+    TTriadList empty;
+    EXPECT_EQ(AllocateTemps(empty), -5);
+
+    // Six results alive at once: the sixth place is _Tmp0.
+    auto six = CompileA("prog x := (a+1) - ((a+2) - ((a+3) - ((a+4) - ((a+5) - ((a+6) - (a+7)))))) end.");
+    EXPECT_EQ(AllocateTemps(six->Triads), 1);
+    EXPECT_EQ(AsmOperand(7, six->Triads, 1), "_Tmp0") << "a + 6, alive with five others";
+}
+
+TEST_F(AsmA, RepeatedResultGetsAPlaceAndConstantsBetweenNeedOne) {
+    auto c = CompileA("prog c := a + b; d := (a + b) - 1 end.");
+    AsmEntries(*c);
+    EXPECT_EQ(c->Triads.Triad(0).Info, 1) << "used again after the next triad";
+    EXPECT_EQ(AsmOperand(1, c->Triads, 2), "") << "the next triad still reads eax";
+    EXPECT_EQ(AsmOperand(2, c->Triads, 1), "ebx");
+
+    TStageOptions keep;
+    keep.DeleteConst = keep.DeleteSame = false;
+    auto k = CompileA("prog c := a + (1 + 2) end.");
+    AsmEntries(*k, keep);  // + (a, ^2) with C (3, 0) left between? no: substituted
+    EXPECT_EQ(Listing(*k), "1: C (3, 0); 2: + (a, 3); 3: := (c, ^2); 4: nop (0, 0)");
+    auto s = CompileA("prog c := (a + b) - (a + b) end.");
+    V entries = AsmEntries(*s, keep);
+    EXPECT_EQ(Listing(*s), "1: + (a, b); 2: same (^1, 0); 3: - (^1, ^1); 4: := (c, ^3); 5: nop (0, 0)");
+    EXPECT_EQ(s->Triads.Triad(0).Info, 1) << "a same triad lies between";
+    EXPECT_TRUE(HasEntry(entries, "\tsub\teax,ebx\t{ 3:\t- (^1, ^1) }"));
+}
+
+TEST_F(AsmA, WorkedExampleInBothModes) {
+    const char* source =
+        "prog a := InpVar + 1; if (a > 10) CompileTest := a - 1 else CompileTest := 0 end.";
+    V plain = {
+        "\tmov\teax,InpVar",
+        "\tadd\teax,1\t{ 1:\t+ (InpVar, 1) }",
+        "\tmov\ta,eax\t{ 2:\t:= (a, ^1) }",
+        "\tcmp\teax,10\t{ 3:\t> (a, 10) }",
+        "\tsetg\tal",
+        "\tand\teax,1",
+        "\tjnz\t@F3\t{ 4:\tif (^3, ^8) }",
+        "\tjmp\t@M8",
+        "@F3:",
+        "\tmov\teax,a",
+        "\tsub\teax,1\t{ 5:\t- (a, 1) }",
+        "\tmov\tResult,eax\t{ 6:\t:= (CompileTest, ^5) }",
+        "\tjmp\t@M9\t{ 7:\tjmp (1, ^9) }",
+        "@M8:",
+        "\tmov\teax,0",
+        "\tmov\tResult,eax\t{ 8:\t:= (CompileTest, 0) }",
+        "@M9:",
+        "\tnop\t\t{ 9:\tnop (0, 0) }",
+    };
+    EXPECT_EQ(Asm(source, Plain()), plain);
+    V optimised = plain;
+    optimised[1] = "\tinc\teax\t{ 1:\t+ (InpVar, 1) }";
+    optimised[10] = "\tdec\teax\t{ 5:\t- (a, 1) }";
+    optimised[14] = "\txor\teax,eax";
+    EXPECT_EQ(Asm(source), optimised);
+}
+
+TEST_F(AsmA, PlacesExampleInBothModes) {
+    V expected = {
+        "\tmov\teax,a", "\tadd\teax,b\t{ 1:\t+ (a, b) }", "\tmov\tebx,eax", "\tmov\teax,c",
+        "\tadd\teax,d\t{ 2:\t+ (c, d) }", "\tsub\teax,ebx\t{ 3:\t- (^1, ^2) }", "\tneg\teax",
+        "\tmov\tebx,eax", "\tmov\teax,e", "\tadd\teax,f\t{ 4:\t+ (e, f) }", "\tmov\tecx,eax",
+        "\tmov\teax,g", "\tadd\teax,h\t{ 5:\t+ (g, h) }", "\tsub\teax,ecx\t{ 6:\t- (^4, ^5) }",
+        "\tneg\teax", "\tsub\teax,ebx\t{ 7:\t- (^3, ^6) }", "\tneg\teax",
+        "\tmov\tx,eax\t{ 8:\t:= (x, ^7) }", "\tnop\t\t{ 9:\tnop (0, 0) }"};
+    const char* source = "prog x := ((a + b) - (c + d)) - ((e + f) - (g + h)) end.";
+    EXPECT_EQ(Asm(source), expected);
+    EXPECT_EQ(Asm(source, Plain()), expected);
+}
+
+TEST_F(AsmA, ShortFormsOfSmallConstants) {
+    EXPECT_EQ(Asm("prog w := 1; v := -1; u := -1; t := 0 end."),
+              (V{"\txor\teax,eax\r\n\tinc\teax", "\tmov\tw,eax\t{ 1:\t:= (w, 1) }", "\tneg\teax",
+                 "\tmov\tv,eax\t{ 2:\t:= (v, -1) }", "\tmov\tu,eax\t{ 3:\t:= (u, -1) }",
+                 "\tinc\teax", "\tmov\tt,eax\t{ 4:\t:= (t, 0) }", "\tnop\t\t{ 5:\tnop (0, 0) }"}));
+    EXPECT_EQ(Asm("prog w := 1; v := -1; u := -1; t := 0 end.", Plain()),
+              (V{"\tmov\teax,1", "\tmov\tw,eax\t{ 1:\t:= (w, 1) }", "\tmov\teax,-1",
+                 "\tmov\tv,eax\t{ 2:\t:= (v, -1) }", "\tmov\tu,eax\t{ 3:\t:= (u, -1) }",
+                 "\tmov\teax,0", "\tmov\tt,eax\t{ 4:\t:= (t, 0) }", "\tnop\t\t{ 5:\tnop (0, 0) }"}));
+    EXPECT_EQ(Asm("prog w := 5; v := 5 end.")[2], "\tmov\tv,eax\t{ 2:\t:= (v, 5) }");
+
+    struct {
+        const char* Source;
+        const char* Entry;  // the command entry of triad 1
+    } forms[] = {
+        {"prog x := a + 0 end.", "\t\t\t{ 1:\t+ (a, 0) }"},
+        {"prog x := a - 0 end.", "\t\t\t{ 1:\t- (a, 0) }"},
+        {"prog x := a + 1 end.", "\tinc\teax\t{ 1:\t+ (a, 1) }"},
+        {"prog x := a - 1 end.", "\tdec\teax\t{ 1:\t- (a, 1) }"},
+        {"prog x := a + -1 end.", "\tdec\teax\t{ 1:\t+ (a, -1) }"},
+        {"prog x := a - -1 end.", "\tinc\teax\t{ 1:\t- (a, -1) }"},
+        {"prog x := a + 2 end.", "\tadd\teax,2\t{ 1:\t+ (a, 2) }"},
+    };
+    for (auto& f : forms) EXPECT_TRUE(HasEntry(Asm(f.Source), f.Entry)) << f.Source;
+}
+
+TEST_F(AsmA, ReversedOperandsAndUnaryOperations) {
+    V e = Asm("prog x := a - (b + c) end.");
+    EXPECT_EQ(e[2], "\tsub\teax,a\t{ 2:\t- (a, ^1) }");
+    EXPECT_EQ(e[3], "\tneg\teax");
+    EXPECT_EQ(Asm("prog x := -a end.")[0], "\tmov\teax,a");
+    EXPECT_EQ(Asm("prog x := -a end.")[1], "\tneg\teax\t{ 1:\t- (0, a) }");
+    EXPECT_EQ(Asm("prog x := 0 - a end.")[0], "\txor\teax,eax");
+    EXPECT_EQ(Asm("prog x := 0 - a end.", Plain())[0], "\tmov\teax,0");
+    EXPECT_EQ(Asm("prog x := 0 - a end.")[1], "\tsub\teax,a\t{ 1:\t- (0, a) }");
+    EXPECT_EQ(Asm("prog if (not (a < b)) x := 1 end."),
+              (V{"\tmov\teax,a", "\tcmp\teax,b\t{ 1:\t< (a, b) }", "\tsetl\tal", "\tand\teax,1",
+                 "\tnot\teax\t{ 2:\tnot (^1, 0) }", "\tand\teax,1", "\tjnz\t@F2\t{ 3:\tif (^2, ^5) }",
+                 "\tjmp\t@M5", "@F2:", "\txor\teax,eax\r\n\tinc\teax", "\tmov\tx,eax\t{ 4:\t:= (x, 1) }",
+                 "@M5:", "\tnop\t\t{ 5:\tnop (0, 0) }"}));
+}
+
+TEST_F(AsmA, ConditionsAndLabels) {
+    // A result kept in ebx and used again as a condition is compared first.
+    V kept = Asm("prog if (a < b) begin if (a < b) y := 1 end end.");
+    auto jump = std::find(kept.begin(), kept.end(), "\tjnz\t@F2\t{ 3:\tif (^1, ^5) }");
+    ASSERT_NE(jump, kept.end());
+    EXPECT_EQ(*(jump - 1), "\tcmp\tebx,0");
+    // Folded conditions: 1 gives nothing, 0 one jump.
+    EXPECT_EQ(Asm("prog if (1 < 2) x := 1 end."),
+              (V{"\txor\teax,eax\r\n\tinc\teax", "\tmov\tx,eax\t{ 2:\t:= (x, 1) }",
+                 "@M3:", "\tnop\t\t{ 3:\tnop (0, 0) }"}));
+    EXPECT_EQ(Asm("prog if (2 < 1) x := 1 end.")[0], "\tjmp\t@M3\t{ 1:\tif (0, ^3) }");
+    // After a label nothing is known about eax.
+    V loop = Asm("prog a := 1; while (a < 3) do a := a + 1 end.");
+    EXPECT_EQ(loop[2], "@M2:");
+    EXPECT_EQ(loop[3], "\tmov\teax,a");
+}
+
+TEST_F(AsmA, ConstAndSameTriadsLeftInTheListOnlyGiveLabels) {
+    TStageOptions keep;
+    keep.DeleteConst = keep.DeleteSame = false;
+    V e = Asm("prog while (1 < 2) do x := (a + b) - (a + b) end.", keep);
+    EXPECT_EQ(e[0], "@M1:") << "the label of the folded loop head";
+    EXPECT_EQ(e[1], "\tmov\teax,a") << "no command for C (1, 0) nor for if (1, ^8)";
+    EXPECT_EQ(e[4], "\tsub\teax,ebx\t{ 5:\t- (^3, ^3) }") << "same (^3, 0) lies between";
+}
+
+TEST_F(AsmA, ImplementersChoices) {
+    // Both operands in eax: the command takes eax twice.
+    EXPECT_TRUE(HasEntry(Asm("prog x := (a + b) + (a + b) end."), "\tadd\teax,eax\t{ 2:\t+ (^1, ^1) }"));
+    EXPECT_TRUE(HasEntry(Asm("prog if ((a + b) < (a + b)) x := 1 end."),
+                         "\tcmp\teax,eax\t{ 2:\t< (^1, ^1) }"));
+    // A number first and operand 2 in eax: compare the other way round,
+    // mirror the condition.
+    V mirrored = Asm("prog if (1 < a + b) x := 1 end.");
+    EXPECT_EQ(mirrored[2], "\tcmp\teax,1\t{ 2:\t< (1, ^1) }");
+    EXPECT_EQ(mirrored[3], "\tsetg\tal");
+    V equal = Asm("prog if (1 = a + b) x := 1 end.");
+    EXPECT_EQ(equal[3], "\tsete\tal");
+}
+
+TEST_F(AsmA, LogicWithConstantsAfterALoadSeesTheLoad) {
+    // and (^1, 0) with operand 1 in ebx after an assignment of 1: the load
+    // of ebx must not be followed by a decrement meant for a 1 in eax.
+    V e = Asm("prog if ((a < b) or (c < d)) begin x := 1; if ((a < b) and (1 > 2)) y := 2 end end.");
+    auto load = std::find(e.begin(), e.end(), "\tmov\teax,ebx");
+    ASSERT_NE(load, e.end());
+    EXPECT_TRUE((load + 1)->starts_with("\txor\teax,eax\t{ ")) << *(load + 1);
+
+    // or (^k, 0) after a load: the full command, so the jump sees eax.
+    V f = Asm("prog ve := 1; zb := 1; while (0 < zb) do begin if (- -ve = ve) begin "
+              "beg := InpVar - InpVar; if (- -ve = ve or 0 = 1) vx := 1 end; CompileTest := vx; "
+              "zb := 0 end end.");
+    auto orLoad = std::find_if(f.begin(), f.end(), [](const std::string& s) {
+        return s.starts_with("\tmov\teax,") && (s.ends_with("bx") || s.ends_with("cx"));
+    });
+    ASSERT_NE(orLoad, f.end());
+    EXPECT_TRUE((orLoad + 1)->starts_with("\tor\teax,0\t{ ")) << *(orLoad + 1);
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "PipelineA.h"
+#include "TrdCalc.h"
+
+namespace {
+
+class OptimiserA : public ::testing::Test {
+protected:
+    void SetUp() override { InitIdentTable(); }
+    void TearDown() override { FreeIdentTable(); }
+};
+
+std::string Folded(std::string_view source, bool deleteConst = false) {
+    auto c = CompileA(source);
+    EXPECT_TRUE(c->Built()) << source;
+    FoldConstants(c->Triads);
+    if (deleteConst) c->Triads.DeleteTriadsOfKind(tdConst);
+    return Listing(*c);
+}
+
+std::string WithoutRepeats(std::string_view source, bool deleteSame = false) {
+    auto c = CompileA(source);
+    EXPECT_TRUE(c->Built()) << source;
+    RemoveSameTriads(c->Triads);
+    if (deleteSame) c->Triads.DeleteTriadsOfKind(tdSame);
+    return Listing(*c);
+}
+
+}  // namespace
+
+TEST(TrdCalcA, Operations) {
+    struct {
+        TTriadKind Kind;
+        int32_t A, B, Value;
+    } cases[] = {
+        {tdOr, 0, 0, 0}, {tdOr, 2, 1, 1}, {tdOr, 2, 4, 0}, {tdXor, 1, 1, 0}, {tdXor, 3, 0, 1},
+        {tdAnd, 3, 1, 1}, {tdAnd, 2, 3, 0}, {tdNot, 0, 7, 1}, {tdNot, 1, 0, 0}, {tdNot, 2, 0, 1},
+        {tdLess, -1, 0, 1}, {tdLess, 0, 0, 0}, {tdGreater, INT32_MIN, INT32_MAX, 0},
+        {tdEqual, 5, 5, 1}, {tdNotEqual, 5, 5, 0},
+        {tdAdd, INT32_MAX, 1, INT32_MIN}, {tdSub, INT32_MIN, 1, INT32_MAX},
+        {tdNeg, 9, INT32_MIN, INT32_MIN}, {tdNeg, 0, 5, -5},
+        {tdAssign, 1, 2, 0}, {tdNop, 1, 2, 0},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(CalcOperation(c.Kind, c.A, c.B), c.Value) << int(c.Kind) << " " << c.A << " " << c.B;
+}
+
+TEST_F(OptimiserA, FoldsConstantsThroughAssignments) {
+    struct {
+        const char* Source;
+        const char* Listing;
+    } cases[] = {
+        {"prog a := 2; b := a + 3; if (b > 4) x := 1 end.",
+         "1: := (a, 2); 2: C (5, 0); 3: := (b, 5); 4: C (1, 0); 5: if (1, ^7); 6: := (x, 1); "
+         "7: nop (0, 0) *"},
+        {"prog a := 1; a := InpVar; b := a + 1 end.",
+         "1: := (a, 1); 2: := (a, InpVar); 3: + (a, 1); 4: := (b, ^3); 5: nop (0, 0)"},
+        {"prog a := 1; while (a < 3) do a := a + 1 end.",
+         "1: := (a, 1); 2: < (a, 3) *; 3: if (^2, ^7); 4: + (a, 1); 5: := (a, ^4); "
+         "6: jmp (1, ^2); 7: nop (0, 0) *"},
+        {"prog if (1 > 2) x := 1 else x := 2 end.",
+         "1: C (0, 0); 2: if (0, ^5); 3: := (x, 1); 4: jmp (1, ^6); 5: := (x, 2) *; 6: nop (0, 0) *"},
+        {"prog x := -(2 + 3) end.", "1: C (5, 0); 2: C (-5, 0); 3: := (x, -5); 4: nop (0, 0)"},
+        {"prog x := 2147483647 + 1 end.", "1: C (-2147483648, 0); 2: := (x, -2147483648); 3: nop (0, 0)"},
+        // b := a hands a's known value on while the triad still reads a.
+        {"prog a := 4; b := a; c := b - 1 end.",
+         "1: := (a, 4); 2: := (b, a); 3: C (3, 0); 4: := (c, 3); 5: nop (0, 0)"},
+    };
+    for (auto& c : cases) EXPECT_EQ(Folded(c.Source), c.Listing) << c.Source;
+
+    EXPECT_EQ(Folded("prog if (not (1 < 2)) x := 1 end.", true),
+              "1: if (0, ^3); 2: := (x, 1); 3: nop (0, 0) *");
+    EXPECT_EQ(Folded("prog if ((1 < 2) or (3 < 2)) x := 1 end.", true),
+              "1: if (1, ^3); 2: := (x, 1); 3: nop (0, 0) *");
+    EXPECT_EQ(Folded("prog if ((1 < 2) xor (2 < 3)) x := 1 end.", true),
+              "1: if (0, ^3); 2: := (x, 1); 3: nop (0, 0) *");
+}
+
+TEST_F(OptimiserA, FoldedJumpTargetsPassTheirFlagOn) {
+    // The loop head 1 < 2 is a jump target; it folds, and deleting it hands
+    // the flag to the if that follows.
+    EXPECT_EQ(Folded("prog while (1 < 2) do x := 1 end.", false),
+              "1: C (1, 0) *; 2: if (1, ^5); 3: := (x, 1); 4: jmp (1, ^1); 5: nop (0, 0) *");
+    EXPECT_EQ(Folded("prog while (1 < 2) do x := 1 end.", true),
+              "1: if (1, ^4) *; 2: := (x, 1); 3: jmp (1, ^1); 4: nop (0, 0) *");
+}
+
+TEST_F(OptimiserA, RemovesRepeatedOperations) {
+    auto c = CompileA("prog c := (a + b) - 1; d := (a + b) - 1 end.");
+    RemoveSameTriads(c->Triads);
+    EXPECT_EQ(Listing(*c), "1: + (a, b); 2: - (^1, 1); 3: := (c, ^2); 4: same (^1, 0); "
+                           "5: same (^2, 0); 6: := (d, ^2); 7: nop (0, 0)");
+    std::vector<int> info;
+    for (int i = 0; i < c->Triads.Count(); ++i) info.push_back(c->Triads.Triad(i).Info);
+    EXPECT_EQ(info, (std::vector<int>{1, 2, 0, 0, 0, 0, 0}));
+
+    struct {
+        const char* Source;
+        const char* Listing;
+    } cases[] = {
+        {"prog c := a + b; d := b + a end.",
+         "1: + (a, b); 2: := (c, ^1); 3: + (b, a); 4: := (d, ^3); 5: nop (0, 0)"},
+        {"prog c := a + b; a := 0; d := a + b end.",
+         "1: + (a, b); 2: := (c, ^1); 3: := (a, 0); 4: + (a, b); 5: := (d, ^4); 6: nop (0, 0)"},
+        {"prog c := a + b; c := 0; d := a + b end.",
+         "1: + (a, b); 2: := (c, ^1); 3: := (c, 0); 4: same (^1, 0); 5: := (d, ^1); 6: nop (0, 0)"},
+        {"prog c := a + b; if (x < 1) c := 0; d := a + b end.",
+         "1: + (a, b); 2: := (c, ^1); 3: < (x, 1); 4: if (^3, ^6); 5: := (c, 0); "
+         "6: + (a, b) *; 7: := (d, ^6); 8: nop (0, 0)"},
+        {"prog if ((a < b) or (a < b)) x := 1 end.",
+         "1: < (a, b); 2: same (^1, 0); 3: or (^1, ^1); 4: if (^3, ^6); 5: := (x, 1); 6: nop (0, 0) *"},
+    };
+    for (auto& c : cases) EXPECT_EQ(WithoutRepeats(c.Source), c.Listing) << c.Source;
+    EXPECT_EQ(WithoutRepeats("prog if ((a < b) or (a < b)) x := 1 end.", true),
+              "1: < (a, b); 2: or (^1, ^1); 3: if (^2, ^5); 4: := (x, 1); 5: nop (0, 0) *");
+}
+
+TEST_F(OptimiserA, EmptyListOnlyResetsInfos) {
+    TTriadList list;
+    AddIdent("a")->SetIdentInfo(std::make_unique<TConstInfo>(1));
+    FoldConstants(list);
+    EXPECT_EQ(AddIdent("a")->GetInfo(), nullptr);
+    AddIdent("a")->SetIdentInfo(std::make_unique<TDepInfo>(1));
+    RemoveSameTriads(list);
+    EXPECT_EQ(AddIdent("a")->GetInfo(), nullptr);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(OptimiserA, LongStraightLineCodeStaysLinear) {
+    // Many distinct operations in one stretch, then all of them again.
+    std::string source = "prog ";
+    const int n = 50000;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < n; ++i) source += "x := a + " + std::to_string(i) + "; ";
+    source += "y := 0 end.";
+    auto c = CompileA(source);
+    RemoveSameTriads(c->Triads);
+    int same = 0;
+    for (int i = 0; i < c->Triads.Count(); ++i) same += c->Triads.Triad(i).Kind == tdSame;
+    EXPECT_EQ(same, n);
+}
