@@ -1,7 +1,7 @@
 #include "TrdOpt.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "FncTree.h"
 #include "TrdCalc.h"
@@ -82,11 +82,12 @@ namespace {
 // An operation as the search for an earlier equal one sees it: kind,
 // operands and dependency number.
 struct TOperationKey {
-    TTriadKind Kind;
-    TArgKind Kind1, Kind2;
-    int32_t Dependency;
-    uintptr_t Value1, Value2;
+    TTriadKind Kind {};
+    TArgKind Kind1 {}, Kind2 {};
+    int32_t Dependency = 0;
+    uintptr_t Value1 = 0, Value2 = 0;
 
+    TOperationKey() = default;
     TOperationKey(const TTriad& t, int32_t dependency)
         : Kind(t.Kind), Kind1(t.ArgKind(1)), Kind2(t.ArgKind(2)), Dependency(dependency),
           Value1(Word(t.Arg(1))), Value2(Word(t.Arg(2))) {}
@@ -97,15 +98,49 @@ struct TOperationKey {
     bool operator==(const TOperationKey&) const = default;
 };
 
-struct TOperationKeyHash {
-    size_t operator()(const TOperationKey& k) const {
-        size_t h = k.Kind | (size_t{k.Kind1} << 8) | (size_t{k.Kind2} << 16);
-        auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x9E3779B97F4A7C15ULL; h ^= h >> 29; };
-        mix(static_cast<uint32_t>(k.Dependency));
-        mix(k.Value1);
-        mix(k.Value2);
-        return h;
+size_t HashKey(const TOperationKey& k) {
+    uint64_t h = k.Kind | (uint64_t{k.Kind1} << 8) | (uint64_t{k.Kind2} << 16);
+    for (uint64_t v : {uint64_t(static_cast<uint32_t>(k.Dependency)), uint64_t(k.Value1), uint64_t(k.Value2)}) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 31;
     }
+    return static_cast<size_t>(h);
+}
+
+// The first operation of each key seen so far, in an open-addressing
+// table: one probe sequence per lookup and no allocation per entry.
+class TFirstOperations {
+public:
+    // The index stored for the key, after storing index when it had none.
+    int& FindOrAdd(const TOperationKey& key, int index) {
+        if (2 * (Used + 1) > static_cast<int>(Slots.size())) Grow();
+        size_t mask = Slots.size() - 1;
+        for (size_t at = HashKey(key) & mask;; at = (at + 1) & mask) {
+            TSlot& slot = Slots[at];
+            if (slot.Index < 0) {
+                slot = {key, index};
+                ++Used;
+                return slot.Index;
+            }
+            if (slot.Key == key) return slot.Index;
+        }
+    }
+
+private:
+    struct TSlot {
+        TOperationKey Key;
+        int Index = -1;
+    };
+    void Grow() {
+        std::vector<TSlot> old = std::move(Slots);
+        Slots.assign(old.empty() ? 1024 : 2 * old.size(), TSlot{});
+        Used = 0;
+        for (const TSlot& slot : old)
+            if (slot.Index >= 0) FindOrAdd(slot.Key, slot.Index);
+    }
+
+    std::vector<TSlot> Slots;
+    int Used = 0;
 };
 
 }  // namespace
@@ -114,7 +149,7 @@ void RemoveSameTriads(TTriadList& list) {
     ResetIdentInfo();
     // The first operation of each key seen in the current stretch. An entry
     // older than the stretch counts as absent, so nothing is ever cleared.
-    std::unordered_map<TOperationKey, int, TOperationKeyHash> first;
+    TFirstOperations first;
     int stretch = 0;
     const int count = list.Count();
     for (int i = 0; i < count; ++i) {
@@ -132,13 +167,13 @@ void RemoveSameTriads(TTriadList& list) {
             t.Arg(1).Var->SetIdentInfo(std::make_unique<TDepInfo>(i + 1));
         } else if (IsOperationKind(t.Kind)) {
             const int32_t d = TriadDependency(list, t);
-            auto [it, inserted] = first.try_emplace(TOperationKey(t, d), i);
-            if (inserted) continue;
-            if (it->second < stretch) {
-                it->second = i;
+            int& k = first.FindOrAdd(TOperationKey(t, d), i);
+            if (k == i) continue;
+            if (k < stretch) {
+                k = i;
                 continue;
             }
-            TTriad same(tdSame, TTriadArg::Triad(it->second), TTriadArg::Number(0));
+            TTriad same(tdSame, TTriadArg::Triad(k), TTriadArg::Number(0));
             same.IsJumpTarget = t.IsJumpTarget;
             t = same;
         }

@@ -7,6 +7,7 @@
 
 #include "Cp1251.h"
 #include "FncTree.h"
+#include "LargePages.h"
 #include "LexAuto.h"
 #include "LexElem.h"
 #include "Messages.h"
@@ -126,6 +127,7 @@ int Run(const std::string& fileName, const TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    rtl::UseLargePages(argv);
     TOptions options;
     const char* source = nullptr;
     for (int i = 1; i < argc; ++i) {
