@@ -1,6 +1,10 @@
 #include "TrdMake.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "OutputNames.h"
 
 namespace {
 
@@ -256,9 +260,41 @@ TLexem* OperandLexem(TSymbol* symbol) {
     return nullptr;
 }
 
+namespace {
+
+// The first identifier, in source order, that the output program cannot
+// carry: a word of its own there, or a case twin of an earlier identifier.
+TLexem* FirstUnusableName(TSymbol* root) {
+    std::unordered_map<std::string, const TVarInfo*> spellings;
+    std::vector<TSymbol*> stack{root};
+    while (!stack.empty()) {
+        TSymbol* s = stack.back();
+        stack.pop_back();
+        if (s->SymbKind == skNonterminal) {
+            for (int i = s->ChildCount() - 1; i >= 0; --i) stack.push_back(s->Child(i));
+            continue;
+        }
+        TLexem* lexem = s->Lexem;
+        if (lexem->Kind != lkIdent) continue;
+        if (IsOutputWord(VarName(*lexem))) return lexem;
+        auto [it, added] = spellings.try_emplace(LowerCase(VarName(*lexem)), lexem->VarInfo);
+        if (!added && it->second != lexem->VarInfo) return lexem;
+    }
+    return nullptr;
+}
+
+bool Before(const TLexem* a, const TLexem* b) {
+    return a->Line < b->Line || (a->Line == b->Line && a->Pos < b->Pos);
+}
+
+}  // namespace
+
 TLexem* BuildTriads(TSymbol* root, TTriadList& list) {
     TBuilder builder(list);
-    if (TLexem* error = builder.Run(root)) return error;
+    TLexem* nameError = FirstUnusableName(root);
+    TLexem* error = builder.Run(root);
+    if (nameError && (!error || Before(nameError, error))) error = nameError;
+    if (error) return error;
     list.Add(TTriad(tdNop, kZero, kZero));
     for (int i = list.Count() - 1; i >= 0; --i) {
         const TTriad& t = list.Triad(i);

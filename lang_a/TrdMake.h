@@ -10,8 +10,11 @@
 #include "Triads.h"
 
 // Appends the triads of the program, a final nop, and marks the jump
-// targets. Returns none, or the lexeme of the first semantic error (the
-// list then keeps the triads made so far and gets no nop).
+// targets. Returns none, or the lexeme of the first semantic error in
+// source order (the list then gets no nop). Besides the rules on InpVar
+// and Result, an identifier is an error where the output program cannot
+// carry it: a word of its own there (ignoring case), or a name that
+// differs only in case from an earlier one.
 TLexem* BuildTriads(TSymbol* root, TTriadList& list);
 
 // The lexeme a symbol stands for when it is a bare identifier or constant,

@@ -15,6 +15,10 @@ TARVEK_MESSAGE(BadLexeme, "Неверная лексема \"%s\" в строк�
 TARVEK_MESSAGE(SyntaxError, "Синтаксическая ошибка в строке %d поз. %d!")
 TARVEK_MESSAGE(SemanticError, "Семантическая ошибка в строке %d поз. %d!")
 TARVEK_MESSAGE(EndMarker, "Конец строки")
+TARVEK_MESSAGE(LogWriteError, "Ошибка записи в файл \"%s\"!\r\nОшибка компиляции: %s!")
+TARVEK_MESSAGE(SaveError, "Ошибка записи в файл \"%s\"!")
+TARVEK_MESSAGE(BadParameter, "Неверный параметр %d: \"%s\"!")
+TARVEK_MESSAGE(Success, "Компиляция успешно выполнена!")
 
 #undef TARVEK_MESSAGE
 

@@ -10,5 +10,9 @@ const std::string& BadLexeme();      // "Неверная лексема \"%s\" 
 const std::string& SyntaxError();    // "Синтаксическая ошибка в строке %d поз. %d!"
 const std::string& SemanticError();  // "Семантическая ошибка в строке %d поз. %d!"
 const std::string& EndMarker();      // "Конец строки"
+const std::string& LogWriteError();  // "Ошибка записи в файл \"%s\"!\r\nОшибка компиляции: %s!"
+const std::string& SaveError();      // "Ошибка записи в файл \"%s\"!"
+const std::string& BadParameter();   // "Неверный параметр %d: \"%s\"!"
+const std::string& Success();        // "Компиляция успешно выполнена!"
 
 }  // namespace msg

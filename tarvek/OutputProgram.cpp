@@ -1,7 +1,10 @@
 #include "OutputProgram.h"
 
+#include <unordered_set>
+
 #include "Cp1251.h"
 #include "FncTree.h"
+#include "OutputNames.h"
 #include "SysUtils.h"
 #include "TrdAsm.h"
 
@@ -13,13 +16,36 @@ constexpr const char* kTypeName = "integer";
 constexpr const char* kTempPrefix = "_Tmp";
 }  // namespace
 
+namespace {
+
+// The names of the var section: each once, ignoring case, and none that
+// the program cannot carry (the table keeps the names of every earlier
+// compilation of the window, not only those of this source).
+std::string DeclaredNames(const std::string& joined) {
+    std::string names;
+    std::unordered_set<std::string> seen;
+    size_t start = 0;
+    while (start < joined.size()) {
+        size_t end = joined.find(',', start);
+        if (end == std::string::npos) end = joined.size();
+        const std::string name = joined.substr(start, end - start);
+        start = end + 1;
+        if (IsOutputWord(name) || !seen.insert(LowerCase(name)).second) continue;
+        if (!names.empty()) names += ',';
+        names += name;
+    }
+    return names;
+}
+
+}  // namespace
+
 rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm) {
     static const std::string pushad = rtl::Utf8ToCp1251("\tpushad\t\t{запоминаем регистры}");
     static const std::string popad = rtl::Utf8ToCp1251("\tpopad\t\t{восстанавливаем регистры}");
 
     rtl::TStringList lines;
     lines.Add(rtl::Format("program %s;", {kProgramName}));
-    const std::string vars = JoinIdentNames(",", kParameterName, kFunctionName);
+    const std::string vars = DeclaredNames(JoinIdentNames(",", kParameterName, kFunctionName));
     if (!vars.empty()) {
         lines.Add("");
         lines.Add("var");

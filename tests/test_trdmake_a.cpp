@@ -71,7 +71,45 @@ TEST_F(TrdMakeA, SemanticErrors) {
         EXPECT_EQ(compiled->ErrorAt(), c.At) << c.Source;
         EXPECT_EQ(compiled->Triads.Count(), c.TriadsBefore) << c.Source << ": no nop after an error";
     }
-    for (const char* ok : {"prog x := InpVar end.", "prog CompileTest := x end.",
-                           "prog result := inpVar end."})
+    for (const char* ok : {"prog x := InpVar end.", "prog CompileTest := x end."})
+        EXPECT_TRUE(CompileA(ok)->Built()) << ok;
+}
+
+TEST_F(TrdMakeA, NamesTheOutputProgramCannotCarry) {
+    struct {
+        const char* Source;
+        const char* At;
+    } rejected[] = {
+        {"prog a := 1; A := 2; CompileTest := a end.", "1 14"},
+        {"prog cnt := 1; CNT := 2 end.", "1 16"},
+        {"prog var := 1; CompileTest := var end.", "1 6"},
+        {"prog x := 1; Begin := x end.", "1 14"},
+        {"prog string := 1 end.", "1 6"},
+        {"prog integer := 1 end.", "1 6"},
+        {"prog x := writeln end.", "1 11"},
+        {"prog inpvar := 1; CompileTest := inpvar end.", "1 6"},
+        {"prog compiletest := 5; CompileTest := compiletest end.", "1 6"},
+        {"prog x := 1; y := result end.", "1 19"},
+        {"prog ebx := InpVar; CompileTest := (a + b) - (c + ebx) end.", "1 6"},
+        {"prog x := byte + dword end.", "1 11"},
+        {"prog st := 1; xmm0 := 2 end.", "1 6"},
+        {"prog EAX := 1 end.", "1 6"},
+        {"prog _Tmp0 := 1 end.", "1 6"},
+        {"prog x := _TMP12 end.", "1 11"},
+        // The first in source order, whichever rule finds it.
+        {"prog x := Result; var := 1 end.", "1 11"},
+        {"prog var := Result end.", "1 6"},
+        {"prog x := 1; InpVar := 2; X := 3 end.", "1 14"},
+        {"prog x := 1;\r\n  if (x < Y) y := 1 end.", "2 14"},
+    };
+    for (auto& c : rejected) {
+        auto compiled = CompileA(c.Source);
+        ASSERT_TRUE(compiled->Parsed()) << c.Source;
+        EXPECT_EQ(compiled->ErrorAt(), c.At) << c.Source;
+    }
+    for (const char* ok : {"prog MyTarvek := 1; exit := 2; on := 3; out := 4; mov := 5; pushad := 6 end.",
+                           "prog _Tmp := 1; _tmpx := 2; tmp0 := 3; _Tmp0x := 4; x_ := 5; _ := 6 end.",
+                           "prog self := 1; rax := 2; xmm8 := 3; zmm0 := 4 end.",
+                           "prog x := 1; x := x + 1 end."})
         EXPECT_TRUE(CompileA(ok)->Built()) << ok;
 }

@@ -1,0 +1,16 @@
+// Identifiers that the output program cannot carry. The output program is
+// Pascal, which ignores letter case, with an inline assembler block: a
+// source identifier that is, ignoring case, a reserved word, a name the
+// program itself declares or calls, a register or a word of the inline
+// assembler would be rejected there or silently mean something else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Whether the name has a meaning of its own in the output program. The
+// exact spellings "InpVar" and "CompileTest" are the program's own
+// parameter and function and stay allowed.
+bool IsOutputWord(std::string_view name);
+
+std::string LowerCase(std::string_view name);

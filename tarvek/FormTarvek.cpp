@@ -1,0 +1,186 @@
+#include "FormTarvek.h"
+
+#include "FncTree.h"
+#include "LexAuto.h"
+#include "Messages.h"
+#include "OutputProgram.h"
+#include "SysUtils.h"
+#include "TrdAsm.h"
+#include "TrdMake.h"
+#include "TrdOpt.h"
+
+TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& messages)
+    : Params(std::move(params)), Messages(messages) {}
+
+TTarvekForm::~TTarvekForm() {
+    if (LexList) Close();
+}
+
+void TTarvekForm::FormCreate() {
+    OutputFileName.clear();
+    ErrorLogName.clear();
+    InitIdentTable();
+    LexList = std::make_unique<TLexList>();
+    SymbStack = std::make_unique<TSymbStack>();
+    TriadList = std::make_unique<TTriadList>();
+
+    // Batch start: compile the file named by the first parameter unattended.
+    if (Params.size() < 2) return;
+    BatchRun = true;
+    InputFileName = Params[1];
+    bool DoC, DoS, DoA;
+    ReadOptions(DoC, DoS, DoA);
+    TSymbol* Root = nullptr;
+    BatchResult = CompileSource(InputFileName, OutputFileName, ErrorLogName, Root, false, DoC, DoS,
+                                DoC, DoS, DoA);
+    if (BatchResult != crFileError) Close();
+}
+
+void TTarvekForm::FormClose() {
+    TriadList.reset();
+    SymbStack.reset();
+    LexList.reset();
+    FreeIdentTable();
+    Terminated = true;
+}
+
+void TTarvekForm::Close() {
+    if (Closed) return;
+    Closed = true;
+    FormClose();
+}
+
+void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string& Message,
+                              int SelStart, int SelLength) {
+    if (!ErrorLogFile.empty()) {
+        try {
+            rtl::AppendLine(ErrorLogFile, Message);
+        } catch (const std::exception&) {
+            Messages.Show(ui::TMessageKind::Error,
+                          rtl::Format(msg::LogWriteError(), {ErrorLogFile, Message}));
+        }
+        return;
+    }
+    ListIdents.Select(SelStart, SelLength);
+    Messages.Show(ui::TMessageKind::Warning, Message);
+    ListIdents.SetFocus();
+}
+
+void TTarvekForm::OpenErrorLog(const std::string& name) {
+    ErrorLogName = name;
+    ReportError(ErrorLogName, rtl::Format("--- %s ---", {rtl::DateTimeText()}), 0, 0);
+    std::string commandLine = Params.empty() ? "" : Params[0];
+    for (size_t i = 1; i < Params.size(); ++i) commandLine += " " + Params[i];
+    ReportError(ErrorLogName, commandLine, 0, 0);
+}
+
+void TTarvekForm::ReadOptions(bool& DoC, bool& DoS, bool& DoA) {
+    DoC = DoS = DoA = true;
+    std::vector<std::string> invalid;
+    for (size_t i = 2; i < Params.size(); ++i) {
+        const std::string& p = Params[i];
+        const std::string bad = rtl::Format(msg::BadParameter(), {static_cast<int>(i), p});
+        if (p.size() < 3 || p[0] != '-') {
+            invalid.push_back(bad);
+            continue;
+        }
+        const bool on = p[2] == '1';
+        switch (p[1]) {
+        case 'A': case 'a': DoA = on; break;
+        case 'C': case 'c': DoC = on; break;
+        case 'S': case 's': DoS = on; break;
+        case 'E': case 'e': OpenErrorLog(p.substr(2)); break;
+        case 'O': case 'o': OutputFileName = p.substr(2); break;
+        default: invalid.push_back(bad); break;
+        }
+    }
+    if (OutputFileName.empty()) OutputFileName = rtl::ChangeFileExt(InputFileName, ".asm");
+    if (ErrorLogName.empty()) OpenErrorLog(rtl::ChangeFileExt(InputFileName, ".err"));
+    for (const std::string& message : invalid) ReportError(ErrorLogName, message, 0, 0);
+}
+
+TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
+                                          const std::string& OutputFile,
+                                          const std::string& ErrorLogFile, TSymbol*& Root,
+                                          bool ShowStages, bool DeleteConstTriads,
+                                          bool DeleteSameTriads, bool FoldConsts, bool RemoveSame,
+                                          bool OptimizeAsm) {
+    Root = nullptr;
+    LexList->Clear();
+    SymbStack->Clear();
+    TriadList->Clear();
+
+    try {
+        ListIdents.LoadFromFile(InputFile);
+    } catch (const std::exception&) {
+        Messages.Show(ui::TMessageKind::Error, msg::FileReadError());
+        return crFileError;
+    }
+
+    // A constant above 2147483647 throws here and leaves to the caller.
+    if (int line = ScanSource(ListIdents.Lines, *LexList); line != 0) {
+        const TLexem& marker = LexList->GetLexem(0);
+        ReportError(ErrorLogFile, rtl::Format(msg::BadLexeme(), {LexemText(marker), line}),
+                    marker.Offset, marker.Pos);
+        return crLexError;
+    }
+    LexList->Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(ListIdents.TextLength()),
+                                      ListIdents.Lines.Count() - 1, 0));
+
+    Root = ParseLexemes(*LexList, *SymbStack);
+    if (Root->SymbKind == skTerminal) {
+        const TLexem& at = *Root->Lexem;
+        ReportError(ErrorLogFile, rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}), at.Offset, 0);
+        delete Root;
+        Root = nullptr;
+        return crSyntaxError;
+    }
+
+    if (const TLexem* at = BuildTriads(Root, *TriadList)) {
+        ReportError(ErrorLogFile, rtl::Format(msg::SemanticError(), {at->Line + 1, at->Pos}),
+                    at->Offset, 0);
+        return crSemanticError;
+    }
+
+    TCompileResult result = crDone;
+    OptimiseAndGenerate(result, OutputFile, ShowStages, DeleteConstTriads, DeleteSameTriads,
+                        FoldConsts, RemoveSame, OptimizeAsm);
+    return result;
+}
+
+void TTarvekForm::OptimiseAndGenerate(TCompileResult& result, const std::string& OutputFile,
+                                      bool ShowStages, bool DeleteConstTriads,
+                                      bool DeleteSameTriads, bool FoldConsts, bool RemoveSame,
+                                      bool OptimizeAsm) {
+    TTriadList& triads = *TriadList;
+    auto show = [&](ui::TTextView& view) {
+        if (!ShowStages) return;
+        rtl::TStringList lines;
+        triads.PrintTriads(lines);
+        view.SetLines(std::move(lines));
+    };
+
+    show(ListTriadAll);
+    if (FoldConsts) {
+        FoldConstants(triads);
+        if (DeleteConstTriads) triads.DeleteTriadsOfKind(tdConst);
+    }
+    show(ListTriadConst);
+    if (RemoveSame) {
+        RemoveSameTriads(triads);
+        if (DeleteSameTriads) triads.DeleteTriadsOfKind(tdSame);
+    }
+    show(ListTriadSame);
+    const int temps = AllocateTemps(triads);
+
+    const rtl::TStringList program = OutputProgram(triads, temps, OptimizeAsm);
+    if (ShowStages) ListAsm.AddLines(program);
+    if (OutputFile.empty()) return;
+    try {
+        program.SaveToFile(OutputFile);
+    } catch (const std::exception&) {
+        result = crFileError;
+        // Nothing else would tell the user of a batch run why no program came.
+        if (BatchRun) Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {OutputFile}));
+    }
+}

@@ -1,0 +1,78 @@
+// The main window of Tarvek as a model: it owns the compiler's working
+// objects, compiles a source file through every stage (CompileSource) and
+// reports errors either in message boxes with the faulty text selected,
+// or as lines appended to an error log. Started with parameters it runs
+// one compilation unattended (the batch start of FormCreate).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LexElem.h"
+#include "MessageBox.h"
+#include "SyntSymb.h"
+#include "TextView.h"
+#include "Triads.h"
+
+// How far a compilation got; callers compare with the stage they show.
+enum TCompileResult : uint8_t {
+    crFileError = 0,
+    crLexError = 1,
+    crSyntaxError = 2,
+    crSemanticError = 3,
+    crDone = 4,
+};
+
+class TTarvekForm {
+public:
+    // params: the program's path, then the command-line parameters.
+    TTarvekForm(std::vector<std::string> params, ui::TMessageService& messages);
+    ~TTarvekForm();
+    TTarvekForm(const TTarvekForm&) = delete;
+    TTarvekForm& operator=(const TTarvekForm&) = delete;
+
+    void FormCreate();
+    void FormClose();
+    // Closes the window: FormClose, once.
+    void Close();
+
+    TCompileResult CompileSource(const std::string& InputFile, const std::string& OutputFile,
+                                 const std::string& ErrorLogFile, TSymbol*& Root, bool ShowStages,
+                                 bool DeleteConstTriads, bool DeleteSameTriads, bool FoldConsts,
+                                 bool RemoveSame, bool OptimizeAsm);
+    void ReportError(const std::string& ErrorLogFile, const std::string& Message, int SelStart,
+                     int SelLength);
+    void OpenErrorLog(const std::string& name);
+    void ReadOptions(bool& DoC, bool& DoS, bool& DoA);
+
+    ui::TTextView ListIdents;
+    ui::TTextView ListTriadAll;
+    ui::TTextView ListTriadConst;
+    ui::TTextView ListTriadSame;
+    ui::TTextView ListAsm;
+
+    std::unique_ptr<TLexList> LexList;
+    std::unique_ptr<TSymbStack> SymbStack;
+    std::unique_ptr<TTriadList> TriadList;
+
+    std::string InputFileName;
+    std::string OutputFileName;
+    std::string ErrorLogName;
+
+    // Set by the batch start: whether it ran and how the compilation ended.
+    bool BatchRun = false;
+    TCompileResult BatchResult = crDone;
+    // Set when the window is closed; the program then ends.
+    bool Terminated = false;
+
+private:
+    void OptimiseAndGenerate(TCompileResult& result, const std::string& OutputFile, bool ShowStages,
+                             bool DeleteConstTriads, bool DeleteSameTriads, bool FoldConsts,
+                             bool RemoveSame, bool OptimizeAsm);
+
+    std::vector<std::string> Params;
+    ui::TMessageService& Messages;
+    bool Closed = false;
+};

@@ -1,0 +1,34 @@
+#include "TextView.h"
+
+namespace ui {
+
+void TTextView::LoadFromFile(const std::string& fileName) {
+    rtl::TStringList loaded;
+    loaded.LoadFromFile(fileName);
+    SetLines(std::move(loaded));
+}
+
+void TTextView::Clear() {
+    Lines.Clear();
+    SelStart = SelLength = 0;
+    Changed();
+}
+
+void TTextView::AddLines(const rtl::TStringList& lines) {
+    Lines.AddStrings(lines);
+    Changed();
+}
+
+void TTextView::SetLines(rtl::TStringList lines) {
+    Lines = std::move(lines);
+    SelStart = SelLength = 0;
+    Changed();
+}
+
+void TTextView::Select(int start, int length) {
+    SelStart = start;
+    SelLength = length;
+    Changed();
+}
+
+}  // namespace ui

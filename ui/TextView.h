@@ -1,0 +1,40 @@
+// Model of a read-only multi-line text view: its lines, its selection and
+// whether it has the input focus. Offsets count every line end as two
+// characters, as the view itself counts them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "StringList.h"
+
+namespace ui {
+
+class TTextView {
+public:
+    rtl::TStringList Lines;
+    int SelStart = 0;
+    int SelLength = 0;
+    bool Focused = false;
+    // Called after the lines changed, so a front end can redraw.
+    std::function<void()> OnChange;
+
+    // Replaces the text with the file's bytes; throws std::runtime_error
+    // and keeps the old text when the file cannot be read.
+    void LoadFromFile(const std::string& fileName);
+    void Clear();
+    void AddLines(const rtl::TStringList& lines);
+    void SetLines(rtl::TStringList lines);
+    std::string Text() const { return Lines.Text(); }
+    long long TextLength() const { return Lines.TextLength(); }
+    // Selects length characters from start; the caret ends at the end of it.
+    void Select(int start, int length);
+    void SetFocus() { Focused = true; }
+
+private:
+    void Changed() {
+        if (OnChange) OnChange();
+    }
+};
+
+}  // namespace ui
