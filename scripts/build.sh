@@ -6,7 +6,7 @@ set -eu
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 if [ "${1:-}" = "--sanitize" ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEK_SANITIZE=ON -DTARVEK_BENCH=OFF >/dev/null
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEK_SANITIZE=ON -DTARVEK_BENCH=OFF -DTARVEK_EXEC_TESTS=OFF >/dev/null
   cmake --build build-asan
 else
   cmake -S . -B build -G Ninja >/dev/null

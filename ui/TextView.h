@@ -6,18 +6,23 @@
 #include <functional>
 #include <string>
 
+#include "Control.h"
 #include "StringList.h"
 
 namespace ui {
 
-class TTextView {
+enum class TScrollBars : uint8_t { None, Vertical, Both };
+
+class TTextView : public TControl {
 public:
+    TScrollBars ScrollBars = TScrollBars::Vertical;
+    bool WordWrap = false;
+    bool ReadOnly = true;
+
     rtl::TStringList Lines;
     int SelStart = 0;
     int SelLength = 0;
     bool Focused = false;
-    // Called after the lines changed, so a front end can redraw.
-    std::function<void()> OnChange;
 
     // Replaces the text with the file's bytes; throws std::runtime_error
     // and keeps the old text when the file cannot be read.
@@ -29,11 +34,9 @@ public:
     long long TextLength() const { return Lines.TextLength(); }
     // Selects length characters from start; the caret ends at the end of it.
     void Select(int start, int length);
-    void SetFocus() { Focused = true; }
-
-private:
-    void Changed() {
-        if (OnChange) OnChange();
+    void SetFocus() {
+        Focused = true;
+        Changed();
     }
 };
 

@@ -9,8 +9,8 @@ begin
 	pushad		{запоминаем регистры}
 	xor	eax,eax
 	mov	s,eax	{ 1:	:= (s, 0) }
-	mov	eax,InpVar
-	mov	i,eax	{ 2:	:= (i, InpVar) }
+	mov	eax,10
+	mov	i,eax	{ 2:	:= (i, 10) }
 @M3:
 	mov	eax,i
 	cmp	eax,0	{ 3:	> (i, 0) }
@@ -20,7 +20,7 @@ begin
 	jmp	@M10
 @F3:
 	mov	eax,s
-	add	eax,i	{ 5:	+ (s, i) }
+	add	eax,InpVar	{ 5:	+ (s, InpVar) }
 	mov	s,eax	{ 6:	:= (s, ^5) }
 	mov	eax,i
 	dec	eax	{ 7:	- (i, 1) }

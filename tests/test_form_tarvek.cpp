@@ -1,0 +1,212 @@
+// The window of Tarvek driven through its handlers, without a display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FakeServices.h"
+#include "FncTree.h"
+#include "FormTarvek.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FormTarvek : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("tarvek_form_" + std::to_string(getpid()));
+        fs::create_directories(Dir);
+        Form.FormCreate();
+    }
+    void TearDown() override {
+        Form.Close();
+        fs::remove_all(Dir);
+    }
+
+    std::string Source(const std::string& name, const std::string& text) {
+        const std::string path = (Dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // Types the name into EditFile and clicks BtnLoad.
+    void Load(const std::string& path) {
+        Form.EditFile.SetText(path);
+        Form.Handle([&] { Form.BtnLoad.Click(); });
+    }
+    std::string Cell(int col, int row) { return rtl::Cp1251ToUtf8(Form.GridLex.Cell(col, row)); }
+    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.Lines; }
+
+    fs::path Dir;
+    TRecordedMessages Messages;
+    TScriptedDialog Dialog;
+    TTarvekForm Form{{"/usr/bin/tarvek"}, Messages, &Dialog};
+};
+
+}  // namespace
+
+TEST_F(FormTarvek, StartsWithThePartsLayout) {
+    EXPECT_EQ(Form.Caption, "Tarvek");
+    EXPECT_EQ(Form.EditFile.Text, "Tarvek1.txt");
+    EXPECT_TRUE(Form.CheckDel_C.Checked && Form.CheckDelSame.Checked && Form.CheckAsm.Checked);
+    EXPECT_EQ(Form.PageControl1.ActivePageIndex, 0);
+    ASSERT_EQ(Form.PageControl1.Pages.size(), 5u);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[4]->Caption), "Команды");
+    EXPECT_EQ(Form.GridLex.RowCount(), 2);
+    EXPECT_EQ(Form.GridLex.ColCount(), 3);
+    EXPECT_EQ(Form.GridLex.ColWidths, (std::vector<int>{54, 194, 263}));
+    EXPECT_EQ(Cell(0, 0), "") << "header texts come with the first load";
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnLoad.Caption), "&Загрузить файл");
+    EXPECT_EQ(Form.FileOpenDlg.Filter, "Text files (*.txt)|*.txt|All files (*.*)|*.*");
+    EXPECT_FALSE(Form.BatchRun);
+}
+
+TEST_F(FormTarvek, LoadButtonFollowsTheFileName) {
+    Form.EditFile.SetText("");
+    EXPECT_FALSE(Form.BtnLoad.Enabled);
+    Form.Handle([&] { Form.BtnLoad.Click(); });
+    EXPECT_TRUE(Messages.Boxes.empty()) << "a disabled button does nothing";
+    Form.EditFile.SetText("x");
+    EXPECT_TRUE(Form.BtnLoad.Enabled);
+}
+
+TEST_F(FormTarvek, FileDialog) {
+    Form.EditFile.SetText("");
+    Dialog.Answer = std::nullopt;
+    Form.BtnFile.Click();
+    EXPECT_EQ(Form.EditFile.Text, "");
+    EXPECT_FALSE(Form.BtnLoad.Enabled) << "a cancelled dialog changes nothing";
+    ASSERT_EQ(Dialog.Asked.size(), 1u);
+    EXPECT_EQ(Dialog.Asked[0].DefaultExt, "txt");
+    EXPECT_TRUE(Dialog.Asked[0].FileMustExist && Dialog.Asked[0].PathMustExist);
+    Dialog.Answer = "/home/user/prog.txt";
+    Form.BtnFile.Click();
+    EXPECT_EQ(Form.EditFile.Text, "/home/user/prog.txt");
+    EXPECT_TRUE(Form.BtnLoad.Enabled);
+}
+
+TEST_F(FormTarvek, SuccessFillsEveryViewAndEndsOnCommands) {
+    Load(Source("ok.txt", "prog\r\n  x := 1 + 2;\r\n  CompileTest := x\r\nend.\r\n"));
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Information);
+    EXPECT_EQ(Messages.Boxes[0].Text, "Компиляция успешно выполнена!");
+    EXPECT_EQ(Form.PageControl1.ActivePageIndex, 4);
+    EXPECT_EQ(Cell(0, 0), "№ п/п");
+    EXPECT_EQ(Cell(2, 0), "Значение");
+    ASSERT_EQ(Form.GridLex.RowCount(), 13) << "the header, 11 lexemes and the end marker";
+    EXPECT_EQ(Cell(0, 1), "1");
+    EXPECT_EQ(Cell(1, 1), "Ключевое слово");
+    EXPECT_EQ(Cell(2, 2), "x");
+    EXPECT_EQ(Cell(2, 12), "Конец строки");
+    ASSERT_EQ(Form.TreeSynt.TopLevel().size(), 1u);
+    const int top = Form.TreeSynt.TopLevel()[0];
+    EXPECT_EQ(Form.TreeSynt.Node(top).Text, "E");
+    EXPECT_EQ(Form.TreeSynt.Selected, top);
+    EXPECT_EQ(Form.TreeSynt.Node(top).Children.size(), 3u);
+    for (int i = 0; i < Form.TreeSynt.Count(); ++i) EXPECT_TRUE(Form.TreeSynt.Node(i).Expanded);
+    EXPECT_EQ(Lines(Form.ListTriadAll), (std::vector<std::string>{"1:\t+ (1, 2)", "2:\t:= (x, ^1)",
+                                                                   "3:\t:= (CompileTest, x)", "4:\tnop (0, 0)"}));
+    EXPECT_EQ(Lines(Form.ListTriadConst),
+              (std::vector<std::string>{"1:\t:= (x, 3)", "2:\t:= (CompileTest, x)", "3:\tnop (0, 0)"}));
+    EXPECT_EQ(Form.ListAsm.Lines[0], "program MyTarvek;");
+    EXPECT_EQ(Form.ListAsm.Lines.Lines.back(), "end.");
+    EXPECT_FALSE(fs::exists(Dir / "ok.asm")) << "the window saves nothing";
+
+    // A second success appends a second program below the first.
+    const int lines = Form.ListAsm.Lines.Count();
+    Load(Source("ok.txt", "prog\r\n  x := 1 + 2;\r\n  CompileTest := x\r\nend.\r\n"));
+    EXPECT_EQ(Form.ListAsm.Lines.Count(), 2 * lines);
+}
+
+TEST_F(FormTarvek, ErrorsSelectTheFaultyText) {
+    struct {
+        const char* Source;
+        const char* Box;
+        int SelStart, SelLength, Rows;
+        bool Tree;
+    } cases[] = {
+        {"prog\r\n  x := 12x end.", "Неверная лексема \"Недопустимая лексема\" в строке 2!", 13, 3, 2, false},
+        {"prog\r\n  x := 1;\r\n  else end.", "Синтаксическая ошибка в строке 3 поз. 3!", 19, 0, 9, false},
+        {"prog x := 1;\r\n  InpVar := 2 end.", "Семантическая ошибка в строке 2 поз. 3!", 16, 0, 11, true},
+        {"prog x := 1", "Синтаксическая ошибка в строке 1 поз. 0!", 11, 0, 6, false},
+        {"", "Синтаксическая ошибка в строке 0 поз. 0!", 0, 0, 2, false},
+    };
+    for (auto& c : cases) {
+        Messages.Boxes.clear();
+        Form.ListIdents.Focused = false;
+        Load(Source("bad.txt", c.Source));
+        ASSERT_EQ(Messages.Boxes.size(), 1u) << c.Source;
+        EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Warning);
+        EXPECT_EQ(Messages.Boxes[0].Text, c.Box);
+        EXPECT_EQ(Form.ListIdents.SelStart, c.SelStart) << c.Source;
+        EXPECT_EQ(Form.ListIdents.SelLength, c.SelLength) << c.Source;
+        EXPECT_TRUE(Form.ListIdents.Focused);
+        EXPECT_EQ(Form.GridLex.RowCount(), c.Rows) << c.Source;
+        EXPECT_EQ(Form.TreeSynt.Count() > 0, c.Tree) << c.Source;
+        EXPECT_EQ(Form.PageControl1.ActivePageIndex, 0);
+    }
+    // After a lexical error: the header and one empty row.
+    Load(Source("bad.txt", "prog }"));
+    EXPECT_EQ(Form.GridLex.RowCount(), 2);
+    EXPECT_EQ(Cell(1, 0), "Лексема");
+    EXPECT_EQ(Cell(0, 1), "");
+    // The empty source gets the end marker row, numbered 1.
+    Load(Source("empty.txt", ""));
+    EXPECT_EQ(Cell(2, 1), "Конец строки");
+}
+
+TEST_F(FormTarvek, FailedCompilationsKeepTheTriadViews) {
+    Load(Source("ok.txt", "prog CompileTest := InpVar end."));
+    const auto before = Lines(Form.ListTriadSame);
+    const int asmLines = Form.ListAsm.Lines.Count();
+    Load(Source("bad.txt", "prog x := 1;\r\n  InpVar := 2 end."));
+    EXPECT_EQ(Lines(Form.ListTriadSame), before);
+    EXPECT_EQ(Form.ListAsm.Lines.Count(), asmLines);
+    Load(Source("missing.txt", "x"));
+    fs::remove(Dir / "missing.txt");
+    Messages.Boxes.clear();
+    Load((Dir / "missing.txt").string());
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Error);
+    EXPECT_EQ(Messages.Boxes[0].Text, "Ошибка чтения файла!");
+    EXPECT_EQ(Form.GridLex.RowCount(), 2);
+    EXPECT_EQ(Lines(Form.ListTriadSame), before);
+}
+
+TEST_F(FormTarvek, TooLargeConstantShowsTheConversionFailure) {
+    Load(Source("big.txt", "prog x := 99999999999 end."));
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Error);
+    EXPECT_EQ(Messages.Boxes[0].Text, "'99999999999' is not a valid integer value");
+    EXPECT_EQ(Form.GridLex.RowCount(), 2);
+    EXPECT_EQ(Form.TreeSynt.Count(), 0);
+    // The program goes on.
+    Load(Source("ok.txt", "prog CompileTest := InpVar end."));
+    EXPECT_EQ(Messages.Boxes.back().Kind, ui::TMessageKind::Information);
+}
+
+TEST_F(FormTarvek, CompilationsShareTheIdentifierTable) {
+    Load(Source("one.txt", "prog alpha := 1; CompileTest := alpha end."));
+    Load(Source("two.txt", "prog beta := 2; CompileTest := beta end."));
+    const auto& lines = Form.ListAsm.Lines.Lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  beta,alpha: integer;"), lines.end())
+        << "the second program declares the names of the first source too";
+}
+
+TEST_F(FormTarvek, CheckBoxesChooseTheDeletions) {
+    Form.CheckDel_C.SetChecked(false);
+    Form.CheckDelSame.SetChecked(false);
+    Form.CheckAsm.SetChecked(false);
+    Load(Source("ok.txt", "prog x := (1 + 2) + (InpVar + 1); CompileTest := (InpVar + 1) + x end."));
+    const auto same = Lines(Form.ListTriadSame);
+    EXPECT_NE(std::find(same.begin(), same.end(), "1:\tC (3, 0)"), same.end());
+    EXPECT_NE(std::find(same.begin(), same.end(), "5:\tsame (^2, 0)"), same.end());
+    const auto& asmLines = Form.ListAsm.Lines.Lines;
+    EXPECT_EQ(std::count(asmLines.begin(), asmLines.end(), "\tinc\teax"), 0);
+}
+
+TEST_F(FormTarvek, ExitClosesTheWindow) {
+    Form.BtnExit.Click();
+    EXPECT_TRUE(Form.Terminated);
+    EXPECT_FALSE(Form.LexList);
+}

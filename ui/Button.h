@@ -1,0 +1,37 @@
+// Models of a push button, a check box, a group box and a splitter.
+#pragma once
+
+#include "Control.h"
+
+namespace ui {
+
+class TButton : public TControl {
+public:
+    std::string Caption;  // "&" marks the accelerator letter
+    std::function<void()> OnClick;
+
+    // A click on a disabled button does nothing.
+    void Click() {
+        if (Enabled && OnClick) OnClick();
+    }
+};
+
+class TCheckBox : public TControl {
+public:
+    std::string Caption;
+    bool Checked = false;
+    void SetChecked(bool checked) {
+        Checked = checked;
+        Changed();
+    }
+};
+
+class TGroupBox : public TControl {
+public:
+    std::string Caption;
+};
+
+// A bar between two aligned controls that the user drags to share space.
+class TSplitter : public TControl {};
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+// The common part of the windows: caption, the controls in creation order
+// (parents before children), the services that show message boxes and
+// the open-file dialog, and the dispatch of events to handlers.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Control.h"
+#include "MessageBox.h"
+#include "OpenDialog.h"
+
+namespace ui {
+
+class TForm : public TControl {
+public:
+    TForm(TMessageService& messages, TOpenDialogService* openDialog)
+        : Messages(messages), OpenDialog(openDialog) {}
+
+    std::string Caption;
+    std::vector<TControl*> Controls;
+    TMessageService& Messages;
+    TOpenDialogService* OpenDialog;
+    // Set once the window has been closed; the program then ends.
+    bool Terminated = false;
+
+    // Runs an event handler; a failure that leaves it is shown in an error
+    // box and the program goes on, as the platform's standard handling does.
+    void Handle(const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            Messages.Show(TMessageKind::Error, e.what());
+        }
+    }
+
+protected:
+    // Adds a control of the form, placed in its parent.
+    template <class T>
+    T& Add(T& control, const char* name, TControl* parent, TBounds bounds,
+           uint8_t anchors = akLeft | akTop) {
+        control.Name = name;
+        control.Place(parent ? parent : this, bounds, anchors);
+        Controls.push_back(&control);
+        return control;
+    }
+};
+
+}  // namespace ui

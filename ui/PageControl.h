@@ -1,0 +1,31 @@
+// Model of a page control and its tab sheets.
+#pragma once
+
+#include <vector>
+
+#include "Control.h"
+
+namespace ui {
+
+class TTabSheet : public TControl {
+public:
+    std::string Caption;
+};
+
+class TPageControl : public TControl {
+public:
+    std::vector<TTabSheet*> Pages;  // in tab order; the form owns them
+    int ActivePageIndex = 0;
+
+    void AddPage(TTabSheet& sheet) {
+        sheet.Parent = this;
+        sheet.Align = TAlign::Client;
+        Pages.push_back(&sheet);
+    }
+    void SetActivePageIndex(int index) {
+        ActivePageIndex = index;
+        Changed();
+    }
+};
+
+}  // namespace ui

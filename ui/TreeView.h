@@ -1,0 +1,45 @@
+// Model of a read-only tree view. Nodes live in one vector and are named
+// by their index; the children of a node are kept in order, so a front
+// end can find the n-th child of any node directly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Control.h"
+
+namespace ui {
+
+class TTreeView : public TControl {
+public:
+    static constexpr int None = -1;
+
+    struct TNode {
+        std::string Text;
+        int Parent = None;
+        int Row = 0;  // place among the parent's children
+        bool Expanded = false;
+        std::vector<int> Children;
+    };
+
+    int Indent = 19;
+    bool ReadOnly = true;
+    int Selected = None;
+
+    int Count() const { return static_cast<int>(Nodes.size()); }
+    const TNode& Node(int index) const { return Nodes[index]; }
+    const std::vector<int>& TopLevel() const { return Roots; }
+
+    int AddTopLevel(std::string text);
+    int AddChild(int parent, std::string text);
+    // Expands the node and every node below it.
+    void FullExpand(int node);
+    void Select(int node);
+    void Clear();
+
+private:
+    std::vector<TNode> Nodes;
+    std::vector<int> Roots;
+};
+
+}  // namespace ui
