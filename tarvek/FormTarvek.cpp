@@ -100,6 +100,7 @@ void TTarvekForm::CreateControls() {
     BtnExit.OnClick = [this] { BtnExitClick(); };
     Add(BtnExit, "BtnExit", this, {8, 382, 265, 25}, akLeft | akBottom);
 
+    OnClose = [this] { Close(); };
     FileOpenDlg.DefaultExt = "txt";
     FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
 }

@@ -1,7 +1,7 @@
-// Tarvek: with parameters, compiles the source file named first into the
-// output program and appends its reports to the error log, unattended.
-// Exit status: 0 compiled, 1 a compile error (or a constant too large),
-// 2 a file could not be read or written.
+// Tarvek: without parameters, opens the window. With parameters, compiles
+// the source file named first into the output program and appends its
+// reports to the error log, unattended; exit status 0 compiled, 1 a compile
+// error (or a constant too large), 2 a file could not be read or written.
 #include <unistd.h>
 
 #include <climits>
@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
 #include "Cp1251.h"
 #include "FormTarvek.h"
 #include "LargePages.h"
+#include "QtWindow.h"
 #include "SysUtils.h"
 
 namespace {
@@ -35,12 +38,28 @@ int ExitCodeOf(TCompileResult result) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tarvek SOURCE [-A1|-A0] [-C1|-C0] [-S1|-S0] [-ELOG] [-OOUTPUT]\n");
+int RunWindow(int argc, char** argv, const std::string& path) {
+    if (!qtui::HaveDisplay()) {
+        std::fprintf(stderr, "tarvek: no display to open the window on (set DISPLAY, or give a source file)\n");
         return ExitFileError;
     }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tarvek");
+    QApplication::setApplicationDisplayName("Tarvek");
+    QApplication::setWindowIcon(qtui::ProgramIcon('T', QColor(40, 90, 170)));
+    qtui::TQtMessages messages;
+    qtui::TQtOpenDialog dialog;
+    TTarvekForm form({path}, messages, &dialog);
+    form.FormCreate();
+    qtui::TQtWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
+    messages.Parent = dialog.Parent = &window;
+    window.show();
+    return app.exec();
+}
+
+int main(int argc, char** argv) {
     rtl::UseLargePages(argv);
+    if (argc < 2) return RunWindow(argc, argv, ProgramPath(argv[0]));
 
     std::vector<std::string> params{ProgramPath(argv[0])};
     for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);

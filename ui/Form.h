@@ -25,6 +25,8 @@ public:
     TOpenDialogService* OpenDialog;
     // Set once the window has been closed; the program then ends.
     bool Terminated = false;
+    // The close handler: runs when the user closes the window.
+    std::function<void()> OnClose;
 
     // Runs an event handler; a failure that leaves it is shown in an error
     // box and the program goes on, as the platform's standard handling does.

@@ -10,17 +10,20 @@ void TTextView::LoadFromFile(const std::string& fileName) {
 
 void TTextView::Clear() {
     Lines.Clear();
+    ++Version;
     SelStart = SelLength = 0;
     Changed();
 }
 
 void TTextView::AddLines(const rtl::TStringList& lines) {
     Lines.AddStrings(lines);
+    ++Version;
     Changed();
 }
 
 void TTextView::SetLines(rtl::TStringList lines) {
     Lines = std::move(lines);
+    ++Version;
     SelStart = SelLength = 0;
     Changed();
 }

@@ -20,6 +20,7 @@ public:
     bool ReadOnly = true;
 
     rtl::TStringList Lines;
+    uint64_t Version = 0;  // grows whenever the lines change
     int SelStart = 0;
     int SelLength = 0;
     bool Focused = false;

@@ -6,6 +6,7 @@ int TTreeView::AddTopLevel(std::string text) {
     const int index = Count();
     Nodes.push_back({std::move(text), None, static_cast<int>(Roots.size()), false, {}});
     Roots.push_back(index);
+    ++Version;
     return index;
 }
 
@@ -14,6 +15,7 @@ int TTreeView::AddChild(int parent, std::string text) {
     const int row = static_cast<int>(Nodes[parent].Children.size());
     Nodes.push_back({std::move(text), parent, row, false, {}});
     Nodes[parent].Children.push_back(index);
+    ++Version;
     return index;
 }
 
@@ -25,6 +27,7 @@ void TTreeView::FullExpand(int node) {
         Nodes[n].Expanded = true;
         for (int child : Nodes[n].Children) stack.push_back(child);
     }
+    ++Version;
     Changed();
 }
 
@@ -37,6 +40,7 @@ void TTreeView::Clear() {
     Nodes.clear();
     Roots.clear();
     Selected = None;
+    ++Version;
     Changed();
 }
 

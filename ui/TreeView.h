@@ -23,6 +23,7 @@ public:
     };
 
     int Indent = 19;
+    uint64_t Version = 0;  // grows when nodes or their expansion change
     bool ReadOnly = true;
     int Selected = None;
 

@@ -1,0 +1,226 @@
+// The real window of Tarvek on Qt, offscreen: a user types a file name,
+// clicks the buttons and answers the boxes; the widgets must show what
+// the models hold. Saves a screenshot of every page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "FormTarvek.h"
+#include "QtWindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the next modal window with the given action once it shows.
+void WhenModal(std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start(20);
+}
+
+// Closes the next message box with OK and keeps its text.
+void AnswerBox(QString& text) {
+    WhenModal([&text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+class WindowTarvek : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("tarvek_window_" + std::to_string(getpid()));
+        fs::create_directories(Dir);
+        Form.FormCreate();
+        Window = std::make_unique<qtui::TQtWindow>(Form, QSize(583, 410));
+        Messages.Parent = Dialog.Parent = Window.get();
+        Window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        Window.reset();
+        Form.Close();
+        fs::remove_all(Dir);
+    }
+
+    template <class T>
+    T* Widget(const ui::TControl& control) {
+        return qobject_cast<T*>(Window->WidgetOf(control));
+    }
+    std::string Source(const std::string& name, const std::string& bytes) {
+        const std::string path = (Dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    void TypeFileName(const std::string& path) {
+        QLineEdit* edit = Widget<QLineEdit>(Form.EditFile);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromStdString(path));
+    }
+    // Clicks BtnLoad and answers the box that follows.
+    QString Load(const std::string& path) {
+        TypeFileName(path);
+        QString text;
+        AnswerBox(text);
+        QTest::mouseClick(Widget<QPushButton>(Form.BtnLoad), Qt::LeftButton);
+        return text;
+    }
+    void Screenshots(const std::string& prefix) {
+        fs::create_directories(SCREENSHOT_DIR);
+        QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            const std::string file = std::string(SCREENSHOT_DIR) + "/" + prefix + "_page" + std::to_string(i) + ".png";
+            EXPECT_TRUE(Window->grab().save(QString::fromStdString(file))) << file;
+        }
+        tabs->setCurrentIndex(current);
+    }
+
+    fs::path Dir;
+    qtui::TQtMessages Messages;
+    qtui::TQtOpenDialog Dialog;
+    TTarvekForm Form{{"tarvek"}, Messages, &Dialog};
+    std::unique_ptr<qtui::TQtWindow> Window;
+};
+
+}  // namespace
+
+TEST_F(WindowTarvek, OpensWithTheLayout) {
+    EXPECT_EQ(Window->windowTitle(), "Tarvek");
+    EXPECT_EQ(Window->size(), QSize(583, 410));
+    EXPECT_EQ(Window->pos(), QPoint(199, 108));
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->count(), 5);
+    EXPECT_EQ(tabs->tabText(1), "Таблица лексем");
+    EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text(), "Tarvek1.txt");
+    EXPECT_EQ(Widget<QPushButton>(Form.BtnLoad)->text(), "&Загрузить файл");
+    EXPECT_EQ(Widget<QPushButton>(Form.BtnExit)->geometry(), QRect(8, 382, 265, 25));
+
+    // Anchored on all sides: the source view grows with the window.
+    QPlainTextEdit* source = Widget<QPlainTextEdit>(Form.ListIdents);
+    const QSize before = source->size();
+    const int loadX = Widget<QPushButton>(Form.BtnLoad)->x();
+    Window->resize(783, 510);
+    QApplication::processEvents();
+    EXPECT_EQ(source->size(), before + QSize(200, 100));
+    EXPECT_EQ(Widget<QPushButton>(Form.BtnExit)->geometry(), QRect(8, 482, 265, 25));
+    EXPECT_EQ(Widget<QPushButton>(Form.BtnLoad)->x(), loadX + 200) << "anchored top and right";
+}
+
+TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
+    const std::string path = Source("Tarvek1.txt",
+                                    "{ Пример: сумма }\r\nprog\r\n  a := InpVar + 1;\r\n  b := (a + 2) - (a + 2);\r\n"
+                                    "  CompileTest := a + b\r\nend.\r\n");
+    EXPECT_EQ(Load(path), "Компиляция успешно выполнена!");
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListAsm)->toPlainText().startsWith("program MyTarvek;\n"));
+    EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListIdents)->toPlainText().startsWith("{ Пример: сумма }\nprog"));
+
+    QTableView* grid = Widget<QTableView>(Form.GridLex);
+    EXPECT_EQ(grid->model()->rowCount(), Form.LexList->Count());
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "№ п/п");
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "Ключевое слово");
+    EXPECT_EQ(grid->model()->index(grid->model()->rowCount() - 1, 2).data().toString(), "Конец строки");
+    EXPECT_EQ(grid->columnWidth(1), 194);
+
+    QTreeView* tree = Widget<QTreeView>(Form.TreeSynt);
+    ASSERT_EQ(tree->model()->rowCount(), 1);
+    const QModelIndex root = tree->model()->index(0, 0);
+    EXPECT_EQ(root.data().toString(), "E");
+    EXPECT_EQ(tree->model()->rowCount(root), 3);
+    EXPECT_TRUE(tree->isExpanded(root));
+    EXPECT_EQ(tree->currentIndex(), root);
+
+    EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListTriadSame)->toPlainText().contains("same") == false);
+    EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListTriadAll)->toPlainText().startsWith("1:\t+ (InpVar, 1)"));
+    Screenshots("tarvek");
+}
+
+TEST_F(WindowTarvek, ErrorsSelectTheFaultyCharacters) {
+    // A UTF-8 source: the Cyrillic comment takes two bytes a letter, yet the
+    // selection must land on "12x".
+    const std::string path = Source("bad.txt", "{ Ошибка ниже }\nprog\n  x := 12x end.\n");
+    EXPECT_EQ(Load(path), "Неверная лексема \"Недопустимая лексема\" в строке 3!");
+    QPlainTextEdit* source = Widget<QPlainTextEdit>(Form.ListIdents);
+    EXPECT_EQ(source->textCursor().selectedText(), "12x");
+    EXPECT_TRUE(source->hasFocus() || Form.ListIdents.Focused);
+    EXPECT_EQ(Widget<QTableView>(Form.GridLex)->model()->rowCount(), 1) << "one empty row";
+
+    // The same in Windows-1251.
+    const std::string win = Source("bad1251.txt", "{ \xce\xf8\xe8\xe1\xea\xe0 }\r\nprog\r\n  x := 12x end.\r\n");
+    Load(win);
+    EXPECT_EQ(source->textCursor().selectedText(), "12x");
+    EXPECT_TRUE(source->toPlainText().startsWith("{ Ошибка }"));
+
+    // A syntax error puts the caret before the lexeme.
+    const std::string syntax = Source("syntax.txt", "prog\n  x := 1;\n  else end.\n");
+    EXPECT_EQ(Load(syntax), "Синтаксическая ошибка в строке 3 поз. 3!");
+    QTextCursor caret = source->textCursor();
+    EXPECT_FALSE(caret.hasSelection());
+    EXPECT_EQ(source->toPlainText().mid(caret.position(), 4), "else");
+    Screenshots("tarvek_syntax_error");
+}
+
+TEST_F(WindowTarvek, FileDialogAndLoadButton) {
+    const std::string path = Source("chosen.txt", "prog CompileTest := InpVar end.");
+    WhenModal([&path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*.*)"}));
+        dialog->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnFile), Qt::LeftButton);
+    EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text().toStdString(), path);
+
+    WhenModal([](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); });
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnFile), Qt::LeftButton);
+    EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text().toStdString(), path) << "cancel changes nothing";
+
+    TypeFileName("");
+    EXPECT_FALSE(Widget<QPushButton>(Form.BtnLoad)->isEnabled());
+    QTest::keyClicks(Widget<QLineEdit>(Form.EditFile), "a");
+    EXPECT_TRUE(Widget<QPushButton>(Form.BtnLoad)->isEnabled());
+}
+
+TEST_F(WindowTarvek, ExitButtonClosesTheWindow) {
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnExit), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form.Terminated);
+    EXPECT_FALSE(Window->isVisible());
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("Tarvek");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

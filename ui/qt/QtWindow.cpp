@@ -1,0 +1,349 @@
+#include "QtWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTreeView>
+#include <cstdlib>
+
+#include "Button.h"
+#include "Edit.h"
+#include "PageControl.h"
+#include "QtModels.h"
+#include "ScreenText.h"
+#include "StringGrid.h"
+#include "TextView.h"
+#include "TreeView.h"
+
+namespace qtui {
+
+void TQtMessages::Show(ui::TMessageKind kind, const std::string& text) {
+    const QMessageBox::Icon icon = kind == ui::TMessageKind::Warning ? QMessageBox::Warning
+                                   : kind == ui::TMessageKind::Error ? QMessageBox::Critical
+                                                                     : QMessageBox::Information;
+    QMessageBox box(icon, QApplication::applicationDisplayName(), FromWin(text), QMessageBox::Ok, Parent);
+    box.exec();
+}
+
+std::optional<std::string> TQtOpenDialog::Execute(const ui::TOpenDialogOptions& options) {
+    QFileDialog dialog(Parent);
+    QStringList filters;
+    const QStringList parts = QString::fromStdString(options.Filter).split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QString::fromStdString(options.DefaultExt));
+    dialog.setFileMode(options.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setSizeGripEnabled(options.EnableSizing);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return ToBytes(dialog.selectedFiles().first());
+}
+
+QIcon ProgramIcon(QChar letter, QColor color) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(color);
+    p.setPen(QPen(color.darker(160), 2));
+    p.drawRoundedRect(1, 1, 30, 30, 5, 5);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(24);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString(letter));
+    return QIcon(pixmap);
+}
+
+bool HaveDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+TQtWindow::TQtWindow(ui::TForm& form, QSize designClient) : Form(form) {
+    setWindowTitle(FromWin(form.Caption));
+    // The layout was made for a small dialog font of 8 points.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    setFont(font);
+    Containers[this].Design = designClient;
+    installEventFilter(this);
+    Build();
+    // The frame is about 8 pixels wider and 27 higher than the client.
+    move(form.Bounds.Left, form.Bounds.Top);
+    resize(designClient);
+    form.OnChanged = [this] {
+        if (Form.Terminated) close();
+    };
+}
+
+TQtWindow::~TQtWindow() {
+    Form.OnChanged = nullptr;
+    for (ui::TControl* c : Form.Controls) c->OnChanged = nullptr;
+}
+
+QWidget* TQtWindow::WidgetOf(const ui::TControl& control) const {
+    auto it = Widgets.find(&control);
+    return it == Widgets.end() ? nullptr : it->second;
+}
+
+void TQtWindow::closeEvent(QCloseEvent* event) {
+    if (!Form.Terminated && Form.OnClose) Form.OnClose();
+    event->accept();
+}
+
+QWidget* TQtWindow::ContainerOf(const ui::TControl& control) {
+    if (!control.Parent || control.Parent == &Form) return this;
+    return Widgets.at(control.Parent);
+}
+
+void TQtWindow::Build() {
+    for (ui::TControl* control : Form.Controls) {
+        QWidget* parent = ContainerOf(*control);
+        QWidget* widget = Create(*control, parent);
+        if (!widget) continue;
+        Widgets[control] = widget;
+        if (control->ShowHint && !control->Hint.empty()) widget->setToolTip(FromWin(control->Hint));
+        widget->setEnabled(control->Enabled);
+        // A control is a container for the controls placed in it.
+        Containers[widget].Design = QSize(control->Bounds.Width, control->Bounds.Height);
+        widget->installEventFilter(this);
+        if (auto* splitter = qobject_cast<QSplitter*>(widget->parentWidget())) {
+            // Sides keep their widths, the middle takes what is left.
+            const int at = splitter->indexOf(widget);
+            splitter->setStretchFactor(at, control->Align == ui::TAlign::Client ? 1 : 0);
+            QList<int> sizes = splitter->sizes();
+            sizes[at] = control->Align == ui::TAlign::Client ? 1000 : control->Bounds.Width;
+            splitter->setSizes(sizes);
+        } else if (!dynamic_cast<ui::TTabSheet*>(control)) {
+            Containers[parent].Children.push_back(control);
+        }
+        if (control->Align == ui::TAlign::None && !dynamic_cast<ui::TTabSheet*>(control))
+            widget->setGeometry(control->Bounds.Left, control->Bounds.Top, control->Bounds.Width,
+                                control->Bounds.Height);
+    }
+    // Tab sheets are laid out for the page control's client area.
+    for (ui::TControl* control : Form.Controls)
+        if (auto* sheet = dynamic_cast<ui::TTabSheet*>(control))
+            Containers[Widgets[sheet]].Design =
+                QSize(sheet->Parent->Bounds.Width - 8, sheet->Parent->Bounds.Height - 28);
+}
+
+QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
+    // Aligned controls of a container that has splitters go into one
+    // horizontal splitter that fills the container.
+    const bool hasSplitter = std::any_of(Form.Controls.begin(), Form.Controls.end(), [&](ui::TControl* c) {
+        return c->Parent == control.Parent && dynamic_cast<ui::TSplitter*>(c);
+    });
+    if (dynamic_cast<ui::TSplitter*>(&control)) return nullptr;
+    if (hasSplitter && control.Align != ui::TAlign::None) {
+        QSplitter* splitter = parent->findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!splitter) {
+            splitter = new QSplitter(Qt::Horizontal, parent);
+            splitter->setChildrenCollapsible(false);
+            // A control of our own stands for the splitter in the layout.
+            Hosts.push_back(std::make_unique<ui::TControl>());
+            Hosts.back()->Align = ui::TAlign::Client;
+            Containers[parent].Children.push_back(Hosts.back().get());
+            Widgets[Hosts.back().get()] = splitter;
+        }
+        parent = splitter;
+    }
+
+    if (auto* pages = dynamic_cast<ui::TPageControl*>(&control)) {
+        auto* tabs = new QTabWidget(parent);
+        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [pages](int index) {
+            pages->ActivePageIndex = index;
+        });
+        pages->OnChanged = [tabs, pages] {
+            if (tabs->currentIndex() != pages->ActivePageIndex) tabs->setCurrentIndex(pages->ActivePageIndex);
+        };
+        return tabs;
+    }
+    if (auto* sheet = dynamic_cast<ui::TTabSheet*>(&control)) {
+        auto* page = new QWidget;
+        static_cast<QTabWidget*>(parent)->addTab(page, FromWin(sheet->Caption));
+        return page;
+    }
+    if (auto* group = dynamic_cast<ui::TGroupBox*>(&control)) return new QGroupBox(FromWin(group->Caption), parent);
+    if (auto* edit = dynamic_cast<ui::TEdit*>(&control)) {
+        auto* line = new QLineEdit(FromBytes(edit->Text), parent);
+        QObject::connect(line, &QLineEdit::textEdited, line, [this, edit](const QString& text) {
+            Form.Handle([&] { edit->SetText(ToBytes(text)); });
+        });
+        edit->OnChanged = [line, edit] {
+            const QString shown = FromBytes(edit->Text);
+            if (line->text() != shown) line->setText(shown);
+            line->setEnabled(edit->Enabled);
+        };
+        return line;
+    }
+    if (auto* button = dynamic_cast<ui::TButton*>(&control)) {
+        auto* push = new QPushButton(FromWin(button->Caption), parent);
+        QObject::connect(push, &QPushButton::clicked, push, [this, button] {
+            Form.Handle([&] { button->Click(); });
+        });
+        button->OnChanged = [push, button] { push->setEnabled(button->Enabled); };
+        return push;
+    }
+    if (auto* check = dynamic_cast<ui::TCheckBox*>(&control)) {
+        auto* box = new QCheckBox(FromWin(check->Caption), parent);
+        box->setChecked(check->Checked);
+        QObject::connect(box, &QCheckBox::toggled, box, [check](bool on) { check->Checked = on; });
+        check->OnChanged = [box, check] { box->setChecked(check->Checked); };
+        return box;
+    }
+    if (auto* view = dynamic_cast<ui::TTextView*>(&control)) {
+        auto* text = new QPlainTextEdit(parent);
+        text->setReadOnly(view->ReadOnly);
+        text->setLineWrapMode(view->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        text->setVerticalScrollBarPolicy(view->ScrollBars == ui::TScrollBars::None ? Qt::ScrollBarAlwaysOff
+                                                                                 : Qt::ScrollBarAsNeeded);
+        text->setHorizontalScrollBarPolicy(view->ScrollBars == ui::TScrollBars::Both ? Qt::ScrollBarAsNeeded
+                                                                                    : Qt::ScrollBarAlwaysOff);
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSize(9);
+        text->setFont(fixed);
+        text->setTabStopDistance(4 * text->fontMetrics().horizontalAdvance(' '));
+        Screens.push_back(std::make_unique<TScreenLines>());
+        TScreenLines* screen = Screens.back().get();
+        auto shown = std::make_shared<uint64_t>(~uint64_t{0});
+        view->OnChanged = [text, view, screen, shown] {
+            if (*shown != view->Version) {
+                *shown = view->Version;
+                screen->Assign(view->Lines);
+                text->setPlainText(screen->Text());
+            }
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(screen->Position(view->SelStart));
+            cursor.setPosition(screen->Position(static_cast<long long>(view->SelStart) + view->SelLength),
+                               QTextCursor::KeepAnchor);
+            text->setTextCursor(cursor);
+            if (view->Focused) text->setFocus();
+        };
+        view->OnChanged();
+        return text;
+    }
+    if (auto* grid = dynamic_cast<ui::TStringGrid*>(&control)) {
+        auto* table = new QTableView(parent);
+        auto* model = new TGridModel(*grid, table);
+        table->setModel(model);
+        table->verticalHeader()->hide();
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionMode(grid->RangeSelect ? QAbstractItemView::ContiguousSelection
+                                                  : QAbstractItemView::SingleSelection);
+        table->setShowGrid(grid->GridLinesHorizontal || grid->GridLinesVertical);
+        table->horizontalHeader()->setSectionsMovable(false);
+        table->horizontalHeader()->setSectionResizeMode(grid->ColSizing ? QHeaderView::Interactive
+                                                                        : QHeaderView::Fixed);
+        grid->OnChanged = [table, model, grid] {
+            model->Refresh();
+            for (int c = 0; c < grid->ColCount() && c < static_cast<int>(grid->ColWidths.size()); ++c)
+                table->setColumnWidth(c, grid->ColWidths[c]);
+        };
+        grid->OnChanged();
+        return table;
+    }
+    if (auto* tree = dynamic_cast<ui::TTreeView*>(&control)) {
+        auto* view = new QTreeView(parent);
+        auto* model = new TTreeModel(*tree, view);
+        view->setModel(model);
+        view->setHeaderHidden(true);
+        view->setIndentation(tree->Indent);
+        view->setUniformRowHeights(true);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        auto shown = std::make_shared<uint64_t>(~uint64_t{0});
+        tree->OnChanged = [view, model, tree, shown] {
+            if (*shown != tree->Version) {
+                *shown = tree->Version;
+                model->Refresh();
+                bool all = tree->Count() > 0;
+                for (int i = 0; i < tree->Count() && all; ++i) all = tree->Node(i).Expanded;
+                if (all) {
+                    view->expandAll();
+                } else {
+                    for (int i = 0; i < tree->Count(); ++i)
+                        if (tree->Node(i).Expanded) view->setExpanded(model->IndexOf(i), true);
+                }
+            }
+            if (tree->Selected != ui::TTreeView::None) view->setCurrentIndex(model->IndexOf(tree->Selected));
+        };
+        return view;
+    }
+    return new QWidget(parent);
+}
+
+bool TQtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && Containers.count(widget)) Layout(widget);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Places the children of a container: aligned ones fill its sides and the
+// rest of it; the others keep their distances to the sides they are
+// anchored to.
+void TQtWindow::Layout(QWidget* container) {
+    TContainer& c = Containers[container];
+    QRect client = container->contentsRect();
+    if (auto* group = qobject_cast<QGroupBox*>(container)) {
+        client = container->contentsRect().adjusted(2, group->fontMetrics().height() + 2, -2, -2);
+    }
+    const int dw = container->width() - c.Design.width();
+    const int dh = container->height() - c.Design.height();
+    QRect rest = client;
+    for (ui::TControl* child : c.Children) {
+        auto it = Widgets.find(child);
+        if (it == Widgets.end()) continue;
+        QWidget* w = it->second;
+        const ui::TBounds& b = child->Bounds;
+        switch (child->Align) {
+        case ui::TAlign::Client: w->setGeometry(rest); break;
+        case ui::TAlign::Left:
+            w->setGeometry(rest.left(), rest.top(), b.Width, rest.height());
+            rest.setLeft(rest.left() + b.Width);
+            break;
+        case ui::TAlign::Right:
+            w->setGeometry(rest.right() + 1 - b.Width, rest.top(), b.Width, rest.height());
+            rest.setRight(rest.right() - b.Width);
+            break;
+        case ui::TAlign::None: {
+            int left = b.Left, top = b.Top, width = b.Width, height = b.Height;
+            const bool l = child->Anchors & ui::akLeft, r = child->Anchors & ui::akRight;
+            const bool t = child->Anchors & ui::akTop, bo = child->Anchors & ui::akBottom;
+            if (l && r) width += dw;
+            else if (r) left += dw;
+            if (t && bo) height += dh;
+            else if (bo) top += dh;
+            // The screen's font may be wider than the one the layout was
+            // made for: a check box never cuts its caption.
+            if (qobject_cast<QCheckBox*>(w)) width = std::max(width, w->sizeHint().width());
+            w->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace qtui

@@ -1,0 +1,71 @@
+// Draws a form's control models as real widgets and feeds the user's
+// events back to the form's handlers. Nothing of the form's logic lives
+// here: a handler changes models, and the models tell this window what to
+// redraw.
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Form.h"
+#include "MessageBox.h"
+#include "OpenDialog.h"
+
+namespace qtui {
+
+class TScreenLines;
+
+// Real modal message boxes with one OK button.
+class TQtMessages : public ui::TMessageService {
+public:
+    void Show(ui::TMessageKind kind, const std::string& text) override;
+    QWidget* Parent = nullptr;
+};
+
+// A real open-file dialog.
+class TQtOpenDialog : public ui::TOpenDialogService {
+public:
+    std::optional<std::string> Execute(const ui::TOpenDialogOptions& options) override;
+    QWidget* Parent = nullptr;
+};
+
+class TQtWindow : public QWidget {
+public:
+    // designClient: the client size the form's layout was made for.
+    TQtWindow(ui::TForm& form, QSize designClient);
+    ~TQtWindow() override;
+
+    QWidget* WidgetOf(const ui::TControl& control) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TContainer {
+        QSize Design;
+        std::vector<ui::TControl*> Children;
+    };
+
+    void Build();
+    QWidget* Create(ui::TControl& control, QWidget* parent);
+    void Layout(QWidget* container);
+    QWidget* ContainerOf(const ui::TControl& control);
+
+    ui::TForm& Form;
+    std::map<const ui::TControl*, QWidget*> Widgets;
+    std::map<QWidget*, TContainer> Containers;
+    std::vector<std::unique_ptr<TScreenLines>> Screens;
+    std::vector<std::unique_ptr<ui::TControl>> Hosts;
+};
+
+// A small icon of our own: a "T" on a blue field.
+QIcon ProgramIcon(QChar letter, QColor color);
+
+// Whether a window can be opened: a display, or a platform chosen by the
+// environment (such as offscreen).
+bool HaveDisplay();
+
+}  // namespace qtui
