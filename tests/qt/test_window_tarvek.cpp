@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -13,24 +14,31 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "FormTarvek.h"
+#include "LineList.h"
 #include "QtWindow.h"
+#include "TreeRows.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the next modal window with the given action once it shows.
-void WhenModal(std::function<void(QWidget*)> answer) {
+// Timers still waiting for a modal window; a test ends them all.
+std::vector<QTimer*> Waiting;
+
+// Answers the next modal window of type T once it shows.
+template <class T>
+void WhenModal(std::function<void(T*)> answer) {
     auto* timer = new QTimer;
+    Waiting.push_back(timer);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
             timer->stop();
+            std::erase(Waiting, timer);
             timer->deleteLater();
             answer(modal);
         }
@@ -40,9 +48,7 @@ void WhenModal(std::function<void(QWidget*)> answer) {
 
 // Closes the next message box with OK and keeps its text.
 void AnswerBox(QString& text) {
-    WhenModal([&text](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_TRUE(box);
+    WhenModal<QMessageBox>([&text](QMessageBox* box) {
         text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
@@ -60,6 +66,8 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
+        for (QTimer* timer : Waiting) delete timer;
+        Waiting.clear();
         Window.reset();
         Form.Close();
         fs::remove_all(Dir);
@@ -67,7 +75,7 @@ protected:
 
     template <class T>
     T* Widget(const ui::TControl& control) {
-        return qobject_cast<T*>(Window->WidgetOf(control));
+        return dynamic_cast<T*>(Window->WidgetOf(control));
     }
     std::string Source(const std::string& name, const std::string& bytes) {
         const std::string path = (Dir / name).string();
@@ -140,7 +148,7 @@ TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
     EXPECT_EQ(Load(path), "Компиляция успешно выполнена!");
     QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
     EXPECT_EQ(tabs->currentIndex(), 4);
-    EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListAsm)->toPlainText().startsWith("program MyTarvek;\n"));
+    EXPECT_TRUE(Widget<qtui::TLineList>(Form.ListAsm)->Text().startsWith("program MyTarvek;\n\nvar\n"));
     EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListIdents)->toPlainText().startsWith("{ Пример: сумма }\nprog"));
 
     QTableView* grid = Widget<QTableView>(Form.GridLex);
@@ -150,16 +158,22 @@ TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
     EXPECT_EQ(grid->model()->index(grid->model()->rowCount() - 1, 2).data().toString(), "Конец строки");
     EXPECT_EQ(grid->columnWidth(1), 194);
 
-    QTreeView* tree = Widget<QTreeView>(Form.TreeSynt);
-    ASSERT_EQ(tree->model()->rowCount(), 1);
+    auto* tree = Widget<qtui::TTreeList>(Form.TreeSynt);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->model()->rowCount(), Form.TreeSynt.Count()) << "every node shown, all expanded";
     const QModelIndex root = tree->model()->index(0, 0);
     EXPECT_EQ(root.data().toString(), "E");
-    EXPECT_EQ(tree->model()->rowCount(root), 3);
-    EXPECT_TRUE(tree->isExpanded(root));
+    EXPECT_EQ(tree->model()->index(1, 0).data().toString(), "prog");
+    EXPECT_EQ(tree->model()->index(1, 0).data(qtui::TTreeRows::DepthRole).toInt(), 1);
     EXPECT_EQ(tree->currentIndex(), root);
+    // Closing the root leaves one row; Right opens it again.
+    QTest::keyClick(tree, Qt::Key_Left);
+    EXPECT_EQ(tree->model()->rowCount(), 1);
+    QTest::keyClick(tree, Qt::Key_Right);
+    EXPECT_EQ(tree->model()->rowCount(), Form.TreeSynt.Count());
 
-    EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListTriadSame)->toPlainText().contains("same") == false);
-    EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListTriadAll)->toPlainText().startsWith("1:\t+ (InpVar, 1)"));
+    EXPECT_FALSE(Widget<qtui::TLineList>(Form.ListTriadSame)->Text().contains("same"));
+    EXPECT_TRUE(Widget<qtui::TLineList>(Form.ListTriadAll)->Text().startsWith("1:      + (InpVar, 1)\n"));
     Screenshots("tarvek");
 }
 
@@ -190,17 +204,18 @@ TEST_F(WindowTarvek, ErrorsSelectTheFaultyCharacters) {
 
 TEST_F(WindowTarvek, FileDialogAndLoadButton) {
     const std::string path = Source("chosen.txt", "prog CompileTest := InpVar end.");
-    WhenModal([&path](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_TRUE(dialog);
+    WhenModal<QFileDialog>([&path](QFileDialog* dialog) {
         EXPECT_EQ(dialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*.*)"}));
-        dialog->selectFile(QString::fromStdString(path));
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        // The user types the full name and presses Enter.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->setText(QString::fromStdString(path));
+        QTest::keyClick(name, Qt::Key_Return);
     });
     QTest::mouseClick(Widget<QPushButton>(Form.BtnFile), Qt::LeftButton);
     EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text().toStdString(), path);
 
-    WhenModal([](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); });
+    WhenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(Widget<QPushButton>(Form.BtnFile), Qt::LeftButton);
     EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text().toStdString(), path) << "cancel changes nothing";
 

@@ -17,13 +17,14 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
-#include <QTreeView>
 #include <cstdlib>
 
 #include "Button.h"
 #include "Edit.h"
 #include "PageControl.h"
+#include "LineList.h"
 #include "QtModels.h"
+#include "TreeRows.h"
 #include "ScreenText.h"
 #include "StringGrid.h"
 #include "TextView.h"
@@ -213,7 +214,22 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
         check->OnChanged = [box, check] { box->setChecked(check->Checked); };
         return box;
     }
+    if (auto* view = dynamic_cast<ui::TTextView*>(&control); view && view->ScrollBars != ui::TScrollBars::Both) {
+        // Listings: one row a line, drawn on demand.
+        auto* list = new TLineList(*view, parent);
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSize(9);
+        list->setFont(fixed);
+        auto shown = std::make_shared<uint64_t>(~uint64_t{0});
+        view->OnChanged = [list, view, shown] {
+            if (*shown == view->Version) return;
+            *shown = view->Version;
+            list->Rows()->Refresh();
+        };
+        return list;
+    }
     if (auto* view = dynamic_cast<ui::TTextView*>(&control)) {
+        // The source view: a text with a caret and a selection.
         auto* text = new QPlainTextEdit(parent);
         text->setReadOnly(view->ReadOnly);
         text->setLineWrapMode(view->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
@@ -266,28 +282,15 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
         return table;
     }
     if (auto* tree = dynamic_cast<ui::TTreeView*>(&control)) {
-        auto* view = new QTreeView(parent);
-        auto* model = new TTreeModel(*tree, view);
-        view->setModel(model);
-        view->setHeaderHidden(true);
-        view->setIndentation(tree->Indent);
-        view->setUniformRowHeights(true);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        auto* view = new TTreeList(*tree, parent);
         auto shown = std::make_shared<uint64_t>(~uint64_t{0});
-        tree->OnChanged = [view, model, tree, shown] {
+        tree->OnChanged = [view, tree, shown] {
             if (*shown != tree->Version) {
                 *shown = tree->Version;
-                model->Refresh();
-                bool all = tree->Count() > 0;
-                for (int i = 0; i < tree->Count() && all; ++i) all = tree->Node(i).Expanded;
-                if (all) {
-                    view->expandAll();
-                } else {
-                    for (int i = 0; i < tree->Count(); ++i)
-                        if (tree->Node(i).Expanded) view->setExpanded(model->IndexOf(i), true);
-                }
+                view->Rows()->Refresh();
             }
-            if (tree->Selected != ui::TTreeView::None) view->setCurrentIndex(model->IndexOf(tree->Selected));
+            const int row = tree->Selected == ui::TTreeView::None ? -1 : view->Rows()->RowOf(tree->Selected);
+            if (row >= 0) view->setCurrentIndex(view->Rows()->index(row));
         };
         return view;
     }

@@ -1,0 +1,74 @@
+// bench_window [LINES]: the window of Tarvek, offscreen, on a generated
+// source of LINES lines (default 100,000): the time from the click on
+// BtnLoad until every view shows its stage, and then until each page has
+// been drawn.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "FormTarvek.h"
+#include "QtWindow.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+class TSilentMessages : public ui::TMessageService {
+public:
+    void Show(ui::TMessageKind, const std::string&) override {}
+};
+
+std::string Source(long lines) {
+    std::string text = "prog\r\n";
+    for (long i = 0; i < lines; ++i) {
+        // Ten lexemes a line: a million for 100,000 lines.
+        const std::string v = "v" + std::to_string(i % 97);
+        text += (i % 2 ? v + " := (" + v + " + 1) - w;\r\n" : "if (" + v + " < 7) w := -" + v + ";\r\n");
+    }
+    return text + "CompileTest := 0 end.\r\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long lines = argc > 1 ? std::atol(argv[1]) : 100000;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::string path = (std::filesystem::temp_directory_path() / "bench_window.txt").string();
+    std::ofstream(path, std::ios::binary) << Source(lines);
+
+    TSilentMessages messages;
+    TTarvekForm form({"tarvek"}, messages);
+    form.FormCreate();
+    qtui::TQtWindow window(form, QSize(583, 410));
+    window.show();
+    QApplication::processEvents();
+    form.EditFile.SetText(path);
+
+    auto t = Clock::now();
+    form.Handle([&] { form.BtnLoad.Click(); });
+    QApplication::processEvents();
+    std::printf("click to views   %7.3f s  %d lexemes, %d tree nodes\n", Since(t), form.LexList->Count(),
+                form.TreeSynt.Count());
+    auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
+    const char* names[] = {"source", "lexemes", "tree", "triads", "commands"};
+    for (int page = 0; page < tabs->count(); ++page) {
+        t = Clock::now();
+        tabs->setCurrentIndex(page);
+        window.grab();
+        std::printf("page %-11s %7.3f s\n", names[page], Since(t));
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory      %7.1f MB\n", usage.ru_maxrss / 1024.0);
+    form.Close();
+    std::filesystem::remove(path);
+    return 0;
+}

@@ -1,0 +1,72 @@
+// A tree view drawn as a list of its visible rows. Qt's own tree view lays
+// out expanded items recursively, which takes time and stack in
+// proportion to the depth, and a syntax tree of a long program is as deep
+// as the program is long. Here the visible rows are kept in one vector,
+// rebuilt with an explicit stack when a node opens or closes, and a list
+// view with rows of one height draws only what is on the screen.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <vector>
+
+#include "TreeView.h"
+
+namespace qtui {
+
+class TTreeRows : public QAbstractListModel {
+public:
+    enum TRole { DepthRole = Qt::UserRole, HasChildrenRole, OpenRole };
+
+    explicit TTreeRows(ui::TTreeView& tree, QObject* parent = nullptr)
+        : QAbstractListModel(parent), Tree(tree) {}
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Takes the nodes and their expansion from the tree model.
+    void Refresh();
+    // Opens or closes the node shown in the row.
+    void Toggle(int row);
+    void SetOpen(int row, bool open);
+    // The row that shows the node, or -1 when it is hidden.
+    int RowOf(int node) const;
+    int NodeAt(int row) const { return Rows[row]; }
+
+private:
+    void Rebuild();
+
+    ui::TTreeView& Tree;
+    std::vector<int> Rows;   // nodes of the visible rows, in order
+    std::vector<int> Depth;  // by node
+    std::vector<char> Open;  // by node
+};
+
+// Paints a row: the branch sign of a node with children, then its text,
+// indented by its depth.
+class TTreeRowDelegate : public QStyledItemDelegate {
+public:
+    TTreeRowDelegate(int indent, QObject* parent) : QStyledItemDelegate(parent), Indent(indent) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    int Indent;
+};
+
+// The list view of a tree: a click on the branch sign, a double click,
+// or Left and Right open and close nodes.
+class TTreeList : public QListView {
+public:
+    TTreeList(ui::TTreeView& tree, QWidget* parent);
+    TTreeRows* Rows() const { return Model; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TTreeRows* Model;
+    int Indent;
+};
+
+}  // namespace qtui
