@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OutputNames.h"
+#include "TrdBuild.h"
 
 namespace {
 
@@ -17,141 +18,37 @@ enum TRule {
     rIdent = 27, rConst = 28,
 };
 
-// The work context of one node: the operands being prepared, the positions
-// remembered between the steps of a construct, and where it stands.
-struct TFrame {
-    explicit TFrame(TSymbol* node) : Node(node) {}
-    TSymbol* Node;
-    int Step = 0;
-    bool Waiting = false;  // a child is being translated for the current step
-    int Base = 0;          // list length given to the operand being made
-    TTriadArg Op1, Op2;
-    int P1 = 0, P2 = 0, P3 = 0;
-};
-
-enum class TAction { Next, Call, Done, Fail };
-
-class TBuilder {
-public:
-    explicit TBuilder(TTriadList& list) : List(list) {}
-    TLexem* Run(TSymbol* root);
-
-private:
-    TAction Resume(TFrame& f);
-    TAction Translate(TFrame& f, int child);
-    TAction MakeOperand(TFrame& f, int slot, int child, int base, int& end, int errorChild);
-    TAction Binary(TFrame& f, TTriadKind kind);
-    TAction Fail(TLexem* lexem) {
-        Error = lexem;
-        return TAction::Fail;
-    }
-    TAction Call(TFrame& f, TSymbol* child) {
-        f.Waiting = true;
-        Callee = child;
-        return TAction::Call;
-    }
-    int Length() const { return List.Count(); }
-    void Append(TTriadKind kind, const TTriadArg& a1, const TTriadArg& a2) {
-        List.Add(TTriad(kind, a1, a2));
-    }
-
-    TTriadList& List;
-    TSymbol* Callee = nullptr;
-    TLexem* Error = nullptr;
-};
-
 const TTriadArg kZero = TTriadArg::Number(0);
 const TTriadArg kOne = TTriadArg::Number(1);
 const TTriadArg kPlaceholder = TTriadArg::Triad(0);
 
-TLexem* TBuilder::Run(TSymbol* root) {
-    std::vector<TFrame> stack;
-    stack.emplace_back(root);
-    while (!stack.empty()) {
-        switch (Resume(stack.back())) {
-        case TAction::Call: stack.emplace_back(Callee); break;
-        case TAction::Done: stack.pop_back(); break;
-        case TAction::Fail: return Error;
-        case TAction::Next: break;
-        }
-    }
-    return nullptr;
-}
-
-// Translates a child whose triads are not an operand. Called again when the
-// child is done.
-TAction TBuilder::Translate(TFrame& f, int child) {
-    if (f.Waiting) {
-        f.Waiting = false;
-        return TAction::Next;
-    }
-    return Call(f, f.Node->Child(child));
-}
-
-// Fills operand slot from the child: a bare identifier or constant directly,
-// anything else by translating it and referring to its last triad. The
-// first call receives the base; the call after the child is done checks it.
-TAction TBuilder::MakeOperand(TFrame& f, int slot, int child, int base, int& end, int errorChild) {
-    TTriadArg& op = slot == 1 ? f.Op1 : f.Op2;
-    if (!f.Waiting) {
-        TSymbol* s = f.Node->Child(child);
-        if (TLexem* lex = OperandLexem(s)) {
-            if (lex->Kind == lkIdent) {
-                if (VarName(*lex) == "Result") return Fail(lex);
-                op = TTriadArg::Ident(lex->VarInfo);
-            } else if (lex->Kind == lkNumber) {
-                op = TTriadArg::Number(lex->ConstValue);
-            } else {
-                return Fail(lex);
-            }
-            end = Length();
-            return TAction::Next;
-        }
-        f.Base = base;
-        return Call(f, s);
-    }
-    f.Waiting = false;
-    end = Length();
-    if (end <= f.Base) return Fail(f.Node->Child(errorChild)->Lexem);
-    op = TTriadArg::Triad(end - 1);
-    return TAction::Next;
-}
-
-// Operands from children 0 and 2, then one triad; errors at the operator.
-TAction TBuilder::Binary(TFrame& f, TTriadKind kind) {
-    TAction a;
-    switch (f.Step) {
-    case 0:
-        if ((a = MakeOperand(f, 1, 0, Length(), f.P1, 1)) != TAction::Next) return a;
-        f.Step = 1;
-        [[fallthrough]];
-    case 1:
-        if ((a = MakeOperand(f, 2, 2, f.P1, f.P2, 1)) != TAction::Next) return a;
-        Append(kind, f.Op1, f.Op2);
-    }
-    return TAction::Done;
+// "Result" is the function's result variable: never a value.
+bool OperandAllowed(const TLexem& identifier) { return VarName(identifier) != "Result"; }
+// "InpVar" is the function's parameter: read only.
+bool TargetAllowed(const TLexem& target) {
+    return VarName(target) != "InpVar" && VarName(target) != "Result";
 }
 
 // One step of the node's translation. Returns Call to have a child
 // translated first (the same step then runs again), Done or Fail.
-TAction TBuilder::Resume(TFrame& f) {
+TAction Resume(TTriadBuilder& b, TFrame& f) {
     TAction a;
     switch (f.Node->Rule) {
     case rProgram:
     case rBlock:
     case rParenB:
     case rParenE:
-        if ((a = Translate(f, 1)) != TAction::Next) return a;
+        if ((a = b.Translate(f, 1)) != TAction::Next) return a;
         return TAction::Done;
 
     case rSequence:
         switch (f.Step) {
         case 0:
-            if ((a = Translate(f, 0)) != TAction::Next) return a;
+            if ((a = b.Translate(f, 0)) != TAction::Next) return a;
             f.Step = 1;
             [[fallthrough]];
         case 1:
-            if ((a = Translate(f, 2)) != TAction::Next) return a;
+            if ((a = b.Translate(f, 2)) != TAction::Next) return a;
         }
         return TAction::Done;
 
@@ -161,90 +58,48 @@ TAction TBuilder::Resume(TFrame& f) {
     case rChainB2:
     case rChainE2:
     case rChainE3:
-        if ((a = Translate(f, 0)) != TAction::Next) return a;
+        if ((a = b.Translate(f, 0)) != TAction::Next) return a;
         return TAction::Done;
 
-    case rOr: return Binary(f, tdOr);
-    case rXor: return Binary(f, tdXor);
-    case rAnd: return Binary(f, tdAnd);
-    case rLess: return Binary(f, tdLess);
-    case rGreater: return Binary(f, tdGreater);
-    case rEqual: return Binary(f, tdEqual);
-    case rNotEqual: return Binary(f, tdNotEqual);
-    case rSub: return Binary(f, tdSub);
-    case rAdd: return Binary(f, tdAdd);
+    case rOr: return b.Binary(f, tdOr);
+    case rXor: return b.Binary(f, tdXor);
+    case rAnd: return b.Binary(f, tdAnd);
+    case rLess: return b.Binary(f, tdLess);
+    case rGreater: return b.Binary(f, tdGreater);
+    case rEqual: return b.Binary(f, tdEqual);
+    case rNotEqual: return b.Binary(f, tdNotEqual);
+    case rSub: return b.Binary(f, tdSub);
+    case rAdd: return b.Binary(f, tdAdd);
 
     case rNot:  // "not" "(" B ")": errors at the "("
-        if ((a = MakeOperand(f, 1, 2, Length(), f.P1, 1)) != TAction::Next) return a;
-        Append(tdNot, f.Op1, kZero);
+        if ((a = b.MakeOperand(f, 1, 2, b.Length(), f.P1, 1)) != TAction::Next) return a;
+        b.Append(tdNot, f.Op1, kZero);
         return TAction::Done;
 
     case rNeg:  // "-" E: errors at the "-"
-        if ((a = MakeOperand(f, 2, 1, Length(), f.P1, 0)) != TAction::Next) return a;
-        Append(tdNeg, kZero, f.Op2);
+        if ((a = b.MakeOperand(f, 2, 1, b.Length(), f.P1, 0)) != TAction::Next) return a;
+        b.Append(tdNeg, kZero, f.Op2);
         return TAction::Done;
 
     case rIdent:
     case rConst: return TAction::Done;  // a bare operand as a statement
 
-    case rAssign: {  // a ":=" E
-        if (f.Step == 0) {
-            TLexem* target = f.Node->Child(0)->Lexem;
-            if (target->Kind != lkIdent) return Fail(target);
-            const std::string& name = VarName(*target);
-            if (name == "InpVar" || name == "Result") return Fail(target);
-            f.Op1 = TTriadArg::Ident(target->VarInfo);
-            f.Step = 1;
-        }
-        if ((a = MakeOperand(f, 2, 2, Length(), f.P1, 1)) != TAction::Next) return a;
-        Append(tdAssign, f.Op1, f.Op2);
-        return TAction::Done;
-    }
-
-    case rIfElse:  // if ( B ) E else E
-        switch (f.Step) {
-        case 0:
-            if ((a = MakeOperand(f, 1, 2, Length(), f.P1, 1)) != TAction::Next) return a;
-            Append(tdIf, f.Op1, kPlaceholder);
-            f.Step = 1;
-            [[fallthrough]];
-        case 1:
-            if ((a = MakeOperand(f, 2, 4, f.P1, f.P2, 3)) != TAction::Next) return a;
-            Append(tdJump, kOne, kPlaceholder);
-            List.Triad(f.P1).SetArg(2, TTriadArg::Triad(f.P2 + 1));
-            f.Step = 2;
-            [[fallthrough]];
-        case 2:
-            if ((a = MakeOperand(f, 2, 6, f.P2, f.P3, 5)) != TAction::Next) return a;
-            List.Triad(f.P2).SetArg(2, TTriadArg::Triad(f.P3));
-        }
-        return TAction::Done;
-
-    case rIf:  // if ( B ) E
-        switch (f.Step) {
-        case 0:
-            if ((a = MakeOperand(f, 1, 2, Length(), f.P1, 1)) != TAction::Next) return a;
-            Append(tdIf, f.Op1, kPlaceholder);
-            f.Step = 1;
-            [[fallthrough]];
-        case 1:
-            if ((a = MakeOperand(f, 2, 4, f.P1, f.P2, 3)) != TAction::Next) return a;
-            List.Triad(f.P1).SetArg(2, TTriadArg::Triad(f.P2));
-        }
-        return TAction::Done;
+    case rAssign: return b.Assignment(f);                    // a ":=" E
+    case rIfElse: return b.IfThenElse(f, 2, 1, 4, 3, 6, 5);  // if ( B ) E else E
+    case rIf: return b.IfThen(f, 2, 1, 4, 3);                // if ( B ) E
 
     case rWhile:  // while ( B ) do E
         switch (f.Step) {
         case 0:
-            if (!f.Waiting) f.P3 = Length();
-            if ((a = MakeOperand(f, 1, 2, f.P3, f.P1, 1)) != TAction::Next) return a;
-            Append(tdIf, f.Op1, kPlaceholder);
+            if (!f.Waiting) f.P3 = b.Length();
+            if ((a = b.MakeOperand(f, 1, 2, f.P3, f.P1, 1)) != TAction::Next) return a;
+            b.Append(tdIf, f.Op1, kPlaceholder);
             f.Step = 1;
             [[fallthrough]];
         case 1:
-            if ((a = MakeOperand(f, 2, 5, f.P1, f.P2, 4)) != TAction::Next) return a;
-            Append(tdJump, kOne, TTriadArg::Triad(f.P3));
-            List.Triad(f.P1).SetArg(2, TTriadArg::Triad(f.P2 + 1));
+            if ((a = b.MakeOperand(f, 2, 5, f.P1, f.P2, 4)) != TAction::Next) return a;
+            b.Append(tdJump, kOne, TTriadArg::Triad(f.P3));
+            b.List.Triad(f.P1).SetArg(2, TTriadArg::Triad(f.P2 + 1));
         }
         return TAction::Done;
     }
@@ -290,16 +145,11 @@ bool Before(const TLexem* a, const TLexem* b) {
 }  // namespace
 
 TLexem* BuildTriads(TSymbol* root, TTriadList& list) {
-    TBuilder builder(list);
+    TTriadBuilder builder(list, Resume, OperandLexem, OperandAllowed, TargetAllowed);
     TLexem* nameError = FirstUnusableName(root);
     TLexem* error = builder.Run(root);
     if (nameError && (!error || Before(nameError, error))) error = nameError;
     if (error) return error;
-    list.Add(TTriad(tdNop, kZero, kZero));
-    for (int i = list.Count() - 1; i >= 0; --i) {
-        const TTriad& t = list.Triad(i);
-        if ((t.Kind == tdIf || t.Kind == tdJump) && t.ArgKind(2) == akTriad)
-            list.Triad(t.ArgValue(2)).IsJumpTarget = true;
-    }
+    FinishTriads(list);
     return nullptr;
 }

@@ -1,6 +1,7 @@
-// tarvek-dump [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints the stages of one compilation of language A
-// as UTF-8 text, one section after another, for scripts, tests and
-// teaching handouts. Exit status: 0 done, 1 compile error, 2 file error.
+// tarvek-dump [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints
+// the stages of one compilation of language A as UTF-8 text, one section
+// after another, for scripts, tests and teaching handouts. Exit status:
+// 0 done, 1 compile error, 2 file error.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,35 +24,6 @@
 
 namespace {
 
-enum TExitCode { ExitDone = 0, ExitCompileError = 1, ExitFileError = 2 };
-
-class TDump {
-public:
-    void Line(const std::string& text) {
-        Out += text;
-        Out += '\n';
-    }
-    void Flush() {
-        std::string utf8 = rtl::Cp1251ToUtf8(Out);
-        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-        Out.clear();
-    }
-    int Fail(const std::string& message, TExitCode code) {
-        Line("== error");
-        Line(message);
-        Flush();
-        return code;
-    }
-
-private:
-    std::string Out;
-};
-
-void Section(TDump& dump, const char* title, const std::vector<std::string>& lines) {
-    dump.Line(title);
-    for (const std::string& line : lines) dump.Line(line);
-}
-
 struct TOptions {
     bool KeepConst = false;
     bool KeepSame = false;
@@ -73,12 +45,12 @@ std::vector<std::string> SplitEntries(const rtl::TStringList& entries) {
 }
 
 int Run(const std::string& fileName, const TOptions& options) {
-    TDump dump;
+    TStageDump dump;
     rtl::TStringList source;
     try {
         source.LoadFromFile(fileName);
     } catch (const std::exception&) {
-        return dump.Fail(msg::FileReadError(), ExitFileError);
+        return dump.Fail(msg::FileReadError(), DumpFileError);
     }
 
     TLexList lexemes;
@@ -87,41 +59,41 @@ int Run(const std::string& fileName, const TOptions& options) {
         if (line != 0) {
             const TLexem& marker = lexemes.GetLexem(0);
             return dump.Fail(rtl::Format(msg::BadLexeme(), {LexemText(marker), line}),
-                             ExitCompileError);
+                             DumpCompileError);
         }
     } catch (const rtl::EConvertError& e) {
-        return dump.Fail(e.what(), ExitCompileError);
+        return dump.Fail(e.what(), DumpCompileError);
     }
     lexemes.Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(source.TextLength()),
                                      source.Count() - 1, 0));
-    Section(dump, "== lexemes", LexemeLines(lexemes));
+    dump.Section("== lexemes", LexemeLines(lexemes));
 
     TSymbStack stack;
     TSymbol* root = ParseLexemes(lexemes, stack);
     if (root->SymbKind == skTerminal) {
         const TLexem& at = *root->Lexem;
         delete root;
-        return dump.Fail(rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}), ExitCompileError);
+        return dump.Fail(rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}), DumpCompileError);
     }
-    Section(dump, "== tree", TreeLines(*root));
+    dump.Section("== tree", TreeLines(*root));
 
     TTriadList triads;
     if (const TLexem* at = BuildTriads(root, triads))
         return dump.Fail(rtl::Format(msg::SemanticError(), {at->Line + 1, at->Pos}),
-                         ExitCompileError);
-    Section(dump, "== triads", MarkedTriadLines(triads));
+                         DumpCompileError);
+    dump.Section("== triads", MarkedTriadLines(triads));
 
     FoldConstants(triads);
     if (!options.KeepConst) triads.DeleteTriadsOfKind(tdConst);
-    Section(dump, "== fold", MarkedTriadLines(triads));
+    dump.Section("== fold", MarkedTriadLines(triads));
     RemoveSameTriads(triads);
     if (!options.KeepSame) triads.DeleteTriadsOfKind(tdSame);
-    Section(dump, "== same", MarkedTriadLines(triads));
+    dump.Section("== same", MarkedTriadLines(triads));
 
     const int temps = AllocateTemps(triads);
-    Section(dump, "== asm", SplitEntries(OutputProgram(triads, temps, options.OptimizeAsm)));
+    dump.Section("== asm", SplitEntries(OutputProgram(triads, temps, options.OptimizeAsm)));
     dump.Flush();
-    return ExitDone;
+    return DumpDone;
 }
 
 }  // namespace
@@ -147,7 +119,7 @@ int main(int argc, char** argv) {
     }
     if (!source) {
         std::fprintf(stderr, "usage: tarvek-dump [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n");
-        return ExitFileError;
+        return DumpFileError;
     }
     InitIdentTable();
     int code = Run(source, options);

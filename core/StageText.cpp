@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include <cstdio>
+
+#include "Cp1251.h"
 #include "SysUtils.h"
 
 std::vector<std::string> LexemeLines(const TLexList& list) {
@@ -40,4 +43,11 @@ std::vector<std::string> MarkedTriadLines(const TTriadList& list) {
     for (int i = 0; i < printed.Count(); ++i)
         if (list.Triad(i).IsJumpTarget) printed[i] += " *";
     return std::move(printed.Lines);
+}
+
+void TStageDump::Flush() {
+    const std::string utf8 = rtl::Cp1251ToUtf8(Out);
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+    Out.clear();
 }

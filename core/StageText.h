@@ -1,0 +1,46 @@
+// Texts of the compilation stages as the dump tools print them, one line
+// per entry (Windows-1251).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "LexElem.h"
+#include "SyntSymb.h"
+#include "Triads.h"
+
+// "<n>\t<kind name>\t<text>\t<line>\t<pos>\t<offset>", n from 1.
+std::vector<std::string> LexemeLines(const TLexList& list);
+// Pre-order, two blanks of indent per level; a nonterminal's text is
+// followed by " [rule N]".
+std::vector<std::string> TreeLines(const TSymbol& root);
+// The listing of PrintTriads, jump targets marked with " *".
+std::vector<std::string> MarkedTriadLines(const TTriadList& list);
+
+// Exit status of the dump tools.
+enum TDumpExit { DumpDone = 0, DumpCompileError = 1, DumpFileError = 2 };
+
+// Collects the sections of a dump and writes them as UTF-8 to standard
+// output.
+class TStageDump {
+public:
+    void Line(const std::string& text) {
+        Out += text;
+        Out += '\n';
+    }
+    void Section(const char* title, const std::vector<std::string>& lines) {
+        Line(title);
+        for (const std::string& line : lines) Line(line);
+    }
+    void Flush();
+    // "== error" and the message; returns the exit status.
+    int Fail(const std::string& message, TDumpExit status) {
+        Line("== error");
+        Line(message);
+        Flush();
+        return status;
+    }
+
+private:
+    std::string Out;
+};

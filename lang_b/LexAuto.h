@@ -1,0 +1,13 @@
+// Scanner of language B: an automaton built like language A's, with one
+// start state. Parentheses and semicolons always carry the offset just
+// after their character.
+#pragma once
+
+#include "LexElem.h"
+#include "StringList.h"
+
+// Appends the lexemes of the lines to the list and enters identifiers into
+// the identifier table. Returns 0, or the line number (from 1) where
+// scanning failed; then an error marker stands at index 0 of the list.
+// A constant above 2147483647 throws rtl::EConvertError.
+int ScanSource(const rtl::TStringList& lines, TLexList& list);

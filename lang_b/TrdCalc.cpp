@@ -1,0 +1,10 @@
+#include "TrdCalc.h"
+
+int32_t CalcOperation(TTriadKind kind, int32_t a, int32_t b) {
+    switch (kind) {
+    case tdOr: return a | b;
+    case tdXor: return a ^ b;
+    case tdAnd: return a & b;
+    default: return 0;
+    }
+}

@@ -1,0 +1,16 @@
+// Triad generation for language B: the same walk as language A's, over
+// B's rules. A constant to the left of ":=" is a semantic error; B has no
+// reserved identifiers.
+#pragma once
+
+#include "LexElem.h"
+#include "SyntSymb.h"
+#include "Triads.h"
+
+// Appends the triads of the program, a final nop, and marks the jump
+// targets. Returns none, or the lexeme of the first semantic error.
+TLexem* BuildTriads(TSymbol* root, TTriadList& list);
+
+// The lexeme a symbol stands for when it is a bare identifier or constant,
+// possibly in parentheses; none otherwise.
+TLexem* OperandLexem(TSymbol* symbol);
