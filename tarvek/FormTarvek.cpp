@@ -11,135 +11,44 @@
 #include "TrdOpt.h"
 
 namespace {
+
 std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
+
+ui::TStagesLayout TarvekLayout() {
+    ui::TStagesLayout l;
+    l.Name = "TarvekForm";
+    l.Caption = "Tarvek";
+    l.FileName = "Tarvek1.txt";
+    l.Window = {199, 108, 591, 437};
+    l.PageControl = {0, 0, 582, 377};
+    l.GroupText = {8, 8, 561, 337};
+    l.EditFile = {26, 16, 431, 21};
+    l.BtnFile = {448, 14, 105, 25};
+    l.BtnLoad = {448, 44, 105, 25};
+    l.ListIdents = {4, 104, 551, 228};
+    l.BtnExit = {8, 382, 265, 25};
+    l.Ticked = true;
+    l.TriadScrollBars = ui::TScrollBars::Vertical;
+    return l;
+}
+
 }  // namespace
 
 TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& messages,
                          ui::TOpenDialogService* openDialog)
-    : ui::TForm(messages, openDialog), Params(std::move(params)) {
-    CreateControls();
-}
-
-void TTarvekForm::CreateControls() {
-    using namespace ui;
-    Name = "TarvekForm";
-    Caption = "Tarvek";
-    Bounds = {199, 108, 591, 437};
-
-    Add(PageControl1, "PageControl1", this, {0, 0, 582, 377}, akAll);
-    struct {
-        TTabSheet& Sheet;
-        const char* Name;
-        const char* Caption;
-    } sheets[] = {{SheetFile, "SheetFile", "Исходный файл"},
-                  {SheetLexems, "SheetLexems", "Таблица лексем"},
-                  {SheetSynt, "SheetSynt", "Синтаксис"},
-                  {SheetTriad, "SheetTriad", "Триады"},
-                  {SheetAsm, "SheetAsm", "Команды"}};
-    for (auto& s : sheets) {
-        s.Sheet.Caption = W(s.Caption);
-        Add(s.Sheet, s.Name, &PageControl1, {});
-        PageControl1.AddPage(s.Sheet);
-    }
-
-    GroupText.Caption = W("Исходные данные");
-    Add(GroupText, "GroupText", &SheetFile, {8, 8, 561, 337}, akAll);
-    EditFile.Text = "Tarvek1.txt";
-    EditFile.Hint = W("Строка для ввода имени загружаемого файла");
-    EditFile.OnChange = [this] { EditFileChange(); };
-    Add(EditFile, "EditFile", &GroupText, {26, 16, 431, 21}, akLeft | akTop | akRight);
-    BtnFile.Caption = W("&Выбрать файл");
-    BtnFile.Hint = W("Выбор загружаемого файла");
-    BtnFile.OnClick = [this] { BtnFileClick(); };
-    Add(BtnFile, "BtnFile", &GroupText, {448, 14, 105, 25}, akTop | akRight);
-    BtnLoad.Caption = W("&Загрузить файл");
-    BtnLoad.Hint = W("Загрузка выбранного файла в хэш-таблицы");
-    BtnLoad.OnClick = [this] { BtnLoadClick(); };
-    Add(BtnLoad, "BtnLoad", &GroupText, {448, 44, 105, 25}, akTop | akRight);
-    ListIdents.Hint = W("Перечень всех идентификаторов, загруженных из файла");
-    ListIdents.ScrollBars = TScrollBars::Both;
-    Add(ListIdents, "ListIdents", &GroupText, {4, 104, 551, 228}, akAll);
-    for (TControl* c : std::initializer_list<TControl*>{&EditFile, &BtnFile, &BtnLoad, &ListIdents})
-        c->ShowHint = true;
-    CheckDel_C.Caption = W("Удалять триады \"C\"");
-    CheckDel_C.Checked = true;
-    Add(CheckDel_C, "CheckDel_C", &GroupText, {8, 40, 137, 17});
-    CheckDelSame.Caption = W("Удалять триады \"Same\"");
-    CheckDelSame.Checked = true;
-    Add(CheckDelSame, "CheckDelSame", &GroupText, {8, 60, 145, 17});
+    : ui::TStagesForm(messages, openDialog, TarvekLayout()), Params(std::move(params)) {
     CheckAsm.Caption = W("Оптимизировать команды ассемблера");
     CheckAsm.Checked = true;
     Add(CheckAsm, "CheckAsm", &GroupText, {8, 80, 233, 17});
-    int order = 0;
-    for (TControl* c : std::initializer_list<TControl*>{&EditFile, &BtnFile, &BtnLoad, &ListIdents,
-                                                        &CheckDel_C, &CheckDelSame, &CheckAsm})
-        c->TabOrder = order++;
-
-    Add(GridLex, "GridLex", &SheetLexems, {}).Align = TAlign::Client;
-    GridLex.SetColCount(3);
-    GridLex.SetRowCount(2);
-    GridLex.ColWidths = {54, 194, 263};
-
-    Add(TreeSynt, "TreeSynt", &SheetSynt, {}).Align = TAlign::Client;
-
-    GroupTriadAll.Caption = W("Общий список");
-    Add(GroupTriadAll, "GroupTriadAll", &SheetTriad, {0, 0, 169, 0}).Align = TAlign::Left;
-    Add(ListTriadAll, "ListTriadAll", &GroupTriadAll, {}).Align = TAlign::Client;
-    Add(Splitter1, "Splitter1", &SheetTriad, {169, 0, 3, 0}).Align = TAlign::Left;
-    GroupTriadConst.Caption = W("После свёртки");
-    Add(GroupTriadConst, "GroupTriadConst", &SheetTriad, {}).Align = TAlign::Client;
-    Add(ListTriadConst, "ListTriadConst", &GroupTriadConst, {}).Align = TAlign::Client;
-    Add(Splitter2, "Splitter2", &SheetTriad, {0, 0, 3, 0}).Align = TAlign::Right;
-    GroupTriadSame.Caption = W("Без лишних операций");
-    Add(GroupTriadSame, "GroupTriadSame", &SheetTriad, {0, 0, 177, 0}).Align = TAlign::Right;
-    Add(ListTriadSame, "ListTriadSame", &GroupTriadSame, {}).Align = TAlign::Client;
-
-    Add(ListAsm, "ListAsm", &SheetAsm, {}).Align = TAlign::Client;
-
-    BtnExit.Caption = W("&Завершить работу с программой");
-    BtnExit.OnClick = [this] { BtnExitClick(); };
-    Add(BtnExit, "BtnExit", this, {8, 382, 265, 25}, akLeft | akBottom);
-
+    AddFileControl(CheckAsm);
+    SheetAsm.Caption = W("Команды");
+    Add(SheetAsm, "SheetAsm", &PageControl1, {});
+    PageControl1.AddPage(SheetAsm);
+    Add(ListAsm, "ListAsm", &SheetAsm, {}).Align = ui::TAlign::Client;
     OnClose = [this] { Close(); };
-    FileOpenDlg.DefaultExt = "txt";
-    FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
-}
-
-void TTarvekForm::EditFileChange() { BtnLoad.SetEnabled(!EditFile.Text.empty()); }
-
-void TTarvekForm::BtnFileClick() {
-    if (!OpenDialog) return;
-    std::optional<std::string> chosen = OpenDialog->Execute(FileOpenDlg);
-    if (!chosen) return;
-    EditFile.SetText(*chosen);
-    BtnLoad.SetEnabled(!EditFile.Text.empty());
 }
 
 void TTarvekForm::BtnExitClick() { Close(); }
-
-void TTarvekForm::ResetLexGrid() {
-    GridLex.SetRowCount(2);
-    GridLex.SetCell(0, 0, W("№ п/п"));
-    GridLex.SetCell(1, 0, W("Лексема"));
-    GridLex.SetCell(2, 0, W("Значение"));
-    for (int col = 0; col < 3; ++col) GridLex.SetCell(col, 1, "");
-    GridLex.Changed();
-}
-
-void TTarvekForm::FillSyntaxTree(int node, const TSymbol& symbol) {
-    // Each symbol's children go under its node in order; nonterminal
-    // children wait on a stack for their own turn.
-    std::vector<std::pair<int, const TSymbol*>> stack{{node, &symbol}};
-    while (!stack.empty()) {
-        auto [parent, s] = stack.back();
-        stack.pop_back();
-        for (int i = 0; i < s->ChildCount(); ++i) {
-            const TSymbol& child = *s->Child(i);
-            const int added = TreeSynt.AddChild(parent, SymbolText(child));
-            if (child.SymbKind == skNonterminal) stack.push_back({added, &child});
-        }
-    }
-}
 
 void TTarvekForm::BtnLoadClick() {
     ResetLexGrid();
@@ -150,26 +59,8 @@ void TTarvekForm::BtnLoadClick() {
     TSymbol* Root = nullptr;
     const TCompileResult r = CompileSource(EditFile.Text, "", "", Root, true, deleteConst,
                                            deleteSame, true, true, optimizeAsm);
-    if (r > crLexError) {
-        const int count = LexList->Count();
-        GridLex.SetRowCount(count + 1);
-        auto& numbers = GridLex.Column(0);
-        auto& kinds = GridLex.Column(1);
-        auto& texts = GridLex.Column(2);
-        for (int i = 0; i < count; ++i) {
-            const TLexem& lexem = LexList->GetLexem(i);
-            numbers[i + 1] = rtl::IntToStr(i + 1);
-            kinds[i + 1] = LexKindName(lexem.Kind);
-            texts[i + 1] = LexemText(lexem);
-        }
-        GridLex.Changed();
-    }
-    if (r > crSyntaxError && Root) {
-        const int top = TreeSynt.AddTopLevel(SymbolText(*Root));
-        FillSyntaxTree(top, *Root);
-        TreeSynt.FullExpand(top);
-        TreeSynt.Select(top);
-    }
+    if (r > crLexError) FillLexGrid(*LexList);
+    if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
     if (r > crSemanticError) {
         Messages.Show(ui::TMessageKind::Information, msg::Success());
         PageControl1.SetActivePageIndex(4);

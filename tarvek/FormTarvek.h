@@ -10,15 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Button.h"
-#include "Edit.h"
-#include "Form.h"
 #include "LexElem.h"
-#include "PageControl.h"
-#include "StringGrid.h"
+#include "StagesForm.h"
 #include "SyntSymb.h"
-#include "TextView.h"
-#include "TreeView.h"
 #include "Triads.h"
 
 // How far a compilation got; callers compare with the stage they show.
@@ -30,7 +24,7 @@ enum TCompileResult : uint8_t {
     crDone = 4,
 };
 
-class TTarvekForm : public ui::TForm {
+class TTarvekForm : public ui::TStagesForm {
 public:
     // params: the program's path, then the command-line parameters.
     TTarvekForm(std::vector<std::string> params, ui::TMessageService& messages,
@@ -44,13 +38,8 @@ public:
     // Closes the window: FormClose, once.
     void Close();
 
-    void EditFileChange();
-    void BtnFileClick();
-    void BtnLoadClick();
-    void BtnExitClick();
-    void ResetLexGrid();
-    // Adds the children of the symbol under the node, and theirs in turn.
-    void FillSyntaxTree(int node, const TSymbol& symbol);
+    void BtnLoadClick() override;
+    void BtnExitClick() override;
 
     TCompileResult CompileSource(const std::string& InputFile, const std::string& OutputFile,
                                  const std::string& ErrorLogFile, TSymbol*& Root, bool ShowStages,
@@ -61,33 +50,9 @@ public:
     void OpenErrorLog(const std::string& name);
     void ReadOptions(bool& DoC, bool& DoS, bool& DoA);
 
-    ui::TPageControl PageControl1;
-    ui::TTabSheet SheetFile;
-    ui::TGroupBox GroupText;
-    ui::TEdit EditFile;
-    ui::TButton BtnFile;
-    ui::TButton BtnLoad;
-    ui::TTextView ListIdents;
-    ui::TCheckBox CheckDel_C;
-    ui::TCheckBox CheckDelSame;
     ui::TCheckBox CheckAsm;
-    ui::TTabSheet SheetLexems;
-    ui::TStringGrid GridLex;
-    ui::TTabSheet SheetSynt;
-    ui::TTreeView TreeSynt;
-    ui::TTabSheet SheetTriad;
-    ui::TGroupBox GroupTriadAll;
-    ui::TTextView ListTriadAll;
-    ui::TSplitter Splitter1;
-    ui::TGroupBox GroupTriadConst;
-    ui::TTextView ListTriadConst;
-    ui::TSplitter Splitter2;
-    ui::TGroupBox GroupTriadSame;
-    ui::TTextView ListTriadSame;
     ui::TTabSheet SheetAsm;
     ui::TTextView ListAsm;
-    ui::TButton BtnExit;
-    ui::TOpenDialogOptions FileOpenDlg;
 
     std::unique_ptr<TLexList> LexList;
     std::unique_ptr<TSymbStack> SymbStack;
@@ -101,8 +66,6 @@ public:
     bool BatchRun = false;
     TCompileResult BatchResult = crDone;
 private:
-    void CreateControls();
-
     void OptimiseAndGenerate(TCompileResult& result, const std::string& OutputFile, bool ShowStages,
                              bool DeleteConstTriads, bool DeleteSameTriads, bool FoldConsts,
                              bool RemoveSame, bool OptimizeAsm);

@@ -1,0 +1,113 @@
+#include "StagesForm.h"
+
+#include "Cp1251.h"
+
+namespace ui {
+
+namespace {
+std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
+}  // namespace
+
+TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDialog,
+                         const TStagesLayout& layout)
+    : TForm(messages, openDialog) {
+    Name = layout.Name;
+    Caption = layout.Caption;
+    Bounds = layout.Window;
+
+    Add(PageControl1, "PageControl1", this, layout.PageControl, akAll);
+    struct {
+        TTabSheet& Sheet;
+        const char* Name;
+        const char* Caption;
+    } sheets[] = {{SheetFile, "SheetFile", "Исходный файл"},
+                  {SheetLexems, "SheetLexems", "Таблица лексем"},
+                  {SheetSynt, "SheetSynt", "Синтаксис"},
+                  {SheetTriad, "SheetTriad", "Триады"}};
+    for (auto& s : sheets) {
+        s.Sheet.Caption = W(s.Caption);
+        Add(s.Sheet, s.Name, &PageControl1, {});
+        PageControl1.AddPage(s.Sheet);
+    }
+
+    GroupText.Caption = W("Исходные данные");
+    Add(GroupText, "GroupText", &SheetFile, layout.GroupText, akAll);
+    EditFile.Text = layout.FileName;
+    EditFile.Hint = W("Строка для ввода имени загружаемого файла");
+    EditFile.OnChange = [this] { EditFileChange(); };
+    Add(EditFile, "EditFile", &GroupText, layout.EditFile, akLeft | akTop | akRight);
+    BtnFile.Caption = W("&Выбрать файл");
+    BtnFile.Hint = W("Выбор загружаемого файла");
+    BtnFile.OnClick = [this] { BtnFileClick(); };
+    Add(BtnFile, "BtnFile", &GroupText, layout.BtnFile, akTop | akRight);
+    BtnLoad.Caption = W("&Загрузить файл");
+    BtnLoad.Hint = W("Загрузка выбранного файла в хэш-таблицы");
+    BtnLoad.OnClick = [this] { BtnLoadClick(); };
+    Add(BtnLoad, "BtnLoad", &GroupText, layout.BtnLoad, akTop | akRight);
+    ListIdents.Hint = W("Перечень всех идентификаторов, загруженных из файла");
+    ListIdents.ScrollBars = TScrollBars::Both;
+    Add(ListIdents, "ListIdents", &GroupText, layout.ListIdents, akAll);
+    for (TControl* c : {static_cast<TControl*>(&EditFile), static_cast<TControl*>(&BtnFile),
+                        static_cast<TControl*>(&BtnLoad), static_cast<TControl*>(&ListIdents)}) {
+        c->ShowHint = true;
+        c->TabOrder = NextTabOrder++;
+    }
+    CheckDel_C.Caption = W("Удалять триады \"C\"");
+    CheckDel_C.Checked = layout.Ticked;
+    Add(CheckDel_C, "CheckDel_C", &GroupText, {8, 40, 137, 17});
+    AddFileControl(CheckDel_C);
+    CheckDelSame.Caption = W("Удалять триады \"Same\"");
+    CheckDelSame.Checked = layout.Ticked;
+    Add(CheckDelSame, "CheckDelSame", &GroupText, {8, 60, 145, 17});
+    AddFileControl(CheckDelSame);
+
+    Add(GridLex, "GridLex", &SheetLexems, {}).Align = TAlign::Client;
+    GridLex.SetColCount(3);
+    GridLex.SetRowCount(2);
+    GridLex.ColWidths = {54, 194, 263};
+
+    Add(TreeSynt, "TreeSynt", &SheetSynt, {}).Align = TAlign::Client;
+
+    GroupTriadAll.Caption = W("Общий список");
+    Add(GroupTriadAll, "GroupTriadAll", &SheetTriad, {0, 0, 169, 0}).Align = TAlign::Left;
+    Add(ListTriadAll, "ListTriadAll", &GroupTriadAll, {}).Align = TAlign::Client;
+    Add(Splitter1, "Splitter1", &SheetTriad, {169, 0, 3, 0}).Align = TAlign::Left;
+    GroupTriadConst.Caption = W("После свёртки");
+    Add(GroupTriadConst, "GroupTriadConst", &SheetTriad, {}).Align = TAlign::Client;
+    Add(ListTriadConst, "ListTriadConst", &GroupTriadConst, {}).Align = TAlign::Client;
+    Add(Splitter2, "Splitter2", &SheetTriad, {0, 0, 3, 0}).Align = TAlign::Right;
+    GroupTriadSame.Caption = W("Без лишних операций");
+    Add(GroupTriadSame, "GroupTriadSame", &SheetTriad, {0, 0, 177, 0}).Align = TAlign::Right;
+    Add(ListTriadSame, "ListTriadSame", &GroupTriadSame, {}).Align = TAlign::Client;
+    for (TTextView* v : {&ListTriadAll, &ListTriadConst, &ListTriadSame}) v->ScrollBars = layout.TriadScrollBars;
+
+    BtnExit.Caption = W("&Завершить работу с программой");
+    BtnExit.OnClick = [this] { BtnExitClick(); };
+    Add(BtnExit, "BtnExit", this, layout.BtnExit, akLeft | akBottom);
+
+    FileOpenDlg.DefaultExt = "txt";
+    FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+}
+
+void TStagesForm::AddFileControl(TControl& control) { control.TabOrder = NextTabOrder++; }
+
+void TStagesForm::EditFileChange() { BtnLoad.SetEnabled(!EditFile.Text.empty()); }
+
+void TStagesForm::BtnFileClick() {
+    if (!OpenDialog) return;
+    std::optional<std::string> chosen = OpenDialog->Execute(FileOpenDlg);
+    if (!chosen) return;
+    EditFile.SetText(*chosen);
+    BtnLoad.SetEnabled(!EditFile.Text.empty());
+}
+
+void TStagesForm::ResetLexGrid() {
+    GridLex.SetRowCount(2);
+    GridLex.SetCell(0, 0, W("№ п/п"));
+    GridLex.SetCell(1, 0, W("Лексема"));
+    GridLex.SetCell(2, 0, W("Значение"));
+    for (int col = 0; col < 3; ++col) GridLex.SetCell(col, 1, "");
+    GridLex.Changed();
+}
+
+}  // namespace ui

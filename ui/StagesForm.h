@@ -1,0 +1,125 @@
+// The window both programs share: a page control with the source file,
+// the lexeme table, the syntax tree and the triads after each pass, the
+// load and file buttons, and the exit button. Sizes and a few settings
+// differ between the programs (TStagesLayout); the handlers that do not
+// compile anything live here, and so do the fillers of the grid and the
+// tree, written for any lexeme list and symbol type.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Button.h"
+#include "Edit.h"
+#include "Form.h"
+#include "PageControl.h"
+#include "StringGrid.h"
+#include "TextView.h"
+#include "TreeView.h"
+
+namespace ui {
+
+struct TStagesLayout {
+    std::string Name, Caption, FileName;
+    TBounds Window, PageControl, GroupText, EditFile, BtnFile, BtnLoad, ListIdents, BtnExit;
+    bool Ticked;                 // the check boxes at start
+    TScrollBars TriadScrollBars;
+};
+
+class TStagesForm : public TForm {
+public:
+    TStagesForm(TMessageService& messages, TOpenDialogService* openDialog, const TStagesLayout& layout);
+
+    void EditFileChange();
+    void BtnFileClick();
+    void ResetLexGrid();
+    virtual void BtnLoadClick() = 0;
+    virtual void BtnExitClick() = 0;
+
+    // Rows of the grid: the number, the kind's name and the text of each
+    // lexeme of the list.
+    template <class TList>
+    void FillLexGrid(const TList& list);
+    // Adds the children of the symbol under the node, and theirs in turn.
+    template <class TSymbolT>
+    void FillSyntaxTree(int node, const TSymbolT& symbol);
+    // The tree of the root: a top-level node, expanded and selected.
+    template <class TSymbolT>
+    void ShowSyntaxTree(const TSymbolT& root);
+
+    TPageControl PageControl1;
+    TTabSheet SheetFile;
+    TGroupBox GroupText;
+    TEdit EditFile;
+    TButton BtnFile;
+    TButton BtnLoad;
+    TTextView ListIdents;
+    TCheckBox CheckDel_C;
+    TCheckBox CheckDelSame;
+    TTabSheet SheetLexems;
+    TStringGrid GridLex;
+    TTabSheet SheetSynt;
+    TTreeView TreeSynt;
+    TTabSheet SheetTriad;
+    TGroupBox GroupTriadAll;
+    TTextView ListTriadAll;
+    TSplitter Splitter1;
+    TGroupBox GroupTriadConst;
+    TTextView ListTriadConst;
+    TSplitter Splitter2;
+    TGroupBox GroupTriadSame;
+    TTextView ListTriadSame;
+    TButton BtnExit;
+    TOpenDialogOptions FileOpenDlg;
+
+protected:
+    // Adds the controls that come after the common ones of the file page.
+    void AddFileControl(TControl& control);
+
+private:
+    int NextTabOrder = 0;
+};
+
+template <class TList>
+void TStagesForm::FillLexGrid(const TList& list) {
+    const int count = list.Count();
+    GridLex.SetRowCount(count + 1);
+    auto& numbers = GridLex.Column(0);
+    auto& kinds = GridLex.Column(1);
+    auto& texts = GridLex.Column(2);
+    for (int i = 0; i < count; ++i) {
+        const auto& lexem = list.GetLexem(i);
+        numbers[i + 1] = std::to_string(i + 1);
+        kinds[i + 1] = LexKindName(lexem.Kind);
+        texts[i + 1] = LexemText(lexem);
+    }
+    GridLex.Changed();
+}
+
+template <class TSymbolT>
+void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
+    // Each symbol's children go under its node in order; nonterminal
+    // children wait on a stack for their own turn.
+    std::vector<std::pair<int, const TSymbolT*>> stack{{node, &symbol}};
+    while (!stack.empty()) {
+        auto [parent, s] = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < s->ChildCount(); ++i) {
+            const TSymbolT& child = *s->Child(i);
+            const int added = TreeSynt.AddChild(parent, SymbolText(child));
+            if (child.Rule != 0) stack.push_back({added, &child});
+        }
+    }
+}
+
+template <class TSymbolT>
+void TStagesForm::ShowSyntaxTree(const TSymbolT& root) {
+    const int top = TreeSynt.AddTopLevel(SymbolText(root));
+    FillSyntaxTree(top, root);
+    TreeSynt.FullExpand(top);
+    TreeSynt.Select(top);
+}
+
+}  // namespace ui
