@@ -173,7 +173,7 @@ TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
     EXPECT_EQ(tree->model()->rowCount(), Form.TreeSynt.Count());
 
     EXPECT_FALSE(Widget<qtui::TLineList>(Form.ListTriadSame)->Text().contains("same"));
-    EXPECT_TRUE(Widget<qtui::TLineList>(Form.ListTriadAll)->Text().startsWith("1:      + (InpVar, 1)\n"));
+    EXPECT_TRUE(Widget<qtui::TLineList>(Form.ListTriadAll)->Text().startsWith("1:  + (InpVar, 1)\n"));
     Screenshots("tarvek");
 }
 

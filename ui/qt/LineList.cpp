@@ -14,7 +14,7 @@ QString Expand(const QString& line) {
     for (QChar c : line) {
         if (c == '\t') {
             do out += ' ';
-            while (out.size() % 8 != 0);
+            while (out.size() % 4 != 0);
         } else if (c != QChar('\r')) {
             out += c;
         }

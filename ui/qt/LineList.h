@@ -1,6 +1,6 @@
 // A read-only text view drawn as a list of its lines: the rows on the
 // screen are made when they are drawn, so a listing of a million lines
-// shows at once. TABs are expanded to stops of eight columns.
+// shows at once. TABs are expanded to stops of four columns.
 #pragma once
 
 #include <QAbstractListModel>

@@ -1,0 +1,84 @@
+// The real window of Zindel on Qt, offscreen; saves a screenshot of every
+// page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "FormZindel.h"
+#include "LineList.h"
+#include "QtWindow.h"
+#include "TreeRows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Message boxes are answered at once here: Zindel shows none on success.
+class TNoBoxes : public ui::TMessageService {
+public:
+    void Show(ui::TMessageKind, const std::string& text) override { Texts.push_back(text); }
+    std::vector<std::string> Texts;
+};
+
+}  // namespace
+
+TEST(WindowZindel, CompilesAndShowsEveryStage) {
+    const fs::path dir = fs::temp_directory_path() / ("zindel_window_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "Zindel.txt").string();
+    std::ofstream(path, std::ios::binary) << "{ Пример }\r\nif a and b then\r\n  x := (5 or 2) xor (a and b)\r\nelse y := a;\r\n";
+
+    TNoBoxes messages;
+    TZindelForm form(messages);
+    form.FormCreate();
+    {
+        qtui::TQtWindow window(form, QSize(538, 413));
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(window.windowTitle(), "Zindel");
+        auto* edit = dynamic_cast<QLineEdit*>(window.WidgetOf(form.EditFile));
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromStdString(path));
+        QTest::mouseClick(dynamic_cast<QPushButton*>(window.WidgetOf(form.BtnLoad)), Qt::LeftButton);
+        EXPECT_TRUE(messages.Texts.empty());
+
+        auto* tabs = dynamic_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
+        EXPECT_EQ(tabs->count(), 4);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(dynamic_cast<QTableView*>(window.WidgetOf(form.GridLex))->model()->rowCount(),
+                  form.LexList->Count() - 1)
+            << "the grid has no end-marker row";
+        auto* tree = dynamic_cast<qtui::TTreeList*>(window.WidgetOf(form.TreeSynt));
+        EXPECT_EQ(tree->model()->rowCount(), form.TreeSynt.Count());
+        auto* same = dynamic_cast<qtui::TLineList*>(window.WidgetOf(form.ListTriadSame));
+        EXPECT_TRUE(same->Text().contains("C (7, 0)"));
+        EXPECT_EQ(same->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+        fs::create_directories(SCREENSHOT_DIR);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            const std::string file = std::string(SCREENSHOT_DIR) + "/zindel_page" + std::to_string(i) + ".png";
+            EXPECT_TRUE(window.grab().save(QString::fromStdString(file)));
+        }
+    }
+    form.Close();
+    fs::remove_all(dir);
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("Zindel");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,111 @@
+// The window of Zindel driven through its handlers, without a display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "FakeServices.h"
+#include "FormZindel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FormZindel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() / ("zindel_form_" + std::to_string(getpid()));
+        fs::create_directories(Dir);
+        Form.FormCreate();
+    }
+    void TearDown() override {
+        Form.Close();
+        fs::remove_all(Dir);
+    }
+    void Load(const std::string& text) {
+        const std::string path = (Dir / "Zindel.txt").string();
+        std::ofstream(path, std::ios::binary) << text;
+        Form.EditFile.SetText(path);
+        Messages.Boxes.clear();
+        Form.Handle([&] { Form.BtnLoad.Click(); });
+    }
+    std::string Cell(int col, int row) { return rtl::Cp1251ToUtf8(Form.GridLex.Cell(col, row)); }
+    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.Lines; }
+
+    fs::path Dir;
+    TRecordedMessages Messages;
+    TScriptedDialog Dialog;
+    TZindelForm Form{Messages, &Dialog};
+};
+
+}  // namespace
+
+TEST_F(FormZindel, StartsWithItsOwnLayout) {
+    EXPECT_EQ(Form.Caption, "Zindel");
+    EXPECT_EQ(Form.Bounds.Width, 546);
+    EXPECT_EQ(Form.EditFile.Text, "Zindel.txt");
+    EXPECT_FALSE(Form.CheckDel_C.Checked || Form.CheckDelSame.Checked);
+    EXPECT_EQ(Form.PageControl1.Pages.size(), 4u);
+    EXPECT_EQ(Form.ListTriadAll.ScrollBars, ui::TScrollBars::None);
+    EXPECT_EQ(Form.ListIdents.Bounds.Top, 80);
+}
+
+TEST_F(FormZindel, FreshStartDeletesNothing) {
+    Load("x := (5 or 2) and ((a or b) xor (a or b));");
+    EXPECT_TRUE(Messages.Boxes.empty()) << "no success box";
+    EXPECT_EQ(Form.PageControl1.ActivePageIndex, 0) << "the page does not change";
+    EXPECT_EQ(Lines(Form.ListTriadAll),
+              (std::vector<std::string>{"1:\tor (5, 2)", "2:\tor (a, b)", "3:\tor (a, b)", "4:\txor (^2, ^3)",
+                                        "5:\tand (^1, ^4)", "6:\t:= (x, ^5)", "7:\tnop (0, 0)"}));
+    EXPECT_EQ(Lines(Form.ListTriadConst)[0], "1:\tC (7, 0)");
+    EXPECT_EQ(Lines(Form.ListTriadSame)[2], "3:\tsame (^2, 0)");
+    EXPECT_EQ(Form.GridLex.RowCount(), 23) << "the header and 22 lexemes, no end-marker row";
+    EXPECT_EQ(Cell(1, 22), "Разделитель");
+
+    Form.CheckDel_C.SetChecked(true);
+    Form.CheckDelSame.SetChecked(true);
+    Load("x := (5 or 2) and ((a or b) xor (a or b));");
+    EXPECT_EQ(Lines(Form.ListTriadSame),
+              (std::vector<std::string>{"1:\tor (a, b)", "2:\txor (^1, ^1)", "3:\tand (7, ^2)",
+                                        "4:\t:= (x, ^3)", "5:\tnop (0, 0)"}));
+}
+
+TEST_F(FormZindel, ErrorsNameTheLineAndKeepTheTriadViews) {
+    Load("x := a;");
+    const auto kept = Lines(Form.ListTriadSame);
+    struct {
+        const char* Source;
+        const char* Box;
+        int SelStart, SelLength, Rows;
+        bool Tree;
+    } cases[] = {
+        {"x := a +\r\n b;", "Неверная лексема \"Недопустимая лексема\" в строке 1!", 7, 1, 2, false},
+        {"x := a;\r\ny := b;", "Синтаксическая ошибка в строке 2!", 9, 0, 9, false},
+        {"if a then\r\n  7 := b;", "Семантическая ошибка в строке 2!", 13, 0, 8, true},
+        {"", "Синтаксическая ошибка в строке 0!", 0, 0, 1, false},
+    };
+    for (auto& c : cases) {
+        Form.ListIdents.Focused = false;
+        Load(c.Source);
+        ASSERT_EQ(Messages.Boxes.size(), 1u) << c.Source;
+        EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Warning);
+        EXPECT_EQ(Messages.Boxes[0].Text, c.Box);
+        EXPECT_EQ(Form.ListIdents.SelStart, c.SelStart) << c.Source;
+        EXPECT_EQ(Form.ListIdents.SelLength, c.SelLength) << c.Source;
+        EXPECT_TRUE(Form.ListIdents.Focused);
+        EXPECT_EQ(Form.GridLex.RowCount(), c.Rows) << c.Source;
+        EXPECT_EQ(Form.TreeSynt.Count() > 0, c.Tree) << c.Source;
+        EXPECT_EQ(Lines(Form.ListTriadSame), kept);
+    }
+    Form.EditFile.SetText((Dir / "missing.txt").string());
+    Messages.Boxes.clear();
+    Form.Handle([&] { Form.BtnLoad.Click(); });
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Error);
+    EXPECT_EQ(Messages.Boxes[0].Text, "Ошибка чтения файла!");
+
+    Load("x := 4294967296;");
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_EQ(Messages.Boxes[0].Text, "'4294967296' is not a valid integer value");
+    EXPECT_EQ(Form.GridLex.RowCount(), 2);
+}

@@ -1,0 +1,27 @@
+// Zindel: opens the window. Command-line parameters have no effect.
+#include <QApplication>
+#include <cstdio>
+
+#include "FormZindel.h"
+#include "LargePages.h"
+#include "QtWindow.h"
+
+int main(int argc, char** argv) {
+    rtl::UseLargePages(argv);
+    if (!qtui::HaveDisplay()) {
+        std::fprintf(stderr, "zindel: no display to open the window on (set DISPLAY)\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Zindel");
+    QApplication::setApplicationDisplayName("Zindel");
+    QApplication::setWindowIcon(qtui::ProgramIcon('Z', QColor(30, 130, 80)));
+    qtui::TQtMessages messages;
+    qtui::TQtOpenDialog dialog;
+    TZindelForm form(messages, &dialog);
+    form.FormCreate();
+    qtui::TQtWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
+    messages.Parent = dialog.Parent = &window;
+    window.show();
+    return app.exec();
+}
