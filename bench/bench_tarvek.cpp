@@ -1,7 +1,8 @@
 // bench_tarvek [STAGE [SHAPE [STATEMENTS]]]: generates a language A program,
 // runs the compiler up to STAGE on it and prints the time of each step and
 // the peak memory of the process.
-//   STAGE: scan, parse, triads or asm (every pass and the output program);
+//   STAGE: scan, parse, triads or asm (every pass and the output program),
+//          or source (only writes the generated program to standard output);
 //   SHAPE: mixed (loops, conditions, comments; the default) or straight
 //          (straight-line code full of repeated subexpressions and constants);
 //   STATEMENTS: about one a line, 1,000,000 by default.
@@ -102,14 +103,18 @@ int main(int argc, char** argv) {
     const std::string stage = argc > 1 ? argv[1] : "asm";
     const std::string shape = argc > 2 ? argv[2] : "mixed";
     const long lines = argc > 3 ? std::atol(argv[3]) : 1000000;
-    if ((stage != "scan" && stage != "parse" && stage != "triads" && stage != "asm") ||
+    if ((stage != "scan" && stage != "parse" && stage != "triads" && stage != "asm" && stage != "source") ||
         (shape != "mixed" && shape != "straight")) {
-        std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm [mixed|straight [N]]]\n");
+        std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm|source [mixed|straight [N]]]\n");
         return 2;
     }
 
     auto t = Clock::now();
     const std::string text = shape == "mixed" ? Mixed(lines) : Straight(lines);
+    if (stage == "source") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
     Report("generate", t, std::to_string(lines) + " statements, " +
                               std::to_string(text.size() / 1000000.0).substr(0, 5) + " MB");
     const auto start = Clock::now();
