@@ -1,6 +1,7 @@
 #include "StringList.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <unistd.h>
@@ -12,14 +13,15 @@ void TStringList::AddStrings(const TStringList& other) {
 }
 
 void TStringList::AddObject(std::string line, std::string companion) {
-    Objects.resize(Lines.size());
+    if (!companion.empty()) Objects.emplace_back(Count(), std::move(companion));
     Lines.push_back(std::move(line));
-    Objects.push_back(std::move(companion));
 }
 
 const std::string& TStringList::Object(int i) const {
     static const std::string none;
-    return static_cast<size_t>(i) < Objects.size() ? Objects[i] : none;
+    auto at = std::lower_bound(Objects.begin(), Objects.end(), i,
+                               [](const std::pair<int, std::string>& o, int line) { return o.first < line; });
+    return at != Objects.end() && at->first == i ? at->second : none;
 }
 
 void TStringList::Clear() {

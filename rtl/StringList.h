@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rtl {
@@ -38,7 +39,9 @@ public:
     void SaveToFile(const std::string& fileName) const;
 
     std::vector<std::string> Lines;
-    std::vector<std::string> Objects;  // companions, by line; may be shorter
+    // Companions of the lines that have one, by line number in increasing
+    // order: most lines have none.
+    std::vector<std::pair<int, std::string>> Objects;
     bool TrailingLineBreak = false;
 };
 
