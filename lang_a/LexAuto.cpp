@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "Cp1251.h"
-#include "FncTree.h"
-#include "SysUtils.h"
+#include "ScanBase.h"
 
 namespace {
 
@@ -103,11 +101,6 @@ bool IsKeyword(TState s) {
     return i >= kFirstKeyword && i < kFirstOther;
 }
 
-bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsWordChar(unsigned char c) { return IsLetter(c) || IsDigit(c); }
-
 // The prefix state a word starting with this letter enters, or Ident.
 TState FirstLetterState(unsigned char c) {
     switch (c) {
@@ -125,83 +118,25 @@ TState FirstLetterState(unsigned char c) {
     }
 }
 
-class TScanner {
+class TScanner : public TScanBase<TScanner> {
 public:
-    explicit TScanner(TLexList& list) : List(list) {}
-    int Run(const rtl::TStringList& lines);
+    using TScanBase::TScanBase;
 
-private:
+    bool InStartState() const { return State == TState::Start || State == TState::OperandExpected; }
+    bool Failed() const { return State == TState::Error; }
+    bool InComment() const { return State == TState::CommentStart || State == TState::CommentOperand; }
     void Step(unsigned char c);
     void LineEnd();
+
+private:
     void StartState(unsigned char c, bool operandExpected);
     void WordEnd(unsigned char c, bool constant);
     void KeywordState(unsigned char c);
     void AfterLess(unsigned char c);
+    void EmitWord(bool constant) { constant ? EmitConst() : EmitIdent(); }
 
-    void MarkHere() {
-        MarkCol = Col;
-        MarkOffset = static_cast<int>(Counter - 1);
-    }
-    // A lexeme of the kind at the mark.
-    void Emit(TLexKind kind) {
-        List.Add(TLexem::CreateKind(kind, MarkOffset, LineIndex, MarkCol));
-        MarkHere();
-    }
-    // A second lexeme for the current character, placed just after it.
-    void Then(TLexKind kind) {
-        List.Add(TLexem::CreateKind(kind, static_cast<int>(Counter), LineIndex, Col));
-        MarkHere();
-    }
-    // The word from the mark up to the character before the current one,
-    // or through the current one at a line end.
-    std::string_view Word(bool throughCurrent) const {
-        return Line.substr(MarkCol - 1, Col - MarkCol + (throughCurrent ? 1 : 0));
-    }
-    void EmitWord(bool constant, bool throughCurrent) {
-        std::string_view word = Word(throughCurrent);
-        if (constant)
-            List.Add(TLexem::CreateNumber(rtl::StrToInt(word), MarkOffset, LineIndex, MarkCol));
-        else
-            List.Add(TLexem::CreateIdent(AddIdent(word), MarkOffset, LineIndex, MarkCol));
-        MarkHere();
-    }
-
-    TLexList& List;
-    std::string_view Line;
-    int LineIndex = 0;
-    int Col = 0;
-    long long Counter = 0;  // offset of the current character, plus one
-    int MarkCol = 1;
-    int MarkOffset = 0;
     TState State = TState::Start;
 };
-
-int TScanner::Run(const rtl::TStringList& lines) {
-    for (LineIndex = 0; LineIndex < lines.Count(); ++LineIndex) {
-        Line = lines[LineIndex];
-        MarkCol = 1;
-        const int length = static_cast<int>(Line.size());
-        for (Col = 1; Col <= length; ++Col) {
-            ++Counter;
-            if (State == TState::Start || State == TState::OperandExpected) MarkHere();
-            Step(static_cast<unsigned char>(Line[Col - 1]));
-            if (Col == length) LineEnd();
-            if (State == TState::Error) {
-                static const std::string text = rtl::Utf8ToCp1251("Недопустимая лексема");
-                List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, LineIndex, Col - MarkCol + 1));
-                return LineIndex + 1;
-            }
-        }
-        Counter += 2;
-    }
-    if (State == TState::CommentStart || State == TState::CommentOperand) {
-        static const std::string text = rtl::Utf8ToCp1251("Незакрытый комментарий");
-        List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, lines.Count() - 1,
-                                              static_cast<int>(Counter - MarkOffset)));
-        return lines.Count();
-    }
-    return 0;
-}
 
 void TScanner::Step(unsigned char c) {
     switch (State) {
@@ -292,7 +227,7 @@ void TScanner::StartState(unsigned char c, bool operandExpected) {
 // for an identifier, not a digit for a constant).
 void TScanner::WordEnd(unsigned char c, bool constant) {
     if (IsBlank(c)) {
-        EmitWord(constant, false);
+        EmitWord(constant);
         State = TState::Start;
         return;
     }
@@ -306,12 +241,12 @@ void TScanner::WordEnd(unsigned char c, bool constant) {
     case '=': then = lkEqual; next = TState::OperandExpected; break;
     case '>': then = lkGreater; next = TState::OperandExpected; break;
     case ';': then = lkSemicolon; next = TState::Start; break;
-    case ':': EmitWord(constant, false); State = TState::AfterColon; return;
-    case '<': EmitWord(constant, false); State = TState::AfterLess; return;
-    case '{': EmitWord(constant, false); State = TState::CommentStart; return;
+    case ':': EmitWord(constant); State = TState::AfterColon; return;
+    case '<': EmitWord(constant); State = TState::AfterLess; return;
+    case '{': EmitWord(constant); State = TState::CommentStart; return;
     default: State = TState::Error; return;
     }
-    EmitWord(constant, false);
+    EmitWord(constant);
     Then(then);
     State = next;
 }
@@ -391,7 +326,7 @@ void TScanner::LineEnd() {
         Emit(row.Kind);
         State = row.AtLineEnd;
     } else if (IsPrefix(State) || State == TState::Ident || State == TState::Const) {
-        EmitWord(State == TState::Const, true);
+        EmitWord(State == TState::Const);
         State = TState::Start;
     } else if (State == TState::AfterLess) {
         Emit(lkLess);
@@ -403,7 +338,4 @@ void TScanner::LineEnd() {
 
 }  // namespace
 
-int ScanSource(const rtl::TStringList& lines, TLexList& list) {
-    TScanner scanner(list);
-    return scanner.Run(lines);
-}
+int ScanSource(const rtl::TStringList& lines, TLexList& list) { return TScanner(list).Run(lines); }

@@ -1,8 +1,6 @@
 #include "LexAuto.h"
 
-#include "Cp1251.h"
-#include "FncTree.h"
-#include "SysUtils.h"
+#include "ScanBase.h"
 
 namespace {
 
@@ -57,11 +55,6 @@ bool IsKeyword(TState s) {
 }
 TLexKind KeywordKind(TState s) { return kKeywords[static_cast<int>(s) - kFirstKeyword]; }
 
-bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsWordChar(unsigned char c) { return IsLetter(c) || IsDigit(c); }
-
 // The kind of a parenthesis or semicolon, or the marker kind for others.
 TLexKind DelimiterKind(unsigned char c) {
     switch (c) {
@@ -84,79 +77,27 @@ TState FirstLetterState(unsigned char c) {
     }
 }
 
-class TScanner {
+class TScanner : public TScanBase<TScanner> {
 public:
-    explicit TScanner(TLexList& list) : List(list) {}
-    int Run(const rtl::TStringList& lines);
+    using TScanBase::TScanBase;
+
+    bool InStartState() const { return State == TState::Start; }
+    bool Failed() const { return State == TState::Error; }
+    bool InComment() const { return State == TState::Comment; }
+    void Step(unsigned char c);
+    void LineEnd();
 
 private:
-    void Step(unsigned char c);
     void StartState(unsigned char c);
     // A character that ends a word (identifier, keyword or constant); the
     // word is emitted by emitWord.
     void AfterWord(unsigned char c, void (TScanner::*emitWord)());
-    void LineEnd();
-
-    void MarkHere() {
-        MarkCol = Col;
-        MarkOffset = static_cast<int>(Counter - 1);
-    }
-    void Emit(TLexKind kind) {
-        List.Add(TLexem::CreateKind(kind, MarkOffset, LineIndex, MarkCol));
-        MarkHere();
-    }
-    void Then(TLexKind kind) {
-        List.Add(TLexem::CreateKind(kind, static_cast<int>(Counter), LineIndex, Col));
-        MarkHere();
-    }
-    std::string_view Word() const { return Line.substr(MarkCol - 1, Col - MarkCol + (AtLineEnd ? 1 : 0)); }
-    void EmitIdent() {
-        List.Add(TLexem::CreateIdent(AddIdent(Word()), MarkOffset, LineIndex, MarkCol));
-        MarkHere();
-    }
-    void EmitConst() {
-        List.Add(TLexem::CreateNumber(rtl::StrToInt(Word()), MarkOffset, LineIndex, MarkCol));
-        MarkHere();
-    }
     void EmitKeyword() { Emit(KeywordKind(State)); }
+    void EmitIdentWord() { EmitIdent(); }
+    void EmitConstWord() { EmitConst(); }
 
-    TLexList& List;
-    std::string_view Line;
-    int LineIndex = 0;
-    int Col = 0;
-    long long Counter = 0;
-    int MarkCol = 1;
-    int MarkOffset = 0;
-    bool AtLineEnd = false;
     TState State = TState::Start;
 };
-
-int TScanner::Run(const rtl::TStringList& lines) {
-    for (LineIndex = 0; LineIndex < lines.Count(); ++LineIndex) {
-        Line = lines[LineIndex];
-        MarkCol = 1;
-        const int length = static_cast<int>(Line.size());
-        for (Col = 1; Col <= length; ++Col) {
-            ++Counter;
-            if (State == TState::Start) MarkHere();
-            Step(static_cast<unsigned char>(Line[Col - 1]));
-            if (Col == length) LineEnd();
-            if (State == TState::Error) {
-                static const std::string text = rtl::Utf8ToCp1251("Недопустимая лексема");
-                List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, LineIndex, Col - MarkCol + 1));
-                return LineIndex + 1;
-            }
-        }
-        Counter += 2;
-    }
-    if (State == TState::Comment) {
-        static const std::string text = rtl::Utf8ToCp1251("Незакрытый комментарий");
-        List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, lines.Count() - 1,
-                                              static_cast<int>(Counter - MarkOffset)));
-        return lines.Count();
-    }
-    return 0;
-}
 
 void TScanner::Step(unsigned char c) {
     switch (State) {
@@ -170,10 +111,10 @@ void TScanner::Step(unsigned char c) {
         }
         return;
     case TState::Ident:
-        if (!IsWordChar(c)) AfterWord(c, &TScanner::EmitIdent);
+        if (!IsWordChar(c)) AfterWord(c, &TScanner::EmitIdentWord);
         return;
     case TState::Const:
-        if (!IsDigit(c)) AfterWord(c, &TScanner::EmitConst);
+        if (!IsDigit(c)) AfterWord(c, &TScanner::EmitConstWord);
         return;
     case TState::Comment:
         if (c == '}') State = TState::Start;
@@ -194,7 +135,7 @@ void TScanner::Step(unsigned char c) {
     else if (IsWordChar(c))
         State = TState::Ident;
     else
-        AfterWord(c, &TScanner::EmitIdent);
+        AfterWord(c, &TScanner::EmitIdentWord);
 }
 
 void TScanner::StartState(unsigned char c) {
@@ -231,7 +172,6 @@ void TScanner::AfterWord(unsigned char c, void (TScanner::*emitWord)()) {
 }
 
 void TScanner::LineEnd() {
-    AtLineEnd = true;
     if (IsKeyword(State)) {
         EmitKeyword();
         State = TState::Start;
@@ -244,12 +184,8 @@ void TScanner::LineEnd() {
     } else if (State == TState::AfterColon) {
         State = TState::Error;
     }
-    AtLineEnd = false;
 }
 
 }  // namespace
 
-int ScanSource(const rtl::TStringList& lines, TLexList& list) {
-    TScanner scanner(list);
-    return scanner.Run(lines);
-}
+int ScanSource(const rtl::TStringList& lines, TLexList& list) { return TScanner(list).Run(lines); }

@@ -1,0 +1,101 @@
+// What the scanners of both languages share: the character classes, the
+// reading position with its running offset counter and the mark, the ways
+// to emit lexemes, and the main loop over the lines with its error
+// markers. A language's automaton derives from TScanBase and gives Step
+// (the transition for one character), LineEnd (the step after a line's
+// last character), and says which of its states are a start state, the
+// error state and a comment.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Cp1251.h"
+#include "FncTree.h"
+#include "LexElem.h"
+#include "StringList.h"
+#include "SysUtils.h"
+
+inline bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+inline bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool IsWordChar(unsigned char c) { return IsLetter(c) || IsDigit(c); }
+
+template <class TAutomaton>
+class TScanBase {
+public:
+    explicit TScanBase(TLexList& list) : List(list) {}
+
+    // Scans the lines; returns 0 or the line number (from 1) of the error,
+    // with the error marker inserted at index 0 of the list.
+    int Run(const rtl::TStringList& lines) {
+        TAutomaton& self = static_cast<TAutomaton&>(*this);
+        for (LineIndex = 0; LineIndex < lines.Count(); ++LineIndex) {
+            Line = lines[LineIndex];
+            MarkCol = 1;
+            const int length = static_cast<int>(Line.size());
+            for (Col = 1; Col <= length; ++Col) {
+                ++Counter;
+                if (self.InStartState()) MarkHere();
+                self.Step(static_cast<unsigned char>(Line[Col - 1]));
+                if (Col == length) {
+                    AtLineEnd = true;
+                    self.LineEnd();
+                    AtLineEnd = false;
+                }
+                if (self.Failed()) {
+                    static const std::string text = rtl::Utf8ToCp1251("Недопустимая лексема");
+                    List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, LineIndex, Col - MarkCol + 1));
+                    return LineIndex + 1;
+                }
+            }
+            Counter += 2;
+        }
+        if (self.InComment()) {
+            // The mark stays on the brace that opened the comment.
+            static const std::string text = rtl::Utf8ToCp1251("Незакрытый комментарий");
+            List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, lines.Count() - 1,
+                                                  static_cast<int>(Counter - MarkOffset)));
+            return lines.Count();
+        }
+        return 0;
+    }
+
+protected:
+    void MarkHere() {
+        MarkCol = Col;
+        MarkOffset = static_cast<int>(Counter - 1);
+    }
+    // A lexeme of the kind at the mark.
+    void Emit(TLexKind kind) {
+        List.Add(TLexem::CreateKind(kind, MarkOffset, LineIndex, MarkCol));
+        MarkHere();
+    }
+    // A lexeme for the current character, placed just after it.
+    void Then(TLexKind kind) {
+        List.Add(TLexem::CreateKind(kind, static_cast<int>(Counter), LineIndex, Col));
+        MarkHere();
+    }
+    // The word from the mark up to the character before the current one,
+    // or through the current one at a line end.
+    std::string_view Word() const { return Line.substr(MarkCol - 1, Col - MarkCol + (AtLineEnd ? 1 : 0)); }
+    void EmitIdent() {
+        List.Add(TLexem::CreateIdent(AddIdent(Word()), MarkOffset, LineIndex, MarkCol));
+        MarkHere();
+    }
+    // Throws rtl::EConvertError above 2147483647.
+    void EmitConst() {
+        List.Add(TLexem::CreateNumber(rtl::StrToInt(Word()), MarkOffset, LineIndex, MarkCol));
+        MarkHere();
+    }
+
+private:
+    TLexList& List;
+    std::string_view Line;
+    int LineIndex = 0;
+    int Col = 0;
+    long long Counter = 0;  // offset of the current character, plus one
+    int MarkCol = 1;
+    int MarkOffset = 0;
+    bool AtLineEnd = false;
+};
