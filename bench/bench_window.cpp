@@ -52,7 +52,13 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     form.EditFile.SetText(path);
 
+    // The compilation alone, for comparison with the click.
     auto t = Clock::now();
+    TSymbol* root = nullptr;
+    form.CompileSource(path, "", "", root, false, true, true, true, true, true);
+    std::printf("compile alone    %7.3f s\n", Since(t));
+
+    t = Clock::now();
     form.Handle([&] { form.BtnLoad.Click(); });
     QApplication::processEvents();
     std::printf("click to views   %7.3f s  %d lexemes, %d tree nodes\n", Since(t), form.LexList->Count(),
