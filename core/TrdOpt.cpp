@@ -108,38 +108,46 @@ size_t HashKey(const TOperationKey& k) {
 }
 
 // The first operation of each key seen so far, in an open-addressing
-// table: one probe sequence per lookup and no allocation per entry.
+// table of triad indices: the key of an entry is read back from its triad,
+// whose operands and dependency number no longer change once it has been
+// passed, so an entry costs four bytes.
 class TFirstOperations {
 public:
-    // The index stored for the key, after storing index when it had none.
-    int& FindOrAdd(const TOperationKey& key, int index) {
+    explicit TFirstOperations(const TTriadList& list) : List(list) {}
+
+    // The index stored for the key of triad i, after storing i when the key
+    // had none.
+    int& FindOrAdd(int i) {
         if (2 * (Used + 1) > static_cast<int>(Slots.size())) Grow();
-        size_t mask = Slots.size() - 1;
+        const TOperationKey key(List.Triad(i), List.Triad(i).Info);
+        const size_t mask = Slots.size() - 1;
         for (size_t at = HashKey(key) & mask;; at = (at + 1) & mask) {
-            TSlot& slot = Slots[at];
-            if (slot.Index < 0) {
-                slot = {key, index};
+            int& slot = Slots[at];
+            if (slot < 0) {
+                slot = i;
                 ++Used;
-                return slot.Index;
+                return slot;
             }
-            if (slot.Key == key) return slot.Index;
+            if (KeyOf(slot) == key) return slot;
         }
     }
 
 private:
-    struct TSlot {
-        TOperationKey Key;
-        int Index = -1;
-    };
+    TOperationKey KeyOf(int index) const { return TOperationKey(List.Triad(index), List.Triad(index).Info); }
     void Grow() {
-        std::vector<TSlot> old = std::move(Slots);
-        Slots.assign(old.empty() ? 1024 : 2 * old.size(), TSlot{});
-        Used = 0;
-        for (const TSlot& slot : old)
-            if (slot.Index >= 0) FindOrAdd(slot.Key, slot.Index);
+        std::vector<int> old = std::move(Slots);
+        Slots.assign(old.empty() ? 1024 : 2 * old.size(), -1);
+        const size_t mask = Slots.size() - 1;
+        for (int index : old) {
+            if (index < 0) continue;
+            size_t at = HashKey(KeyOf(index)) & mask;
+            while (Slots[at] >= 0) at = (at + 1) & mask;
+            Slots[at] = index;
+        }
     }
 
-    std::vector<TSlot> Slots;
+    const TTriadList& List;
+    std::vector<int> Slots;
     int Used = 0;
 };
 
@@ -149,7 +157,7 @@ void RemoveSameTriads(TTriadList& list) {
     ResetIdentInfo();
     // The first operation of each key seen in the current stretch. An entry
     // older than the stretch counts as absent, so nothing is ever cleared.
-    TFirstOperations first;
+    TFirstOperations first(list);
     int stretch = 0;
     const int count = list.Count();
     for (int i = 0; i < count; ++i) {
@@ -166,8 +174,8 @@ void RemoveSameTriads(TTriadList& list) {
         if (t.Kind == tdAssign) {
             t.Arg(1).Var->SetIdentInfo(std::make_unique<TDepInfo>(i + 1));
         } else if (IsOperationKind(t.Kind)) {
-            const int32_t d = TriadDependency(list, t);
-            int& k = first.FindOrAdd(TOperationKey(t, d), i);
+            TriadDependency(list, t);
+            int& k = first.FindOrAdd(i);
             if (k == i) continue;
             if (k < stretch) {
                 k = i;
