@@ -24,9 +24,12 @@ enum TDumpExit { DumpDone = 0, DumpCompileError = 1, DumpFileError = 2 };
 // output.
 class TStageDump {
 public:
+    // Lines are written out in pieces of about a megabyte, so a dump of any
+    // size needs little memory.
     void Line(const std::string& text) {
         Out += text;
         Out += '\n';
+        if (Out.size() >= (1u << 20)) Flush();
     }
     void Section(const char* title, const std::vector<std::string>& lines) {
         Line(title);
