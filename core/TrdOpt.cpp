@@ -6,18 +6,6 @@
 #include "FncTree.h"
 #include "TrdCalc.h"
 
-namespace {
-
-// Whether the kind reads operand j (1 or 2) as a value.
-bool IsValuePosition(TTriadKind kind, int j) {
-    if (IsOperationKind(kind)) return true;
-    if (kind == tdIf) return j == 1;
-    if (kind == tdAssign) return j == 2;
-    return false;
-}
-
-}  // namespace
-
 bool IsConstArg(const TTriadArg& arg, const TTriadList& list, int32_t& value) {
     switch (arg.Kind) {
     case akNumber: value = arg.Value; return true;

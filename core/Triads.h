@@ -70,6 +70,16 @@ private:
     std::vector<TTriad> Items;
 };
 
+// Whether a triad of the kind reads operand j (1 or 2) as a value: both
+// operands of an operation, the condition of tdIf, the value of tdAssign.
+// Jump targets are never values.
+inline bool IsValuePosition(TTriadKind kind, int j) {
+    if (IsOperationKind(kind)) return true;
+    if (kind == tdIf) return j == 1;
+    if (kind == tdAssign) return j == 2;
+    return false;
+}
+
 std::string ArgText(const TTriadArg& arg);
 // "n:\tname (arg1, arg2)" with n = index + 1.
 std::string TriadText(const TTriad& triad, int index);

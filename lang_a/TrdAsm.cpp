@@ -8,13 +8,6 @@ namespace {
 
 constexpr int kRegisters = 5;
 
-bool IsValuePosition(TTriadKind kind, int j) {
-    if (IsOperationKind(kind)) return true;
-    if (kind == tdIf) return j == 1;
-    if (kind == tdAssign) return j == 2;
-    return false;
-}
-
 // First-fit search over the slots: the lowest slot whose triad index is at
 // least i. A max-tree over the slots finds it in logarithmic time; leaves
 // past the last slot hold -1 and never qualify.
