@@ -40,9 +40,10 @@ std::vector<std::string> TreeLines(const TSymbol& root) {
 std::vector<std::string> MarkedTriadLines(const TTriadList& list) {
     rtl::TStringList printed;
     list.PrintTriads(printed);
+    std::vector<std::string> lines = printed.ToVector();
     for (int i = 0; i < printed.Count(); ++i)
-        if (list.Triad(i).IsJumpTarget) printed[i] += " *";
-    return std::move(printed.Lines);
+        if (list.Triad(i).IsJumpTarget) lines[i] += " *";
+    return lines;
 }
 
 void TStageDump::Flush() {

@@ -19,7 +19,7 @@ void TTriadList::DeleteTriad(int index) {
 
 void TTriadList::PrintTriads(rtl::TStringList& lines) const {
     lines.Clear();
-    lines.Lines.reserve(Items.size());
+    lines.Reserve(Items.size(), 24 * Items.size());
     for (int i = 0; i < Count(); ++i) lines.Add(TriadText(Items[i], i));
 }
 

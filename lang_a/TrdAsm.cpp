@@ -81,7 +81,7 @@ private:
 
 TEaxState TGenerator::ReadState() const {
     if (Lines.Count() == 0) return {};
-    return {Lines[Lines.Count() - 1], Lines.Object(Lines.Count() - 1)};
+    return {std::string(Lines.Back()), Lines.Object(Lines.Count() - 1)};
 }
 
 std::string TGenerator::LoadEax(const TEaxState& eax, const std::string& v) const {

@@ -1,20 +1,27 @@
 #include "StringList.h"
 
-#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace rtl {
 
-void TStringList::AddStrings(const TStringList& other) {
-    Lines.insert(Lines.end(), other.Lines.begin(), other.Lines.end());
+namespace {
+constexpr char kLineEnd[] = "\r\n";
 }
 
-void TStringList::AddObject(std::string line, std::string companion) {
+void TStringList::Add(std::string_view line) {
+    Chars.Append(line.data(), line.size());
+    Chars.Append(kLineEnd, 2);
+    Ends.push_back(Chars.size());
+}
+
+void TStringList::AddObject(std::string_view line, std::string companion) {
     if (!companion.empty()) Objects.emplace_back(Count(), std::move(companion));
-    Lines.push_back(std::move(line));
+    Add(line);
 }
 
 const std::string& TStringList::Object(int i) const {
@@ -24,57 +31,66 @@ const std::string& TStringList::Object(int i) const {
     return at != Objects.end() && at->first == i ? at->second : none;
 }
 
+void TStringList::AddStrings(const TStringList& other) {
+    const size_t base = Chars.size();
+    Chars.Append(other.Chars.data(), other.Chars.size());
+    Ends.reserve(Ends.size() + other.Ends.size());
+    for (size_t i = 0; i < other.Ends.size(); ++i) Ends.push_back(base + other.Ends[i]);
+}
+
 void TStringList::Clear() {
-    Lines.clear();
+    Chars.clear();
+    Ends.clear();
     Objects.clear();
     TrailingLineBreak = false;
 }
 
+void TStringList::Reserve(size_t lines, size_t bytes) {
+    Ends.reserve(lines);
+    Chars.reserve(bytes + 2 * lines);
+}
+
 void TStringList::SetText(std::string_view text) {
     Clear();
+    const size_t n = text.size();
+    Chars.reserve(n + 2);
     size_t start = 0;
     size_t i = 0;
-    const size_t n = text.size();
     while (i < n) {
-        char c = text[i];
+        const char c = text[i];
         if (c != '\r' && c != '\n') {
             ++i;
             continue;
         }
-        Lines.emplace_back(text.substr(start, i - start));
+        Add(text.substr(start, i - start));
         i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
         start = i;
     }
     if (start < n) {
-        Lines.emplace_back(text.substr(start));
+        Add(text.substr(start));
     } else if (n > 0) {
         TrailingLineBreak = true;
     }
 }
 
 std::string TStringList::Text() const {
-    std::string text;
-    text.reserve(static_cast<size_t>(TextLength()));
-    for (size_t i = 0; i < Lines.size(); ++i) {
-        if (i > 0) text += "\r\n";
-        text += Lines[i];
-    }
-    if (TrailingLineBreak && !Lines.empty()) text += "\r\n";
-    return text;
+    if (Ends.empty()) return {};
+    return std::string(Chars.data(), static_cast<size_t>(TextLength()));
 }
 
 long long TStringList::TextLength() const {
-    if (Lines.empty()) return 0;
-    long long length = 2 * static_cast<long long>(Lines.size() - 1);
-    for (const std::string& line : Lines) length += static_cast<long long>(line.size());
-    if (TrailingLineBreak) length += 2;
-    return length;
+    if (Ends.empty()) return 0;
+    return static_cast<long long>(Chars.size()) - (TrailingLineBreak ? 0 : 2);
 }
+
+std::vector<std::string> TStringList::ToVector() const { return {begin(), end()}; }
 
 std::string ReadFileBytes(const std::string& fileName) {
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
     if (!f) throw std::runtime_error("cannot open " + fileName);
     std::string data;
+    struct stat info {};
+    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode)) data.reserve(static_cast<size_t>(info.st_size));
     char buf[1 << 16];
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
@@ -85,19 +101,14 @@ std::string ReadFileBytes(const std::string& fileName) {
 }
 
 void TStringList::LoadFromFile(const std::string& fileName) {
-    std::string data = ReadFileBytes(fileName);
-    SetText(data);
+    SetText(ReadFileBytes(fileName));
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {
     std::string temp = fileName + ".tmp" + std::to_string(::getpid());
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot create " + fileName);
-    bool ok = true;
-    for (const std::string& line : Lines) {
-        ok = ok && std::fwrite(line.data(), 1, line.size(), f) == line.size();
-        ok = ok && std::fwrite("\r\n", 1, 2, f) == 2;
-    }
+    bool ok = Chars.empty() || std::fwrite(Chars.data(), 1, Chars.size(), f) == Chars.size();
     ok = std::fclose(f) == 0 && ok;
     if (ok && std::rename(temp.c_str(), fileName.c_str()) == 0) return;
     std::remove(temp.c_str());

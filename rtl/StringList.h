@@ -1,28 +1,40 @@
 // A list of 8-bit text lines, as the platform's string list: loaded from
 // and saved to files as bytes. A line ends at CR LF, a lone LF or a lone
 // CR; a line end at the very end of a file starts no further line.
+//
+// The lines are kept back to back in one block, each followed by CR LF,
+// with the end of every line in a second block: a million lines cost their
+// bytes and eight more a line, and saving writes the block as it is.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "PodArray.h"
+
 namespace rtl {
 
 class TStringList {
 public:
-    int Count() const { return static_cast<int>(Lines.size()); }
-    const std::string& operator[](int i) const { return Lines[i]; }
-    std::string& operator[](int i) { return Lines[i]; }
+    int Count() const { return static_cast<int>(Ends.size()); }
+    std::string_view operator[](int i) const {
+        const size_t start = i == 0 ? 0 : Ends[i - 1];
+        return {Chars.data() + start, Ends[i] - start - 2};
+    }
+    std::string_view Back() const { return (*this)[Count() - 1]; }
 
-    void Add(std::string line) { Lines.push_back(std::move(line)); }
+    void Add(std::string_view line);
     // Adds a line with a companion text that stays beside it.
-    void AddObject(std::string line, std::string companion);
+    void AddObject(std::string_view line, std::string companion);
     // The companion text of a line; empty when it has none.
     const std::string& Object(int i) const;
     void AddStrings(const TStringList& other);
     void Clear();
+    void Reserve(size_t lines, size_t bytes);
 
     // Splits a whole text into lines; remembers whether it ended with a line end.
     void SetText(std::string_view text);
@@ -30,6 +42,7 @@ public:
     std::string Text() const;
     // Length of Text() without building it: every line end counts two.
     long long TextLength() const;
+    std::vector<std::string> ToVector() const;
 
     // Throws std::runtime_error when the file cannot be read.
     void LoadFromFile(const std::string& fileName);
@@ -38,11 +51,36 @@ public:
     // failure never leaves a half-written file. Throws std::runtime_error.
     void SaveToFile(const std::string& fileName) const;
 
-    std::vector<std::string> Lines;
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        const_iterator(const TStringList* list, int index) : List(list), Index(index) {}
+        std::string_view operator*() const { return (*List)[Index]; }
+        const_iterator& operator++() {
+            ++Index;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return Index == other.Index; }
+
+    private:
+        const TStringList* List;
+        int Index;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, Count()}; }
+
+    bool TrailingLineBreak = false;
+
+private:
+    TPodArray<char> Chars;   // every line followed by CR LF
+    TPodArray<size_t> Ends;  // offset in Chars just past each line's CR LF
     // Companions of the lines that have one, by line number in increasing
     // order: most lines have none.
     std::vector<std::pair<int, std::string>> Objects;
-    bool TrailingLineBreak = false;
 };
 
 // Reads a whole file as bytes; throws std::runtime_error on failure.

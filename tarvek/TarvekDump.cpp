@@ -33,13 +33,13 @@ struct TOptions {
 // An entry may hold two commands separated by CR LF: one line each.
 std::vector<std::string> SplitEntries(const rtl::TStringList& entries) {
     std::vector<std::string> lines;
-    for (const std::string& entry : entries.Lines) {
+    for (std::string_view entry : entries) {
         size_t start = 0, end;
-        while ((end = entry.find("\r\n", start)) != std::string::npos) {
-            lines.push_back(entry.substr(start, end - start));
+        while ((end = entry.find("\r\n", start)) != std::string_view::npos) {
+            lines.emplace_back(entry.substr(start, end - start));
             start = end + 2;
         }
-        lines.push_back(entry.substr(start));
+        lines.emplace_back(entry.substr(start));
     }
     return lines;
 }

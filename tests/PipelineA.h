@@ -91,5 +91,5 @@ inline std::vector<std::string> AsmEntries(TCompiledA& c, const TStageOptions& o
     AllocateTemps(c.Triads);
     rtl::TStringList lines;
     GenerateAsm(c.Triads, lines, o.Optimise);
-    return lines.Lines;
+    return lines.ToVector();
 }

@@ -48,7 +48,7 @@ protected:
         if (fs::exists(Path(log))) {
             rtl::TStringList lines;
             lines.LoadFromFile(Path(log));
-            for (const std::string& l : lines.Lines) run.Log.push_back(rtl::Cp1251ToUtf8(l));
+            for (std::string_view l : lines) run.Log.push_back(rtl::Cp1251ToUtf8(l));
             EXPECT_TRUE(rtl::ReadFileBytes(Path(log)).ends_with("\r\n"));
         }
         run.Stderr = rtl::ReadFileBytes(Path("stderr.txt"));

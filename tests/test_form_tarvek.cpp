@@ -35,7 +35,7 @@ protected:
         Form.Handle([&] { Form.BtnLoad.Click(); });
     }
     std::string Cell(int col, int row) { return rtl::Cp1251ToUtf8(Form.GridLex.Cell(col, row)); }
-    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.Lines; }
+    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.ToVector(); }
 
     fs::path Dir;
     TRecordedMessages Messages;
@@ -109,7 +109,7 @@ TEST_F(FormTarvek, SuccessFillsEveryViewAndEndsOnCommands) {
     EXPECT_EQ(Lines(Form.ListTriadConst),
               (std::vector<std::string>{"1:\t:= (x, 3)", "2:\t:= (CompileTest, x)", "3:\tnop (0, 0)"}));
     EXPECT_EQ(Form.ListAsm.Lines[0], "program MyTarvek;");
-    EXPECT_EQ(Form.ListAsm.Lines.Lines.back(), "end.");
+    EXPECT_EQ(Form.ListAsm.Lines.Back(), "end.");
     EXPECT_FALSE(fs::exists(Dir / "ok.asm")) << "the window saves nothing";
 
     // A second success appends a second program below the first.
@@ -188,7 +188,7 @@ TEST_F(FormTarvek, TooLargeConstantShowsTheConversionFailure) {
 TEST_F(FormTarvek, CompilationsShareTheIdentifierTable) {
     Load(Source("one.txt", "prog alpha := 1; CompileTest := alpha end."));
     Load(Source("two.txt", "prog beta := 2; CompileTest := beta end."));
-    const auto& lines = Form.ListAsm.Lines.Lines;
+    const auto lines = Form.ListAsm.Lines.ToVector();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  beta,alpha: integer;"), lines.end())
         << "the second program declares the names of the first source too";
 }
@@ -201,7 +201,7 @@ TEST_F(FormTarvek, CheckBoxesChooseTheDeletions) {
     const auto same = Lines(Form.ListTriadSame);
     EXPECT_NE(std::find(same.begin(), same.end(), "1:\tC (3, 0)"), same.end());
     EXPECT_NE(std::find(same.begin(), same.end(), "5:\tsame (^2, 0)"), same.end());
-    const auto& asmLines = Form.ListAsm.Lines.Lines;
+    const auto asmLines = Form.ListAsm.Lines.ToVector();
     EXPECT_EQ(std::count(asmLines.begin(), asmLines.end(), "\tinc\teax"), 0);
 }
 

@@ -30,7 +30,7 @@ protected:
         Form.Handle([&] { Form.BtnLoad.Click(); });
     }
     std::string Cell(int col, int row) { return rtl::Cp1251ToUtf8(Form.GridLex.Cell(col, row)); }
-    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.Lines; }
+    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.ToVector(); }
 
     fs::path Dir;
     TRecordedMessages Messages;

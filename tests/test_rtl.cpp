@@ -30,7 +30,7 @@ TEST(StringList, SplitsOnEveryKindOfLineEnd) {
     for (const Case& c : cases) {
         TStringList list;
         list.SetText(c.Text);
-        EXPECT_EQ(list.Lines, c.Lines) << c.Text;
+        EXPECT_EQ(list.ToVector(), c.Lines) << c.Text;
         EXPECT_EQ(list.TrailingLineBreak, c.Trailing) << c.Text;
         EXPECT_EQ(list.TextLength(), static_cast<long long>(list.Text().size()));
     }

@@ -14,7 +14,7 @@ std::vector<std::string> Print(const TTriadList& list) {
     list.PrintTriads(lines);
     std::vector<std::string> out;
     for (int i = 0; i < lines.Count(); ++i)
-        out.push_back(lines[i] + (list.Triad(i).IsJumpTarget ? " *" : ""));
+        out.push_back(std::string(lines[i]) + (list.Triad(i).IsJumpTarget ? " *" : ""));
     return out;
 }
 

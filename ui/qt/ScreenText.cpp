@@ -6,18 +6,19 @@
 
 namespace qtui {
 
-QString FromWin(const std::string& text) { return QString::fromUtf8(rtl::Cp1251ToUtf8(text)); }
+QString FromWin(std::string_view text) { return QString::fromStdString(rtl::Cp1251ToUtf8(text)); }
 
-QString FromBytes(const std::string& text) {
-    return rtl::IsValidUtf8(text) ? QString::fromUtf8(text) : FromWin(text);
+QString FromBytes(std::string_view text) {
+    return rtl::IsValidUtf8(text) ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                                  : FromWin(text);
 }
 
 std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
 
 void TScreenLines::Assign(const rtl::TStringList& lines) {
-    Bytes = lines.Lines;
+    Bytes = lines;
     Utf8 = true;
-    for (const std::string& l : Bytes)
+    for (std::string_view l : Bytes)
         if (!rtl::IsValidUtf8(l)) {
             Utf8 = false;
             break;
@@ -27,25 +28,29 @@ void TScreenLines::Assign(const rtl::TStringList& lines) {
     Joined.clear();
     long long bytes = 0;
     int chars = 0;
-    for (const std::string& line : Bytes) {
+    for (int i = 0; i < Bytes.Count(); ++i) {
+        const std::string_view line = Bytes[i];
         ByteStart.push_back(bytes);
         CharStart.push_back(chars);
-        const QString shown = Utf8 ? QString::fromUtf8(line) : FromWin(line);
+        const QString shown = FromText(line);
         bytes += static_cast<long long>(line.size()) + 2;
         chars += static_cast<int>(shown.size()) + 1;
-        if (&line != &Bytes.front()) Joined += QChar('\n');
+        if (i > 0) Joined += QChar('\n');
         Joined += shown;
     }
 }
 
+QString TScreenLines::FromText(std::string_view text) const {
+    return Utf8 ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) : FromWin(text);
+}
+
 int TScreenLines::Position(long long offset) const {
-    if (Bytes.empty() || offset <= 0) return 0;
+    if (Bytes.Count() == 0 || offset <= 0) return 0;
     const auto next = std::upper_bound(ByteStart.begin(), ByteStart.end(), offset);
     const size_t line = static_cast<size_t>(next - ByteStart.begin()) - 1;
-    const std::string& text = Bytes[line];
+    const std::string_view text = Bytes[static_cast<int>(line)];
     const size_t column = std::min<long long>(offset - ByteStart[line], static_cast<long long>(text.size()));
-    const std::string head = text.substr(0, column);
-    const int headChars = static_cast<int>((Utf8 ? QString::fromUtf8(head) : FromWin(head)).size());
+    const int headChars = static_cast<int>(FromText(text.substr(0, column)).size());
     return std::min(CharStart[line] + headChars, static_cast<int>(Joined.size()));
 }
 

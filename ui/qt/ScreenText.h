@@ -6,15 +6,16 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StringList.h"
 
 namespace qtui {
 
-QString FromWin(const std::string& text);
+QString FromWin(std::string_view text);
 // UTF-8 when valid, else Windows-1251.
-QString FromBytes(const std::string& text);
+QString FromBytes(std::string_view text);
 std::string ToBytes(const QString& text);
 
 // The lines of a text view as the screen shows them, with the means to
@@ -27,7 +28,9 @@ public:
     int Position(long long offset) const;
 
 private:
-    std::vector<std::string> Bytes;       // the lines as loaded
+    QString FromText(std::string_view text) const;
+
+    rtl::TStringList Bytes;               // the lines as loaded
     std::vector<long long> ByteStart;     // offset of each line, line ends as two
     std::vector<int> CharStart;           // position of each line, line ends as one
     bool Utf8 = false;
