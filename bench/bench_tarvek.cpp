@@ -93,7 +93,7 @@ std::string Straight(long lines) {
 }
 
 void Report(const char* step, Clock::time_point since, const std::string& what = "") {
-    std::printf("%-12s %8.3f s  %s\n", step, Seconds(since), what.c_str());
+    std::printf("%-12s %8.3f s  peak %7.1f MB  %s\n", step, Seconds(since), PeakKiB() / 1024.0, what.c_str());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ bool TTriad::IsEqual(const TTriad& other) const {
 
 void TTriadList::DeleteTriad(int index) {
     if (index < Count() - 1 && Items[index].IsJumpTarget) Items[index + 1].IsJumpTarget = true;
-    Items.erase(Items.begin() + index);
+    Items.Erase(static_cast<size_t>(index));
 }
 
 void TTriadList::PrintTriads(rtl::TStringList& lines) const {
@@ -51,7 +51,7 @@ void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
         flag = false;
         Items[kept++] = t;
     }
-    Items.erase(Items.begin() + kept, Items.end());
+    Items.resize(static_cast<size_t>(kept));
 }
 
 std::string ArgText(const TTriadArg& arg) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PodArray.h"
 #include "StringList.h"
 #include "TblElem.h"
 #include "TrdType.h"
@@ -54,7 +55,10 @@ public:
     int Count() const { return static_cast<int>(Items.size()); }
     TTriad& Triad(int index) { return Items[index]; }
     const TTriad& Triad(int index) const { return Items[index]; }
-    TTriad& Add(const TTriad& triad) { return Items.emplace_back(triad); }
+    TTriad& Add(const TTriad& triad) {
+        Items.push_back(triad);
+        return Items.back();
+    }
     void Clear() { Items.clear(); }
     // Removes one triad; the next one inherits its jump-target flag.
     // Operands are not changed.
@@ -67,7 +71,7 @@ public:
     void DeleteTriadsOfKind(TTriadKind kind);
 
 private:
-    std::vector<TTriad> Items;
+    rtl::TPodArray<TTriad> Items;
 };
 
 // Whether a triad of the kind reads operand j (1 or 2) as a value: both

@@ -51,6 +51,10 @@ public:
         std::memcpy(static_cast<void*>(Items + Used), values, count * sizeof(T));
         Used += count;
     }
+    void Erase(size_t index) {
+        std::memmove(static_cast<void*>(Items + index), Items + index + 1, (Used - index - 1) * sizeof(T));
+        --Used;
+    }
     void resize(size_t count) {
         if (count > Capacity) Reallocate(count);
         Used = count;

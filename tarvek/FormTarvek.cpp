@@ -197,6 +197,14 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
                     at->Offset, 0);
         return crSemanticError;
     }
+    if (!ShowStages) {
+        // Nothing will show the source, the lexemes or the tree: their
+        // memory goes back before the output program is made.
+        Root = nullptr;
+        SymbStack->Clear();
+        LexList->Clear();
+        ListIdents.Clear();
+    }
 
     TCompileResult result = crDone;
     OptimiseAndGenerate(result, OutputFile, ShowStages, DeleteConstTriads, DeleteSameTriads,
