@@ -1,6 +1,6 @@
 #include "Triads.h"
 
-#include "SysUtils.h"
+#include <charconv>
 
 bool ArgsEqual(const TTriadArg& x, const TTriadArg& y) {
     if (x.Kind != y.Kind) return false;
@@ -20,7 +20,12 @@ void TTriadList::DeleteTriad(int index) {
 void TTriadList::PrintTriads(rtl::TStringList& lines) const {
     lines.Clear();
     lines.Reserve(Items.size(), 24 * Items.size());
-    for (int i = 0; i < Count(); ++i) lines.Add(TriadText(Items[i], i));
+    std::string text;
+    for (int i = 0; i < Count(); ++i) {
+        text.clear();
+        AppendTriadText(text, Items[i], i);
+        lines.Add(text);
+    }
 }
 
 void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
@@ -54,27 +59,46 @@ void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
     Items.resize(static_cast<size_t>(kept));
 }
 
-std::string ArgText(const TTriadArg& arg) {
+namespace {
+
+void AppendInt(std::string& out, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+}  // namespace
+
+void AppendArgText(std::string& out, const TTriadArg& arg) {
     switch (arg.Kind) {
-    case akNumber: return rtl::IntToStr(arg.Value);
-    case akIdent: return arg.Var->Name;
-    case akTriad: {
-        std::string text = "^";
-        text += rtl::IntToStr(arg.Value + 1LL);
-        return text;
+    case akNumber: AppendInt(out, arg.Value); return;
+    case akIdent: out += arg.Var->Name; return;
+    case akTriad:
+        out += '^';
+        AppendInt(out, arg.Value + 1LL);
+        return;
     }
-    }
-    return "";
+}
+
+void AppendTriadText(std::string& out, const TTriad& triad, int index) {
+    AppendInt(out, index + 1LL);
+    out += ":\t";
+    out += TriadKindNames[triad.Kind];
+    out += " (";
+    AppendArgText(out, triad.Args[0]);
+    out += ", ";
+    AppendArgText(out, triad.Args[1]);
+    out += ')';
+}
+
+std::string ArgText(const TTriadArg& arg) {
+    std::string text;
+    AppendArgText(text, arg);
+    return text;
 }
 
 std::string TriadText(const TTriad& triad, int index) {
-    std::string text = rtl::IntToStr(index + 1LL);
-    text += ":\t";
-    text += TriadKindNames[triad.Kind];
-    text += " (";
-    text += ArgText(triad.Args[0]);
-    text += ", ";
-    text += ArgText(triad.Args[1]);
-    text += ")";
+    std::string text;
+    AppendTriadText(text, triad, index);
     return text;
 }

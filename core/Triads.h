@@ -85,5 +85,7 @@ inline bool IsValuePosition(TTriadKind kind, int j) {
 }
 
 std::string ArgText(const TTriadArg& arg);
+void AppendArgText(std::string& out, const TTriadArg& arg);
 // "n:\tname (arg1, arg2)" with n = index + 1.
 std::string TriadText(const TTriad& triad, int index);
+void AppendTriadText(std::string& out, const TTriad& triad, int index);

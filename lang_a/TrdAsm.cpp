@@ -1,5 +1,8 @@
 #include "TrdAsm.h"
 
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "SysUtils.h"
@@ -46,21 +49,38 @@ private:
     int Used = 0;
 };
 
-// What eax holds, read from the last entry of the command list.
+// What eax holds, read from the last entry of the command list. The texts
+// are read before the next entry is added.
 struct TEaxState {
-    std::string LastLine;
-    std::string EaxHolds;
+    std::string_view LastLine;
+    std::string_view EaxHolds;
 };
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    size_t size = 0;
+    for (std::string_view p : parts) size += p.size();
+    std::string text;
+    text.reserve(size + 32);
+    for (std::string_view p : parts) text += p;
+    return text;
+}
+
+std::string Number(long long value) {
+    char digits[24];
+    return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
+}
 
 class TGenerator {
 public:
     TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise)
-        : List(list), Lines(lines), Optimise(optimise) {}
+        : List(list), Lines(lines), Optimise(optimise) {
+        if (Lines.Count() > 0) Holds = Lines.Object(Lines.Count() - 1);
+    }
     void Run();
 
 private:
     TEaxState ReadState() const;
-    std::string LoadEax(const TEaxState& eax, const std::string& v) const;
+    std::string LoadEax(const TEaxState& eax, std::string_view v) const;
     std::string OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
                                const std::string& v, bool fullLogic) const;
     void GenBinary(int i, const char* mnemonic, const char* second);
@@ -69,32 +89,44 @@ private:
     void GenIf(int i);
     void GenAssign(int i);
     void Store(int i);
-    std::string Comment(int i) const { return "\t{ " + TriadText(List.Triad(i), i) + " }"; }
-    void Add(std::string line, std::string companion = {}) {
-        Lines.AddObject(std::move(line), std::move(companion));
+    // Appends the triad as a comment to the text.
+    std::string WithComment(std::string text, int i) const {
+        text += "\t{ ";
+        AppendTriadText(text, List.Triad(i), i);
+        text += " }";
+        return text;
+    }
+    void Add(std::string_view line, std::string_view companion = {}) {
+        Lines.AddObject(line, std::string(companion));
+        Holds = companion;
     }
 
     const TTriadList& List;
     rtl::TStringList& Lines;
     const bool Optimise;
+    std::string Holds;  // the companion of the last entry
 };
 
 TEaxState TGenerator::ReadState() const {
     if (Lines.Count() == 0) return {};
-    return {std::string(Lines.Back()), Lines.Object(Lines.Count() - 1)};
+    return {Lines.Back(), Holds};
 }
 
-std::string TGenerator::LoadEax(const TEaxState& eax, const std::string& v) const {
-    if (eax.LastLine.starts_with(rtl::Format("\tmov\t%s,eax", {v})) || eax.EaxHolds == v) return "";
+std::string TGenerator::LoadEax(const TEaxState& eax, std::string_view v) const {
+    // Whether the last entry stored eax into v.
+    const std::string_view last = eax.LastLine;
+    const bool stored = last.starts_with("\tmov\t") && last.substr(5).starts_with(v) &&
+                        last.substr(5 + v.size()).starts_with(",eax");
+    if (stored || eax.EaxHolds == v) return "";
     if (Optimise) {
-        const std::string& h = eax.EaxHolds;
+        const std::string_view h = eax.EaxHolds;
         if (v == "0") return h == "-1" ? "\tinc\teax" : h == "1" ? "\tdec\teax" : "\txor\teax,eax";
         if (v == "1")
             return h == "-1" ? "\tneg\teax" : h == "0" ? "\tinc\teax" : "\txor\teax,eax\r\n\tinc\teax";
         if (v == "-1")
             return h == "1" ? "\tneg\teax" : h == "0" ? "\tdec\teax" : "\txor\teax,eax\r\n\tdec\teax";
     }
-    return rtl::Format("\tmov\teax,%s", {v});
+    return Cat({"\tmov\teax,", v});
 }
 
 // The entry that applies the operation of triad i to eax and v. Both
@@ -107,7 +139,7 @@ std::string TGenerator::OperandCommand(int i, const TEaxState& eax, const char* 
     std::string text;
     const TTriadKind kind = List.Triad(i).Kind;
     if (!Optimise) {
-        text = rtl::Format("\t%s\teax,%s", {mnemonic, operand});
+        text = Cat({"\t", mnemonic, "\teax,", operand});
     } else if (v == "0" && (kind == tdAdd || kind == tdSub || (kind == tdOr && !fullLogic))) {
         text = "\t\t";
     } else if (v == "0" && kind == tdAnd) {
@@ -121,9 +153,9 @@ std::string TGenerator::OperandCommand(int i, const TEaxState& eax, const char* 
     } else if (v == "-1" && (kind == tdAdd || kind == tdSub)) {
         text = kind == tdAdd ? "\tdec\teax" : "\tinc\teax";
     } else {
-        text = rtl::Format("\t%s\teax,%s", {mnemonic, operand});
+        text = Cat({"\t", mnemonic, "\teax,", operand});
     }
-    return text + Comment(i);
+    return WithComment(std::move(text), i);
 }
 
 void TGenerator::GenBinary(int i, const char* mnemonic, const char* second) {
@@ -133,7 +165,7 @@ void TGenerator::GenBinary(int i, const char* mnemonic, const char* second) {
         Add(OperandCommand(i, eax, mnemonic, t2, false));
     } else if (t2.empty() || t2 == eax.EaxHolds) {
         Add(OperandCommand(i, eax, mnemonic, t1, false));
-        if (second) Add(rtl::Format("\t%s\teax", {second}));
+        if (second) Add(Cat({"\t", second, "\teax"}));
     } else {
         std::string load = LoadEax(eax, t1);
         const bool loaded = !load.empty();
@@ -154,8 +186,8 @@ void TGenerator::GenUnary(int i, const char* mnemonic, const char* second, int j
         std::string load = LoadEax(eax, t);
         if (!load.empty()) Add(load);
     }
-    Add(rtl::Format("\t%s\teax", {mnemonic}) + Comment(i));
-    if (second) Add(rtl::Format("\t%s\teax,1", {second}));
+    Add(WithComment(Cat({"\t", mnemonic, "\teax"}), i));
+    if (second) Add(Cat({"\t", second, "\teax,1"}));
     Store(i);
 }
 
@@ -164,20 +196,20 @@ void TGenerator::GenCompare(int i, const char* condition) {
     const std::string t1 = AsmOperand(i, List, 1), t2 = AsmOperand(i, List, 2);
     std::string code = condition;
     if (t1.empty()) {
-        Add(rtl::Format("\tcmp\teax,%s", {t2.empty() ? "eax" : t2}) + Comment(i));
+        Add(WithComment(Cat({"\tcmp\teax,", t2.empty() ? "eax" : t2}), i));
     } else if (t2.empty() && List.Triad(i).ArgKind(1) == akNumber) {
         // A number cannot come first: compare the other way round and
         // mirror the condition, so it still tests operand 1 against 2.
-        Add(rtl::Format("\tcmp\teax,%s", {t1}) + Comment(i));
+        Add(WithComment(Cat({"\tcmp\teax,", t1}), i));
         code = code == "l" ? "g" : code == "g" ? "l" : code;
     } else if (t2.empty()) {
-        Add(rtl::Format("\tcmp\t%s,eax", {t1}) + Comment(i));
+        Add(WithComment(Cat({"\tcmp\t", t1, ",eax"}), i));
     } else {
         std::string load = LoadEax(eax, t1);
         if (!load.empty()) Add(load);
-        Add(rtl::Format("\tcmp\teax,%s", {t2}) + Comment(i));
+        Add(WithComment(Cat({"\tcmp\teax,", t2}), i));
     }
-    Add(rtl::Format("\tset%s\tal", {code}));
+    Add(Cat({"\tset", code, "\tal"}));
     Add("\tand\teax,1");
     Store(i);
 }
@@ -186,7 +218,7 @@ void TGenerator::Store(int i) {
     const int place = List.Triad(i).Info;
     if (place == 0) return;
     const std::string name = RegisterName(place);
-    Add(rtl::Format("\tmov\t%s,eax", {name}), name);
+    Add(Cat({"\tmov\t", name, ",eax"}), name);
 }
 
 void TGenerator::GenAssign(int i) {
@@ -196,29 +228,30 @@ void TGenerator::GenAssign(int i) {
         std::string load = LoadEax(eax, t);
         if (!load.empty()) Add(load);
     }
-    std::string target = List.Triad(i).Arg(1).Var->Name;
+    std::string_view target = List.Triad(i).Arg(1).Var->Name;
     if (target == "CompileTest") target = "Result";
-    Add(rtl::Format("\tmov\t%s,eax", {target}) + Comment(i), t);
+    Add(WithComment(Cat({"\tmov\t", target, ",eax"}), i), t);
 }
 
 void TGenerator::GenIf(int i) {
     const TTriad& t = List.Triad(i);
     const int target = t.ArgValue(2) + 1;
     if (t.ArgKind(1) == akNumber) {
-        if (t.ArgValue(1) == 0) Add(rtl::Format("\tjmp\t@M%d", {target}) + Comment(i));
+        if (t.ArgValue(1) == 0) Add(WithComment(Cat({"\tjmp\t@M", Number(target)}), i));
         return;
     }
     const std::string condition = AsmOperand(i, List, 1);
-    if (!condition.empty()) Add(rtl::Format("\tcmp\t%s,0", {condition}));
-    Add(rtl::Format("\tjnz\t@F%d", {i}) + Comment(i));
-    Add(rtl::Format("\tjmp\t@M%d", {target}));
-    Add(rtl::Format("@F%d:", {i}));
+    if (!condition.empty()) Add(Cat({"\tcmp\t", condition, ",0"}));
+    const std::string here = Number(i);
+    Add(WithComment(Cat({"\tjnz\t@F", here}), i));
+    Add(Cat({"\tjmp\t@M", Number(target)}));
+    Add(Cat({"@F", here, ":"}));
 }
 
 void TGenerator::Run() {
     for (int i = 0; i < List.Count(); ++i) {
         const TTriad& t = List.Triad(i);
-        if (t.IsJumpTarget) Add(rtl::Format("@M%d:", {i + 1}));
+        if (t.IsJumpTarget) Add(Cat({"@M", Number(i + 1LL), ":"}));
         switch (t.Kind) {
         case tdIf: GenIf(i); break;
         case tdOr: GenBinary(i, "or", nullptr); break;
@@ -233,8 +266,8 @@ void TGenerator::Run() {
         case tdEqual: GenCompare(i, "e"); break;
         case tdNotEqual: GenCompare(i, "ne"); break;
         case tdAssign: GenAssign(i); break;
-        case tdJump: Add(rtl::Format("\tjmp\t@M%d", {t.ArgValue(2) + 1}) + Comment(i)); break;
-        case tdNop: Add("\tnop\t" + Comment(i)); break;
+        case tdJump: Add(WithComment(Cat({"\tjmp\t@M", Number(t.ArgValue(2) + 1LL)}), i)); break;
+        case tdNop: Add(WithComment("\tnop\t", i)); break;
         case tdConst:
         case tdSame: break;
         }
@@ -246,7 +279,7 @@ void TGenerator::Run() {
 std::string RegisterName(int number) {
     static const char* const names[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
     if (number <= kRegisters) return names[number];
-    return rtl::Format("%s%d", {"_Tmp", number - kRegisters - 1});
+    return Cat({"_Tmp", Number(number - kRegisters - 1)});
 }
 
 int AllocateTemps(TTriadList& list) {
@@ -273,7 +306,7 @@ int AllocateTemps(TTriadList& list) {
 std::string AsmOperand(int i, const TTriadList& list, int j) {
     const TTriadArg& arg = list.Triad(i).Arg(j);
     switch (arg.Kind) {
-    case akNumber: return rtl::IntToStr(arg.Value);
+    case akNumber: return Number(arg.Value);
     case akIdent: return arg.Var->Name == "CompileTest" ? "Result" : arg.Var->Name;
     case akTriad: {
         const int c = arg.Value;
