@@ -206,13 +206,14 @@ class CWriter(Writer):
     def logical(self, op, p, q): return '(%s %s %s)' % (p, {'or': '||', 'and': '&&', 'xor': '!='}[op], q)
     def compare(self, op, x, y): return '(%s %s %s)' % (x, {'=': '==', '<>': '!='}.get(op, op), y)
 
-    def program(self, statements, names):
+    def program(self, statements, counts, names):
         self.lines.append('static int %s;' % ', '.join(['CT', 'InpVar'] + names))
+        procedures = split(self, statements, counts, 'static void p%d(void) {', '}')
         self.lines.append('int compile_test(int inp) {')
         self.lines.append('  InpVar = inp;')
         self.lines.append('  CT = 0;')
-        for s in statements:
-            self.statement(s, 1)
+        for p in range(procedures):
+            self.lines.append('  p%d();' % p)
         self.lines.append('  return CT;')
         self.lines.append('}')
         return '\n'.join(self.lines) + '\n'
@@ -222,7 +223,6 @@ class PascalWriter(Writer):
     separator = ';'
     before_else = ''
     begin, end = 'begin', 'end'
-    per_procedure = 5000
 
     def rename(self, name): return 'CT' if name == 'CompileTest' else name
     def assign(self, t, x): return '%s := %s' % (t, x)
@@ -241,22 +241,7 @@ class PascalWriter(Writer):
         self.lines.append('program Bench;')
         self.lines.append('{$mode objfpc}')
         self.lines.append('var %s: longint;' % ', '.join(['CT', 'InpVar'] + names))
-        procedures = 0
-        counted = 0
-        open_body = False
-        for s, n in zip(statements, counts):
-            if not open_body or counted + n > self.per_procedure:
-                if open_body:
-                    self.lines.append('end;')
-                self.lines.append('procedure P%d;' % procedures)
-                self.lines.append('begin')
-                procedures += 1
-                counted = 0
-                open_body = True
-            self.statement(s, 1, last=False)
-            counted += n
-        if open_body:
-            self.lines.append('end;')
+        procedures = split(self, statements, counts, 'procedure P%d;\nbegin', 'end;')
         self.lines.append('function CompileTest(Inp: longint): longint;')
         self.lines.append('begin')
         self.lines.append('  InpVar := Inp;')
@@ -269,6 +254,28 @@ class PascalWriter(Writer):
         self.lines.append('  writeln(CompileTest(0))')
         self.lines.append('end.')
         return '\n'.join(self.lines) + '\n'
+
+
+PER_FUNCTION = 5000
+
+
+def split(writer, statements, counts, head, tail):
+    """Writes the statements as functions of at most PER_FUNCTION
+    statements each: the other compilers refuse or crawl over one function
+    of a million. Returns how many functions there are."""
+    functions, counted = 0, PER_FUNCTION
+    for s, n in zip(statements, counts):
+        if counted + n > PER_FUNCTION:
+            if functions:
+                writer.lines.append(tail)
+            writer.lines.extend((head % functions).split('\n'))
+            functions += 1
+            counted = 0
+        writer.statement(s, 1, last=not isinstance(writer, PascalWriter))
+        counted += n
+    if functions:
+        writer.lines.append(tail)
+    return functions
 
 
 def generate(shape, total):
@@ -286,7 +293,7 @@ def generate(shape, total):
         names_in(s, found)
     names = sorted(found - {'CompileTest', 'InpVar'})
     return (AWriter().program(statements),
-            CWriter().program(statements, names),
+            CWriter().program(statements, counts, names),
             PascalWriter().program(statements, counts, names))
 
 

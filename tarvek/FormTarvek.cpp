@@ -182,6 +182,8 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     }
     LexList->Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(ListIdents.TextLength()),
                                       ListIdents.Lines.Count() - 1, 0));
+    // A batch run never shows the source again: the lexemes keep its places.
+    if (!ShowStages) ListIdents.Clear();
 
     Root = ParseLexemes(*LexList, *SymbStack);
     if (Root->SymbKind == skTerminal) {
@@ -203,7 +205,6 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
         Root = nullptr;
         SymbStack->Clear();
         LexList->Clear();
-        ListIdents.Clear();
     }
 
     TCompileResult result = crDone;
