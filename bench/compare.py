@@ -46,16 +46,19 @@ def tools(floor):
 
 
 def run_once(command, cwd):
-    """Wall time in seconds and peak resident memory in MB of one run."""
+    """Wall time in seconds and peak resident memory in MB of one run. GNU
+    time reads the peak: measured from here it would include the copy of
+    this script that each new process starts as."""
+    peak_file = os.path.join(cwd, 'peak.txt')
     start = time.perf_counter()
     with open(os.path.join(cwd, 'tool.log'), 'ab') as log:
-        process = subprocess.Popen(command, cwd=cwd, stdout=log, stderr=log)
-        _, status, usage = os.wait4(process.pid, 0)
+        status = subprocess.run(['/usr/bin/time', '-f', '%M', '-o', peak_file] + command, cwd=cwd,
+                                stdout=log, stderr=log).returncode
     seconds = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0:
-        raise RuntimeError('%s failed with %d in %s (see tool.log)' % (command[0], process.returncode, cwd))
-    return seconds, usage.ru_maxrss / 1024.0
+    if status != 0:
+        raise RuntimeError('%s failed with %d in %s (see tool.log)' % (command[0], status, cwd))
+    with open(peak_file) as f:
+        return seconds, int(f.read().split()[-1]) / 1024.0
 
 
 def count_lines(path):
