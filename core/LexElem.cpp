@@ -29,8 +29,8 @@ TLexem TLexem::CreateMarker(std::string_view text, int Offset, int Line, int Pos
 }
 
 TLexem::TLexem(TLexem&& other) noexcept
-    : Kind(other.Kind), VarInfo(other.VarInfo), Line(other.Line), Pos(other.Pos),
-      Offset(other.Offset) {
+    : VarInfo(other.VarInfo), Line(other.Line), Pos(other.Pos), Offset(other.Offset),
+      Kind(other.Kind) {
     if (Kind == lkMarker) other.MarkerText = nullptr;
 }
 

@@ -26,7 +26,7 @@ public:
     TLexem(const TLexem&) = delete;
     ~TLexem();
 
-    TLexKind Kind;
+    // The kind comes last: 24 bytes a lexeme, not 32.
     union {
         TVarInfo* VarInfo;   // lkIdent
         int32_t ConstValue;  // lkNumber
@@ -35,10 +35,11 @@ public:
     int Line;
     int Pos;
     int Offset;
+    TLexKind Kind;
 
 private:
     TLexem(TLexKind kind, int offset, int line, int pos)
-        : Kind(kind), VarInfo(nullptr), Line(line), Pos(pos), Offset(offset) {}
+        : VarInfo(nullptr), Line(line), Pos(pos), Offset(offset), Kind(kind) {}
 };
 
 class TLexList {

@@ -1,13 +1,15 @@
 #include "TrdBuild.h"
 
-#include <vector>
+#include "PodArray.h"
 
 TLexem* TTriadBuilder::Run(TSymbol* root) {
-    std::vector<TFrame> stack;
-    stack.emplace_back(root);
+    // A sequence of a million statements nests a million deep: the stack
+    // grows in place.
+    rtl::TPodArray<TFrame> stack;
+    stack.push_back(TFrame(root));
     while (!stack.empty()) {
         switch (Resume(*this, stack.back())) {
-        case TAction::Call: stack.emplace_back(Callee); break;
+        case TAction::Call: stack.push_back(TFrame(Callee)); break;
         case TAction::Done: stack.pop_back(); break;
         case TAction::Fail: return Error;
         case TAction::Next: break;

@@ -15,11 +15,11 @@
 struct TFrame {
     explicit TFrame(TSymbol* node) : Node(node) {}
     TSymbol* Node;
-    int Step = 0;
-    bool Waiting = false;  // a child is being translated for the current step
-    int Base = 0;          // list length given to the operand being made
     TTriadArg Op1, Op2;
+    int Step = 0;
+    int Base = 0;  // list length given to the operand being made
     int P1 = 0, P2 = 0, P3 = 0;
+    bool Waiting = false;  // a child is being translated for the current step
 };
 
 enum class TAction { Next, Call, Done, Fail };

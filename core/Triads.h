@@ -32,7 +32,7 @@ bool ArgsEqual(const TTriadArg& x, const TTriadArg& y);
 class TTriad {
 public:
     TTriad(TTriadKind kind, const TTriadArg& arg1, const TTriadArg& arg2)
-        : Kind(kind), Args{arg1, arg2} {}
+        : Args{arg1, arg2}, Kind(kind) {}
 
     const TTriadArg& Arg(int i) const { return Args[i - 1]; }
     TArgKind ArgKind(int i) const { return Args[i - 1].Kind; }
@@ -44,9 +44,10 @@ public:
     // Same kind and equal operands; Info and IsJumpTarget do not count.
     bool IsEqual(const TTriad& other) const;
 
-    TTriadKind Kind;
+    // The operands come first: 40 bytes a triad, not 48.
     TTriadArg Args[2];
     int32_t Info = 0;
+    TTriadKind Kind;
     bool IsJumpTarget = false;
 };
 

@@ -51,6 +51,7 @@ public:
         std::memcpy(static_cast<void*>(Items + Used), values, count * sizeof(T));
         Used += count;
     }
+    void pop_back() { --Used; }
     void Erase(size_t index) {
         std::memmove(static_cast<void*>(Items + index), Items + index + 1, (Used - index - 1) * sizeof(T));
         --Used;
