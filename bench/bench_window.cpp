@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "FormTarvek.h"
+#include "LargePages.h"
 #include "QtWindow.h"
 
 namespace {
@@ -38,6 +39,8 @@ std::string Source(long lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the window of tarvek does.
+    rtl::UseLargePages(argv);
     const long lines = argc > 1 ? std::atol(argv[1]) : 100000;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -102,6 +102,18 @@ template <class TSymbolT>
 void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
     // Each symbol's children go under its node in order; nonterminal
     // children wait on a stack for their own turn.
+    // Counted first, so that the nodes are placed once.
+    size_t count = 0;
+    std::vector<const TSymbolT*> pending{&symbol};
+    while (!pending.empty()) {
+        const TSymbolT* s = pending.back();
+        pending.pop_back();
+        count += static_cast<size_t>(s->ChildCount());
+        for (int i = 0; i < s->ChildCount(); ++i)
+            if (s->Child(i)->Rule != 0) pending.push_back(s->Child(i));
+    }
+    TreeSynt.Reserve(static_cast<size_t>(TreeSynt.Count()) + count);
+
     std::vector<std::pair<int, const TSymbolT*>> stack{{node, &symbol}};
     while (!stack.empty()) {
         auto [parent, s] = stack.back();

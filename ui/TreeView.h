@@ -37,6 +37,7 @@ public:
     void FullExpand(int node);
     void Select(int node);
     void Clear();
+    void Reserve(size_t nodes) { Nodes.reserve(nodes); }
 
 private:
     std::vector<TNode> Nodes;
