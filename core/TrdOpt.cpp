@@ -98,7 +98,8 @@ size_t HashKey(const TOperationKey& k) {
 // The first operation of each key seen so far, in an open-addressing
 // table of triad indices: the key of an entry is read back from its triad,
 // whose operands and dependency number no longer change once it has been
-// passed, so an entry costs four bytes.
+// passed. Beside each index is the high half of its key's hash, so that a
+// probe reads a triad only when that half agrees.
 class TFirstOperations {
 public:
     explicit TFirstOperations(const TTriadList& list) : List(list) {}
@@ -108,34 +109,41 @@ public:
     int& FindOrAdd(int i) {
         if (2 * (Used + 1) > static_cast<int>(Slots.size())) Grow();
         const TOperationKey key(List.Triad(i), List.Triad(i).Info);
+        const size_t hash = HashKey(key);
+        const uint32_t tag = Tag(hash);
         const size_t mask = Slots.size() - 1;
-        for (size_t at = HashKey(key) & mask;; at = (at + 1) & mask) {
-            int& slot = Slots[at];
-            if (slot < 0) {
-                slot = i;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            TSlot& slot = Slots[at];
+            if (slot.Index < 0) {
+                slot = {i, tag};
                 ++Used;
-                return slot;
+                return slot.Index;
             }
-            if (KeyOf(slot) == key) return slot;
+            if (slot.Tag == tag && KeyOf(slot.Index) == key) return slot.Index;
         }
     }
 
 private:
+    struct TSlot {
+        int32_t Index;
+        uint32_t Tag;
+    };
+    static uint32_t Tag(size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32); }
     TOperationKey KeyOf(int index) const { return TOperationKey(List.Triad(index), List.Triad(index).Info); }
     void Grow() {
-        std::vector<int> old = std::move(Slots);
-        Slots.assign(old.empty() ? 1024 : 2 * old.size(), -1);
+        std::vector<TSlot> old = std::move(Slots);
+        Slots.assign(old.empty() ? 1024 : 2 * old.size(), TSlot{-1, 0});
         const size_t mask = Slots.size() - 1;
-        for (int index : old) {
-            if (index < 0) continue;
-            size_t at = HashKey(KeyOf(index)) & mask;
-            while (Slots[at] >= 0) at = (at + 1) & mask;
-            Slots[at] = index;
+        for (const TSlot& entry : old) {
+            if (entry.Index < 0) continue;
+            size_t at = HashKey(KeyOf(entry.Index)) & mask;
+            while (Slots[at].Index >= 0) at = (at + 1) & mask;
+            Slots[at] = entry;
         }
     }
 
     const TTriadList& List;
-    std::vector<int> Slots;
+    std::vector<TSlot> Slots;
     int Used = 0;
 };
 
