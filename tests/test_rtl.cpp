@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "Cp1251.h"
+#include "PodArray.h"
 #include "StringList.h"
 #include "SysUtils.h"
 
@@ -42,6 +43,46 @@ TEST(StringList, TextCountsLineEndsAsTwo) {
     EXPECT_EQ(list.Text(), "ab\r\ncd\r\n");
     list.SetText("ab\ncd");
     EXPECT_EQ(list.Text(), "ab\r\ncd");
+}
+
+TEST(StringList, AppendsCopiesAndKeepsEntriesWhole) {
+    TStringList first;
+    first.Add("one");
+    first.AddObject("\txor\teax,eax\r\n\tinc\teax", "1");  // one entry, two commands
+    TStringList second;
+    second.Add("");
+    second.Add("last");
+    first.AddStrings(second);
+    const TStringList copy = first;
+    first.Clear();
+    EXPECT_EQ(copy.Count(), 4);
+    EXPECT_EQ(copy[1], "\txor\teax,eax\r\n\tinc\teax");
+    EXPECT_EQ(copy.Object(1), "1");
+    EXPECT_EQ(copy.Back(), "last");
+    EXPECT_EQ(copy.ToVector(), (std::vector<std::string>{"one", "\txor\teax,eax\r\n\tinc\teax", "", "last"}));
+    EXPECT_EQ(copy.Text(), "one\r\n\txor\teax,eax\r\n\tinc\teax\r\n\r\nlast");
+    EXPECT_EQ(first.Count(), 0);
+    EXPECT_EQ(first.Text(), "");
+}
+
+TEST(PodArray, GrowsErasesAndCopies) {
+    TPodArray<int> a;
+    for (int i = 0; i < 100000; ++i) a.push_back(i);
+    a.Erase(0);
+    a.Erase(50000);
+    a.pop_back();
+    TPodArray<int> b = a;
+    a.clear();
+    ASSERT_EQ(b.size(), 99997u);
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[49999], 50000);
+    EXPECT_EQ(b[50000], 50002);
+    EXPECT_EQ(b.back(), 99998);
+    EXPECT_TRUE(a.empty());
+    b.resize(2);
+    a = std::move(b);
+    EXPECT_EQ(a.size(), 2u);
+    EXPECT_TRUE(b.empty());
 }
 
 TEST(StringList, SavesWithCrLfAndReportsFailure) {
