@@ -271,7 +271,7 @@ def split(writer, statements, counts, head, tail):
             writer.lines.extend((head % functions).split('\n'))
             functions += 1
             counted = 0
-        writer.statement(s, 1, last=not isinstance(writer, PascalWriter))
+        writer.statement(s, 1, last=False)
         counted += n
     if functions:
         writer.lines.append(tail)

@@ -1,6 +1,6 @@
 #include "Triads.h"
 
-#include <charconv>
+#include "SysUtils.h"
 
 bool ArgsEqual(const TTriadArg& x, const TTriadArg& y) {
     if (x.Kind != y.Kind) return false;
@@ -59,29 +59,19 @@ void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
     Items.resize(static_cast<size_t>(kept));
 }
 
-namespace {
-
-void AppendInt(std::string& out, long long value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-}  // namespace
-
 void AppendArgText(std::string& out, const TTriadArg& arg) {
     switch (arg.Kind) {
-    case akNumber: AppendInt(out, arg.Value); return;
+    case akNumber: out += rtl::IntToStr(arg.Value); return;
     case akIdent: out += arg.Var->Name; return;
     case akTriad:
         out += '^';
-        AppendInt(out, arg.Value + 1LL);
+        out += rtl::IntToStr(arg.Value + 1LL);
         return;
     }
 }
 
 void AppendTriadText(std::string& out, const TTriad& triad, int index) {
-    AppendInt(out, index + 1LL);
+    out += rtl::IntToStr(index + 1LL);
     out += ":\t";
     out += TriadKindNames[triad.Kind];
     out += " (";

@@ -1,6 +1,5 @@
 #include "TrdAsm.h"
 
-#include <charconv>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -65,10 +64,6 @@ std::string Cat(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-std::string Number(long long value) {
-    char digits[24];
-    return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
-}
 
 class TGenerator {
 public:
@@ -237,21 +232,21 @@ void TGenerator::GenIf(int i) {
     const TTriad& t = List.Triad(i);
     const int target = t.ArgValue(2) + 1;
     if (t.ArgKind(1) == akNumber) {
-        if (t.ArgValue(1) == 0) Add(WithComment(Cat({"\tjmp\t@M", Number(target)}), i));
+        if (t.ArgValue(1) == 0) Add(WithComment(Cat({"\tjmp\t@M", rtl::IntToStr(target)}), i));
         return;
     }
     const std::string condition = AsmOperand(i, List, 1);
     if (!condition.empty()) Add(Cat({"\tcmp\t", condition, ",0"}));
-    const std::string here = Number(i);
+    const std::string here = rtl::IntToStr(i);
     Add(WithComment(Cat({"\tjnz\t@F", here}), i));
-    Add(Cat({"\tjmp\t@M", Number(target)}));
+    Add(Cat({"\tjmp\t@M", rtl::IntToStr(target)}));
     Add(Cat({"@F", here, ":"}));
 }
 
 void TGenerator::Run() {
     for (int i = 0; i < List.Count(); ++i) {
         const TTriad& t = List.Triad(i);
-        if (t.IsJumpTarget) Add(Cat({"@M", Number(i + 1LL), ":"}));
+        if (t.IsJumpTarget) Add(Cat({"@M", rtl::IntToStr(i + 1LL), ":"}));
         switch (t.Kind) {
         case tdIf: GenIf(i); break;
         case tdOr: GenBinary(i, "or", nullptr); break;
@@ -266,7 +261,7 @@ void TGenerator::Run() {
         case tdEqual: GenCompare(i, "e"); break;
         case tdNotEqual: GenCompare(i, "ne"); break;
         case tdAssign: GenAssign(i); break;
-        case tdJump: Add(WithComment(Cat({"\tjmp\t@M", Number(t.ArgValue(2) + 1LL)}), i)); break;
+        case tdJump: Add(WithComment(Cat({"\tjmp\t@M", rtl::IntToStr(t.ArgValue(2) + 1LL)}), i)); break;
         case tdNop: Add(WithComment("\tnop\t", i)); break;
         case tdConst:
         case tdSame: break;
@@ -279,7 +274,7 @@ void TGenerator::Run() {
 std::string RegisterName(int number) {
     static const char* const names[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
     if (number <= kRegisters) return names[number];
-    return Cat({"_Tmp", Number(number - kRegisters - 1)});
+    return Cat({"_Tmp", rtl::IntToStr(number - kRegisters - 1)});
 }
 
 int AllocateTemps(TTriadList& list) {
@@ -306,7 +301,7 @@ int AllocateTemps(TTriadList& list) {
 std::string AsmOperand(int i, const TTriadList& list, int j) {
     const TTriadArg& arg = list.Triad(i).Arg(j);
     switch (arg.Kind) {
-    case akNumber: return Number(arg.Value);
+    case akNumber: return rtl::IntToStr(arg.Value);
     case akIdent: return arg.Var->Name == "CompileTest" ? "Result" : arg.Var->Name;
     case akTriad: {
         const int c = arg.Value;

@@ -100,9 +100,7 @@ void TStagesForm::FillLexGrid(const TList& list) {
 
 template <class TSymbolT>
 void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
-    // Each symbol's children go under its node in order; nonterminal
-    // children wait on a stack for their own turn.
-    // Counted first, so that the nodes are placed once.
+    // The nodes are counted first, so that they are placed once.
     size_t count = 0;
     std::vector<const TSymbolT*> pending{&symbol};
     while (!pending.empty()) {
@@ -114,6 +112,8 @@ void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
     }
     TreeSynt.Reserve(static_cast<size_t>(TreeSynt.Count()) + count);
 
+    // Each symbol's children go under its node in order; nonterminal
+    // children wait on a stack for their own turn.
     std::vector<std::pair<int, const TSymbolT*>> stack{{node, &symbol}};
     while (!stack.empty()) {
         auto [parent, s] = stack.back();
