@@ -44,24 +44,6 @@ void* TSymbStack::Allocate(size_t size) {
     return p;
 }
 
-TSymbol* TSymbStack::CreateTerminal(TLexem* lexem) {
-    TSymbol* s = new (Allocate(sizeof(TSymbol))) TSymbol;
-    s->SymbKind = skTerminal;
-    s->Rule = 0;
-    s->Lexem = lexem;
-    return s;
-}
-
-TSymbol* TSymbStack::CreateNonterminal(int rule, TSymbol* const* symbols, int count) {
-    TSymbol* s = new (Allocate(sizeof(TSymbol))) TSymbol;
-    s->SymbKind = skNonterminal;
-    s->Rule = rule;
-    s->Count = static_cast<uint8_t>(count);
-    s->Children = static_cast<TSymbol**>(Allocate(sizeof(TSymbol*) * count));
-    for (int i = 0; i < count; ++i) s->Children[i] = symbols[count - 1 - i];
-    return s;
-}
-
 void TSymbStack::Clear() {
     Items.clear();
     Blocks.clear();
@@ -71,50 +53,57 @@ void TSymbStack::Clear() {
 
 TLexem* TSymbStack::TopTerminal() const {
     for (auto it = Items.rbegin(); it != Items.rend(); ++it)
-        if ((*it)->SymbKind == skTerminal) return (*it)->Lexem;
+        if (it->SymbKind == skTerminal) return it->Lexem;
     return nullptr;
 }
 
-TSymbol* TSymbStack::PushLexem(TLexem& lexem) {
-    TSymbol* s = CreateTerminal(&lexem);
-    Items.push_back(s);
-    return s;
+void TSymbStack::PushLexem(TLexem& lexem) {
+    TSymbol& s = Items.emplace_back();
+    s.Lexem = &lexem;
 }
 
-TSymbol* TSymbStack::ReduceHandle() {
+bool TSymbStack::ReduceHandle() {
     // Take symbols from the top: nonterminals freely, terminals while each
     // is joined by '=' to the terminal taken before it.
-    TSymbol* taken[kMaxHandle];
-    int count = 0;
+    const size_t top = Items.size();
+    size_t first = top;
     const TLexem* lastTerminal = nullptr;
-    while (!Items.empty() && count < kMaxHandle) {
-        TSymbol* s = Items.back();
-        if (s->SymbKind == skTerminal) {
-            if (lastTerminal && PrecedenceMatrix(s->Lexem->Kind, lastTerminal->Kind) != '=') break;
-            lastTerminal = s->Lexem;
+    while (first > 0 && top - first < kMaxHandle) {
+        const TSymbol& s = Items[first - 1];
+        if (s.SymbKind == skTerminal) {
+            if (lastTerminal && PrecedenceMatrix(s.Lexem->Kind, lastTerminal->Kind) != '=') break;
+            lastTerminal = s.Lexem;
         }
-        taken[count++] = s;
-        Items.pop_back();
+        --first;
     }
-    if (count == 0) return nullptr;
+    const int count = static_cast<int>(top - first);
+    if (count == 0) return false;
 
-    char handle[kMaxHandle * 8] = {};
+    char handle[kMaxHandle * 8];
     size_t length = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        const TSymbol* s = taken[i];
-        std::string_view text = s->SymbKind == skNonterminal
-                                    ? std::string_view(RuleName(s->Rule))
-                                    : std::string_view(LexKindText(s->Lexem->Kind));
+    for (size_t i = first; i < top; ++i) {
+        const TSymbol& s = Items[i];
+        std::string_view text = s.SymbKind == skNonterminal
+                                    ? std::string_view(RuleName(s.Rule))
+                                    : std::string_view(LexKindText(s.Lexem->Kind));
         std::memcpy(handle + length, text.data(), text.size());
         length += text.size();
     }
     const int rule = MatchRule(std::string_view(handle, length));
-    // Without a rule the taken symbols are dropped; their memory goes with
-    // the arena.
-    if (rule == 0) return nullptr;
-    TSymbol* s = CreateNonterminal(rule, taken, count);
-    Items.push_back(s);
-    return s;
+    // Without a rule the taken symbols are dropped.
+    if (rule == 0) {
+        Items.resize(first);
+        return false;
+    }
+    auto* children = static_cast<TSymbol*>(Allocate(sizeof(TSymbol) * count));
+    std::copy(Items.begin() + first, Items.end(), children);
+    Items.resize(first);
+    TSymbol& s = Items.emplace_back();
+    s.SymbKind = skNonterminal;
+    s.Rule = rule;
+    s.Count = static_cast<uint8_t>(count);
+    s.Children = children;
+    return true;
 }
 
 TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {

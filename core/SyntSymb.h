@@ -4,10 +4,13 @@
 // its children, left to right. Everything that depends on the language
 // comes from its SyntRule: rules, rule names, matrix and AdjustRelation.
 //
-// The stack owns every symbol it makes, those on it and those reduced into
-// the tree, in one arena that Clear releases at once: trees of any depth
-// are freed without recursion. The one symbol the stack does not own is
-// the error symbol ParseLexemes returns, which the caller deletes.
+// Symbols are small values. The stack holds them by value; a reduction
+// copies the handle into one array of the arena, which becomes the
+// children of the new nonterminal. So every node of the tree lives in its
+// parent's array, and a leaf costs 16 bytes with no pointer to it.
+// Clear releases the arena at once: trees of any depth are freed without
+// recursion. The one symbol the stack does not own is the error symbol
+// ParseLexemes returns, which the caller deletes.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +31,11 @@ public:
     int Rule = 0;       // 0 for a terminal
     union {
         TLexem* Lexem;       // terminal: not owned
-        TSymbol** Children;  // nonterminal
+        TSymbol* Children;   // nonterminal: Count symbols
     };
 
     int ChildCount() const { return Count; }
-    TSymbol* Child(int index) const { return Children[index]; }
+    TSymbol* Child(int index) const { return Children + index; }
 };
 
 std::string SymbolText(const TSymbol& symbol);
@@ -45,19 +48,17 @@ public:
     TSymbStack& operator=(const TSymbStack&) = delete;
 
     int Count() const { return static_cast<int>(Items.size()); }
-    TSymbol* Symbol(int index) const { return Items[index]; }
+    // Valid until the stack next changes.
+    TSymbol* Symbol(int index) { return &Items[index]; }
+    const TSymbol* Symbol(int index) const { return &Items[index]; }
     // The lexeme of the topmost terminal symbol, or none.
     TLexem* TopTerminal() const;
-    TSymbol* PushLexem(TLexem& lexem);
-    // Replaces the handle on top by one nonterminal; none if no rule matches.
-    TSymbol* ReduceHandle();
+    void PushLexem(TLexem& lexem);
+    // Replaces the handle on top by one nonterminal; false if no rule
+    // matches.
+    bool ReduceHandle();
     // Frees every symbol made by this stack.
     void Clear();
-
-    TSymbol* CreateTerminal(TLexem* lexem);
-    // The children are taken from the array in reverse order: element
-    // count - 1 becomes the first child.
-    TSymbol* CreateNonterminal(int rule, TSymbol* const* symbols, int count);
 
     // The parser's start marker lives until the stack is cleared, so the
     // bottom symbol never points at a freed lexeme.
@@ -66,7 +67,7 @@ public:
 private:
     void* Allocate(size_t size);
 
-    std::vector<TSymbol*> Items;
+    std::vector<TSymbol> Items;
     std::vector<std::unique_ptr<char[]>> Blocks;
     size_t BlockUsed = 0;
     size_t BlockSize = 0;
