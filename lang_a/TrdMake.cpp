@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "OutputNames.h"
@@ -119,8 +120,11 @@ namespace {
 
 // The first identifier, in source order, that the output program cannot
 // carry: a word of its own there, or a case twin of an earlier identifier.
+// Only the first occurrence of each identifier can be that one, so later
+// occurrences are passed over after one lookup of the node.
 TLexem* FirstUnusableName(TSymbol* root) {
     std::unordered_map<std::string, const TVarInfo*> spellings;
+    std::unordered_set<const TVarInfo*> seen;
     std::vector<TSymbol*> stack{root};
     while (!stack.empty()) {
         TSymbol* s = stack.back();
@@ -130,7 +134,7 @@ TLexem* FirstUnusableName(TSymbol* root) {
             continue;
         }
         TLexem* lexem = s->Lexem;
-        if (lexem->Kind != lkIdent) continue;
+        if (lexem->Kind != lkIdent || !seen.insert(lexem->VarInfo).second) continue;
         if (IsOutputWord(VarName(*lexem))) return lexem;
         auto [it, added] = spellings.try_emplace(LowerCase(VarName(*lexem)), lexem->VarInfo);
         if (!added && it->second != lexem->VarInfo) return lexem;
