@@ -67,8 +67,9 @@ std::string Cat(std::initializer_list<std::string_view> parts) {
 
 class TGenerator {
 public:
-    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise)
-        : List(list), Lines(lines), Optimise(optimise) {
+    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise,
+               size_t spillBytes = 0, const TSpill* spill = nullptr)
+        : List(list), Lines(lines), Optimise(optimise), SpillBytes(spillBytes), Spill(spill) {
         if (Lines.Count() > 0) Holds = Lines.Object(Lines.Count() - 1);
     }
     void Run();
@@ -99,6 +100,8 @@ private:
     const TTriadList& List;
     rtl::TStringList& Lines;
     const bool Optimise;
+    const size_t SpillBytes;
+    const TSpill* Spill;
     std::string Holds;  // the companion of the last entry
 };
 
@@ -266,6 +269,10 @@ void TGenerator::Run() {
         case tdConst:
         case tdSame: break;
         }
+        if (Spill && Lines.Bytes().size() > SpillBytes) {
+            (*Spill)(Lines.Head(Lines.Count() - 1));
+            Lines.KeepLast();
+        }
     }
 }
 
@@ -316,4 +323,9 @@ std::string AsmOperand(int i, const TTriadList& list, int j) {
 int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise) {
     TGenerator(list, lines, optimise).Run();
     return lines.Count();
+}
+
+void GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise,
+                 size_t spillBytes, const TSpill& spill) {
+    TGenerator(list, lines, optimise, spillBytes, &spill).Run();
 }

@@ -5,7 +5,9 @@
 // the command list and its companion text, which tell what eax holds.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "StringList.h"
 #include "Triads.h"
@@ -23,3 +25,10 @@ std::string AsmOperand(int i, const TTriadList& list, int j);
 
 // Appends the commands of all triads to lines; returns the number of lines.
 int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise);
+
+// The same for lines that leave as they are made: whenever the list holds
+// more than spillBytes, every line but the last, which the generator
+// reads back, is handed to spill as bytes and dropped from the list.
+using TSpill = std::function<void(std::string_view bytes)>;
+void GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise,
+                 size_t spillBytes, const TSpill& spill);

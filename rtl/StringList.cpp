@@ -1,9 +1,11 @@
 #include "StringList.h"
 
+#include "FileWriter.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <stdexcept>
 
@@ -43,6 +45,25 @@ void TStringList::Clear() {
     Ends.clear();
     Objects.clear();
     TrailingLineBreak = false;
+}
+
+void TStringList::KeepLast() {
+    const size_t count = Ends.size();
+    if (count < 2) return;
+    const size_t start = Ends[count - 2];
+    const size_t length = Ends[count - 1] - start;
+    std::memmove(Chars.data(), Chars.data() + start, length);
+    Chars.resize(length);
+    Ends.resize(1);
+    Ends[0] = length;
+    if (!Objects.empty() && Objects.back().first == static_cast<int>(count - 1)) {
+        std::pair<int, std::string> last = std::move(Objects.back());
+        last.first = 0;
+        Objects.clear();
+        Objects.push_back(std::move(last));
+    } else {
+        Objects.clear();
+    }
 }
 
 void TStringList::Reserve(size_t lines, size_t bytes) {
@@ -105,14 +126,9 @@ void TStringList::LoadFromFile(const std::string& fileName) {
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {
-    std::string temp = fileName + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot create " + fileName);
-    bool ok = Chars.empty() || std::fwrite(Chars.data(), 1, Chars.size(), f) == Chars.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), fileName.c_str()) == 0) return;
-    std::remove(temp.c_str());
-    throw std::runtime_error("cannot write " + fileName);
+    TFileWriter file(fileName);
+    file.Write(Bytes());
+    file.Commit();
 }
 
 }  // namespace rtl

@@ -34,6 +34,13 @@ public:
     const std::string& Object(int i) const;
     void AddStrings(const TStringList& other);
     void Clear();
+    // Drops every line but the last, keeping the memory for the lines to
+    // come.
+    void KeepLast();
+    // Every line followed by CR LF, as SaveToFile writes them.
+    std::string_view Bytes() const { return {Chars.data(), Chars.size()}; }
+    // The first count lines, each followed by CR LF.
+    std::string_view Head(int count) const { return {Chars.data(), count == 0 ? 0 : Ends[count - 1]}; }
     void Reserve(size_t lines, size_t bytes);
 
     // Splits a whole text into lines; remembers whether it ended with a line end.

@@ -238,11 +238,18 @@ void TTarvekForm::OptimiseAndGenerate(TCompileResult& result, const std::string&
     show(ListTriadSame);
     const int temps = AllocateTemps(triads);
 
-    const rtl::TStringList program = OutputProgram(triads, temps, OptimizeAsm);
-    if (ShowStages) ListAsm.AddLines(program);
-    if (OutputFile.empty()) return;
+    rtl::TStringList program;
+    if (ShowStages || OutputFile.empty()) {
+        program = OutputProgram(triads, temps, OptimizeAsm);
+        if (ShowStages) ListAsm.AddLines(program);
+        if (OutputFile.empty()) return;
+    }
     try {
-        program.SaveToFile(OutputFile);
+        // Nothing shows a batch run's program: it goes straight to the file.
+        if (ShowStages)
+            program.SaveToFile(OutputFile);
+        else
+            SaveOutputProgram(triads, temps, OptimizeAsm, OutputFile);
     } catch (const std::exception&) {
         result = crFileError;
         // Nothing else would tell the user of a batch run why no program came.

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "Cp1251.h"
+#include "FileWriter.h"
 #include "FncTree.h"
 #include "OutputNames.h"
 #include "SysUtils.h"
@@ -14,9 +15,6 @@ constexpr const char* kFunctionName = "CompileTest";
 constexpr const char* kParameterName = "InpVar";
 constexpr const char* kTypeName = "integer";
 constexpr const char* kTempPrefix = "_Tmp";
-}  // namespace
-
-namespace {
 
 // The names of the var section: each once, ignoring case, and none that
 // the program cannot carry (the table keeps the names of every earlier
@@ -37,13 +35,10 @@ std::string DeclaredNames(const std::string& joined) {
     return names;
 }
 
-}  // namespace
-
-rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm) {
+// The lines of the program up to the generated commands.
+void AddHead(rtl::TStringList& lines, int tempCount) {
     static const std::string pushad = rtl::Utf8ToCp1251("\tpushad\t\t{запоминаем регистры}");
-    static const std::string popad = rtl::Utf8ToCp1251("\tpopad\t\t{восстанавливаем регистры}");
 
-    rtl::TStringList lines;
     lines.Add(rtl::Format("program %s;", {kProgramName}));
     const std::string vars = DeclaredNames(JoinIdentNames(",", kParameterName, kFunctionName));
     if (!vars.empty()) {
@@ -66,7 +61,12 @@ rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optim
     lines.Add("begin");
     lines.Add("  asm");
     lines.Add(pushad);
-    GenerateAsm(list, lines, optimizeAsm);
+}
+
+// The lines of the program after the generated commands.
+void AddTail(rtl::TStringList& lines) {
+    static const std::string popad = rtl::Utf8ToCp1251("\tpopad\t\t{восстанавливаем регистры}");
+
     lines.Add(popad);
     lines.Add("  end;");
     lines.Add("end;");
@@ -78,5 +78,27 @@ rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optim
     lines.Add(rtl::Format("  writeln(%s(%s));", {kFunctionName, kParameterName}));
     lines.Add("  readln;");
     lines.Add("end.");
+}
+
+}  // namespace
+
+rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm) {
+    rtl::TStringList lines;
+    AddHead(lines, tempCount);
+    GenerateAsm(list, lines, optimizeAsm);
+    AddTail(lines);
     return lines;
+}
+
+void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
+                       const std::string& fileName) {
+    // A few megabytes at a time: the program is never whole in memory.
+    constexpr size_t kSpillBytes = size_t{4} << 20;
+    rtl::TFileWriter file(fileName);
+    rtl::TStringList lines;
+    AddHead(lines, tempCount);
+    GenerateAsm(list, lines, optimizeAsm, kSpillBytes, [&](std::string_view bytes) { file.Write(bytes); });
+    AddTail(lines);
+    file.Write(lines.Bytes());
+    file.Commit();
 }

@@ -2,6 +2,8 @@
 // holds the generated commands in an inline assembler block.
 #pragma once
 
+#include <string>
+
 #include "StringList.h"
 #include "Triads.h"
 
@@ -9,3 +11,9 @@
 // (AllocateTemps returned tempCount), with the variables of the
 // identifier table.
 rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm);
+
+// Writes the same program to the file as it is made, through a temporary
+// file that takes the file's place at the end. Throws std::runtime_error
+// when the file cannot be written; the file is then left as it was.
+void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
+                       const std::string& fileName);

@@ -218,3 +218,32 @@ TEST_F(AsmA, LogicWithConstantsAfterALoadSeesTheLoad) {
     ASSERT_NE(orLoad, f.end());
     EXPECT_TRUE((orLoad + 1)->starts_with("\tor\teax,0\t{ ")) << *(orLoad + 1);
 }
+
+TEST_F(AsmA, CommandsHandedOnAsTheyAreMadeAreTheSame) {
+    // Loads, stores, short constants, labels and jumps: what the generator
+    // reads back from the last line must survive every hand-over.
+    const char* source =
+        "prog s := 0; i := 10; while (i > 0) do begin s := s + InpVar; i := i - 1 end; "
+        "if (s < 0) c := -1 else if (s = 0) c := 0 else c := 1; "
+        "x := (a + b) - (c + d); y := (a + b) - 1; CompileTest := x - y + c end.";
+    for (bool optimise : {false, true}) {
+        auto c = CompileA(source);
+        ASSERT_TRUE(c->Built());
+        AllocateTemps(c->Triads);
+        rtl::TStringList whole;
+        GenerateAsm(c->Triads, whole, optimise);
+        for (size_t spillBytes : {size_t{0}, size_t{60}}) {
+            std::string handed;
+            int pieces = 0;
+            rtl::TStringList lines;
+            lines.Add("head");
+            GenerateAsm(c->Triads, lines, optimise, spillBytes, [&](std::string_view bytes) {
+                handed += bytes;
+                ++pieces;
+            });
+            handed += lines.Bytes();
+            EXPECT_GT(pieces, 5);
+            EXPECT_EQ(handed, "head\r\n" + std::string(whole.Bytes())) << optimise << " " << spillBytes;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "Cp1251.h"
+#include "FileWriter.h"
 #include "PodArray.h"
 #include "StringList.h"
 #include "SysUtils.h"
@@ -148,4 +149,44 @@ TEST(Cp1251, RoundTripsCyrillicAndSigns) {
     }
     EXPECT_FALSE(IsValidUtf8("\xCE\xF8"));
     EXPECT_TRUE(IsValidUtf8(utf8));
+}
+
+TEST(StringList, KeepLastKeepsTheLastLineAndItsCompanion) {
+    TStringList list;
+    list.Add("one");
+    list.AddObject("two", "b");
+    list.AddObject("three", "c");
+    EXPECT_EQ(list.Head(2), "one\r\ntwo\r\n");
+    list.KeepLast();
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"three"}));
+    EXPECT_EQ(list.Object(0), "c");
+    list.Add("four");
+    EXPECT_EQ(list.Bytes(), "three\r\nfour\r\n");
+    list.KeepLast();
+    EXPECT_EQ(list.Object(0), "");
+    EXPECT_EQ(list.Head(0), "");
+}
+
+TEST(FileWriter, TheFileAppearsWholeOnlyOnCommit) {
+    auto dir = std::filesystem::temp_directory_path() / "tarvek_writer_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string name = (dir / "out.asm").string();
+    {
+        std::ofstream(name) << "old";
+        rtl::TFileWriter file(name);
+        file.Write("new ");
+        EXPECT_EQ(ReadFileBytes(name), "old") << "the target stays until the commit";
+    }
+    EXPECT_EQ(ReadFileBytes(name), "old") << "an abandoned writer leaves the target as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "and no temporary file";
+    {
+        rtl::TFileWriter file(name);
+        file.Write("new ");
+        file.Write("text");
+        file.Commit();
+    }
+    EXPECT_EQ(ReadFileBytes(name), "new text");
+    EXPECT_THROW(rtl::TFileWriter((dir / "missing" / "x").string()), std::runtime_error);
+    std::filesystem::remove_all(dir);
 }
