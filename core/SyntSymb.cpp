@@ -10,6 +10,8 @@
 namespace {
 constexpr size_t kBlockSize = 1 << 16;
 constexpr int kMaxHandle = 8;  // no rule is longer than 7 symbols
+// A handle's symbols fit a byte each in 64 bits, none of them zero.
+static_assert(kMaxHandle <= 8 && LexKindCount < 127 && RuleCount < 128);
 
 // The rule whose string equals a handle text, the lowest number first, as
 // a search from rule 1 upwards would find it; 0 for none.
@@ -21,6 +23,14 @@ int MatchRule(std::string_view handle) {
     }();
     auto it = rules.find(handle);
     return it == rules.end() ? 0 : it->second;
+}
+// The handle's symbols as the rules spell them, one after the other.
+std::string HandleText(const TSymbol* first, const TSymbol* last) {
+    std::string text;
+    for (const TSymbol* s = first; s != last; ++s)
+        text += s->SymbKind == skNonterminal ? std::string_view(RuleName(s->Rule))
+                                             : std::string_view(LexKindText(s->Lexem->Kind));
+    return text;
 }
 }  // namespace
 
@@ -79,17 +89,17 @@ bool TSymbStack::ReduceHandle() {
     const int count = static_cast<int>(top - first);
     if (count == 0) return false;
 
-    char handle[kMaxHandle * 8];
-    size_t length = 0;
+    // The rule depends only on the kinds of the handle's terminals and the
+    // rules of its nonterminals: a byte each, the lexeme kind + 1 or 128 +
+    // the rule. The rule found for one such number is kept for the next.
+    uint64_t key = 0;
     for (size_t i = first; i < top; ++i) {
         const TSymbol& s = Items[i];
-        std::string_view text = s.SymbKind == skNonterminal
-                                    ? std::string_view(RuleName(s.Rule))
-                                    : std::string_view(LexKindText(s.Lexem->Kind));
-        std::memcpy(handle + length, text.data(), text.size());
-        length += text.size();
+        key = key << 8 | (s.SymbKind == skNonterminal ? 128u + s.Rule : s.Lexem->Kind + 1u);
     }
-    const int rule = MatchRule(std::string_view(handle, length));
+    auto [known, added] = Handles.try_emplace(key, 0);
+    if (added) known->second = MatchRule(HandleText(Items.data() + first, Items.data() + top));
+    const int rule = known->second;
     // Without a rule the taken symbols are dropped.
     if (rule == 0) {
         Items.resize(first);

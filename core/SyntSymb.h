@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "LexElem.h"
@@ -68,6 +69,8 @@ private:
     void* Allocate(size_t size);
 
     std::vector<TSymbol> Items;
+    // The rule of every handle met so far, by its kinds (see ReduceHandle).
+    std::unordered_map<uint64_t, int> Handles;
     std::vector<std::unique_ptr<char[]>> Blocks;
     size_t BlockUsed = 0;
     size_t BlockSize = 0;

@@ -125,12 +125,21 @@ namespace {
 TLexem* FirstUnusableName(TSymbol* root) {
     std::unordered_map<std::string, const TVarInfo*> spellings;
     std::unordered_set<const TVarInfo*> seen;
-    std::vector<TSymbol*> stack{root};
+    // The children still to visit of every node on the path from the root.
+    struct TRange {
+        TSymbol* At;
+        TSymbol* End;
+    };
+    std::vector<TRange> stack{{root, root + 1}};
     while (!stack.empty()) {
-        TSymbol* s = stack.back();
-        stack.pop_back();
+        TRange& range = stack.back();
+        if (range.At == range.End) {
+            stack.pop_back();
+            continue;
+        }
+        TSymbol* s = range.At++;
         if (s->SymbKind == skNonterminal) {
-            for (int i = s->ChildCount() - 1; i >= 0; --i) stack.push_back(s->Child(i));
+            stack.push_back({s->Children, s->Children + s->Count});
             continue;
         }
         TLexem* lexem = s->Lexem;
