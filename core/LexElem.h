@@ -51,6 +51,9 @@ public:
     TLexem& Add(TLexem&& lexem) { return Items.emplace_back(std::move(lexem)); }
     TLexem& InsertFirst(TLexem&& lexem) { return Items.emplace_front(std::move(lexem)); }
     void Clear() { Items.clear(); }
+    // In order, cheaper than indexing one at a time.
+    auto begin() { return Items.begin(); }
+    auto end() { return Items.end(); }
 
 private:
     std::deque<TLexem> Items;

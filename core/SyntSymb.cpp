@@ -1,5 +1,6 @@
 #include "SyntSymb.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string_view>
@@ -42,16 +43,35 @@ std::string SymbolText(const TSymbol& symbol) {
 TSymbStack::TSymbStack() = default;
 TSymbStack::~TSymbStack() = default;
 
-void* TSymbStack::Allocate(size_t size) {
-    size = (size + alignof(TSymbol) - 1) & ~(alignof(TSymbol) - 1);
-    if (Blocks.empty() || BlockUsed + size > BlockSize) {
-        BlockSize = size > kBlockSize ? size : kBlockSize;
-        Blocks.push_back(std::unique_ptr<char[]>(new char[BlockSize]));
-        BlockUsed = 0;
+void* TSymbStack::NewBlock(size_t size) {
+    BlockSize = size > kBlockSize ? size : kBlockSize;
+    Blocks.push_back(std::unique_ptr<char[]>(new char[BlockSize]));
+    BlockUsed = size;
+    return Blocks.back().get();
+}
+
+int TSymbStack::KnownRule(uint64_t key) const {
+    if (Handles.empty()) return -1;
+    const size_t mask = Handles.size() - 1;
+    for (size_t at = SlotOf(key, mask);; at = (at + 1) & mask) {
+        if (Handles[at].first == key) return Handles[at].second;
+        if (Handles[at].first == 0) return -1;
     }
-    void* p = Blocks.back().get() + BlockUsed;
-    BlockUsed += size;
-    return p;
+}
+
+void TSymbStack::KeepRule(uint64_t key, int rule) {
+    if (2 * (HandleCount + 1) > Handles.size()) {
+        std::vector<std::pair<uint64_t, int>> old(std::max<size_t>(64, 2 * Handles.size()));
+        old.swap(Handles);
+        HandleCount = 0;
+        for (const auto& [k, r] : old)
+            if (k != 0) KeepRule(k, r);
+    }
+    const size_t mask = Handles.size() - 1;
+    size_t at = SlotOf(key, mask);
+    while (Handles[at].first != 0) at = (at + 1) & mask;
+    Handles[at] = {key, rule};
+    ++HandleCount;
 }
 
 void TSymbStack::Clear() {
@@ -97,16 +117,18 @@ bool TSymbStack::ReduceHandle() {
         const TSymbol& s = Items[i];
         key = key << 8 | (s.SymbKind == skNonterminal ? 128u + s.Rule : s.Lexem->Kind + 1u);
     }
-    auto [known, added] = Handles.try_emplace(key, 0);
-    if (added) known->second = MatchRule(HandleText(Items.data() + first, Items.data() + top));
-    const int rule = known->second;
+    int rule = KnownRule(key);
+    if (rule < 0) {
+        rule = MatchRule(HandleText(Items.data() + first, Items.data() + top));
+        KeepRule(key, rule);
+    }
     // Without a rule the taken symbols are dropped.
     if (rule == 0) {
         Items.resize(first);
         return false;
     }
     auto* children = static_cast<TSymbol*>(Allocate(sizeof(TSymbol) * count));
-    std::copy(Items.begin() + first, Items.end(), children);
+    for (int i = 0; i < count; ++i) children[i] = Items[first + i];
     Items.resize(first);
     TSymbol& s = Items.emplace_back();
     s.SymbKind = skNonterminal;
@@ -126,16 +148,15 @@ TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
         s->Lexem = &lexem;
         return s;
     };
-    int i = 0;
-    while (i < list.Count()) {
-        TLexem& lexem = list.GetLexem(i);
+    for (auto next = list.begin(); next != list.end();) {
+        TLexem& lexem = *next;
         const TLexKind top = stack.TopTerminal()->Kind;
         const TLexKind input = lexem.Kind;
         if (top == MarkerKind && input == MarkerKind) break;
         char relation = AdjustRelation(PrecedenceMatrix(top, input), top, input, stack);
         if (relation == '<' || relation == '=') {
             stack.PushLexem(lexem);
-            ++i;
+            ++next;
         } else if (relation == '>') {
             if (!stack.ReduceHandle()) return errorAt(lexem);
         } else {

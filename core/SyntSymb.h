@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "LexElem.h"
@@ -66,11 +66,24 @@ public:
     std::optional<TLexem> StartMarker;
 
 private:
-    void* Allocate(size_t size);
+    void* Allocate(size_t size) {
+        size = (size + alignof(TSymbol) - 1) & ~(alignof(TSymbol) - 1);
+        if (Blocks.empty() || BlockUsed + size > BlockSize) return NewBlock(size);
+        void* p = Blocks.back().get() + BlockUsed;
+        BlockUsed += size;
+        return p;
+    }
+    void* NewBlock(size_t size);
+    // The rule kept for a handle's kinds (see ReduceHandle), -1 for none.
+    int KnownRule(uint64_t key) const;
+    void KeepRule(uint64_t key, int rule);
+    static size_t SlotOf(uint64_t key, size_t mask) { return (key * 0x9E3779B97F4A7C15ULL >> 32) & mask; }
 
     std::vector<TSymbol> Items;
-    // The rule of every handle met so far, by its kinds (see ReduceHandle).
-    std::unordered_map<uint64_t, int> Handles;
+    // The rule of every handle met so far, by its kinds, in an open table
+    // where key 0 marks a free slot.
+    std::vector<std::pair<uint64_t, int>> Handles;
+    size_t HandleCount = 0;
     std::vector<std::unique_ptr<char[]>> Blocks;
     size_t BlockUsed = 0;
     size_t BlockSize = 0;

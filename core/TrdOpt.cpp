@@ -102,12 +102,18 @@ size_t HashKey(const TOperationKey& k) {
 // probe reads a triad only when that half agrees.
 class TFirstOperations {
 public:
-    explicit TFirstOperations(const TTriadList& list) : List(list) {}
+    // Room for the given number of keys is made at once: growing reads
+    // every stored triad again, in no useful order.
+    TFirstOperations(const TTriadList& list, int keys) : List(list) {
+        size_t size = 1024;
+        while (size * 3 < size_t(keys) * 4) size *= 2;
+        Slots.assign(size, TSlot{-1, 0});
+    }
 
     // The index stored for the key of triad i, after storing i when the key
     // had none.
     int& FindOrAdd(int i) {
-        if (2 * (Used + 1) > static_cast<int>(Slots.size())) Grow();
+        if (4 * (size_t(Used) + 1) > 3 * Slots.size()) Grow();
         const TOperationKey key(List.Triad(i), List.Triad(i).Info);
         const size_t hash = HashKey(key);
         const uint32_t tag = Tag(hash);
@@ -132,7 +138,7 @@ private:
     TOperationKey KeyOf(int index) const { return TOperationKey(List.Triad(index), List.Triad(index).Info); }
     void Grow() {
         std::vector<TSlot> old = std::move(Slots);
-        Slots.assign(old.empty() ? 1024 : 2 * old.size(), TSlot{-1, 0});
+        Slots.assign(2 * old.size(), TSlot{-1, 0});
         const size_t mask = Slots.size() - 1;
         for (const TSlot& entry : old) {
             if (entry.Index < 0) continue;
@@ -153,9 +159,11 @@ void RemoveSameTriads(TTriadList& list) {
     ResetIdentInfo();
     // The first operation of each key seen in the current stretch. An entry
     // older than the stretch counts as absent, so nothing is ever cleared.
-    TFirstOperations first(list);
-    int stretch = 0;
     const int count = list.Count();
+    int operations = 0;
+    for (int i = 0; i < count; ++i) operations += IsOperationKind(list.Triad(i).Kind);
+    TFirstOperations first(list, operations);
+    int stretch = 0;
     for (int i = 0; i < count; ++i) {
         TTriad& t = list.Triad(i);
         if (t.IsJumpTarget) {

@@ -59,7 +59,7 @@ std::string Cat(std::initializer_list<std::string_view> parts) {
     size_t size = 0;
     for (std::string_view p : parts) size += p.size();
     std::string text;
-    text.reserve(size + 32);
+    text.reserve(size);
     for (std::string_view p : parts) text += p;
     return text;
 }
@@ -77,7 +77,7 @@ public:
 private:
     TEaxState ReadState() const;
     std::string LoadEax(const TEaxState& eax, std::string_view v) const;
-    std::string OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
+    std::string_view OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
                                const std::string& v, bool fullLogic) const;
     void GenBinary(int i, const char* mnemonic, const char* second);
     void GenUnary(int i, const char* mnemonic, const char* second, int j);
@@ -85,12 +85,14 @@ private:
     void GenIf(int i);
     void GenAssign(int i);
     void Store(int i);
-    // Appends the triad as a comment to the text.
-    std::string WithComment(std::string text, int i) const {
-        text += "\t{ ";
-        AppendTriadText(text, List.Triad(i), i);
-        text += " }";
-        return text;
+    // The text with the triad as a comment after it, in a buffer that the
+    // next call reuses.
+    std::string_view WithComment(std::string_view text, int i) const {
+        Commented.assign(text);
+        Commented += "\t{ ";
+        AppendTriadText(Commented, List.Triad(i), i);
+        Commented += " }";
+        return Commented;
     }
     void Add(std::string_view line, std::string_view companion = {}) {
         Lines.AddObject(line, std::string(companion));
@@ -103,6 +105,7 @@ private:
     const size_t SpillBytes;
     const TSpill* Spill;
     std::string Holds;  // the companion of the last entry
+    mutable std::string Commented;
 };
 
 TEaxState TGenerator::ReadState() const {
@@ -130,8 +133,8 @@ std::string TGenerator::LoadEax(const TEaxState& eax, std::string_view v) const 
 // The entry that applies the operation of triad i to eax and v. Both
 // operands in eax: v is empty and the command takes eax itself. With
 // fullLogic, "or" with 0 and "and" with 1 keep their command so that the
-// flags follow eax.
-std::string TGenerator::OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
+// flags follow eax. The text lasts until the next comment is made.
+std::string_view TGenerator::OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
                                        const std::string& v, bool fullLogic) const {
     const std::string operand = v.empty() ? "eax" : v;
     std::string text;
@@ -153,7 +156,7 @@ std::string TGenerator::OperandCommand(int i, const TEaxState& eax, const char* 
     } else {
         text = Cat({"\t", mnemonic, "\teax,", operand});
     }
-    return WithComment(std::move(text), i);
+    return WithComment(text, i);
 }
 
 void TGenerator::GenBinary(int i, const char* mnemonic, const char* second) {
