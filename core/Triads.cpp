@@ -61,17 +61,17 @@ void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
 
 void AppendArgText(std::string& out, const TTriadArg& arg) {
     switch (arg.Kind) {
-    case akNumber: out += rtl::IntToStr(arg.Value); return;
+    case akNumber: rtl::AppendInt(out, arg.Value); return;
     case akIdent: out += arg.Var->Name; return;
     case akTriad:
         out += '^';
-        out += rtl::IntToStr(arg.Value + 1LL);
+        rtl::AppendInt(out, arg.Value + 1LL);
         return;
     }
 }
 
 void AppendTriadText(std::string& out, const TTriad& triad, int index) {
-    out += rtl::IntToStr(index + 1LL);
+    rtl::AppendInt(out, index + 1LL);
     out += ":\t";
     out += TriadKindNames[triad.Kind];
     out += " (";

@@ -1,5 +1,6 @@
 #include "SysUtils.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
@@ -43,7 +44,7 @@ std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
             if (a.IsText)
                 out += a.Text;
             else
-                out += IntToStr(a.Number);
+                AppendInt(out, a.Number);
         }
         ++next;
         i = j;
@@ -70,7 +71,17 @@ int32_t StrToInt(std::string_view text) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-std::string IntToStr(long long value) { return std::to_string(value); }
+std::string IntToStr(long long value) {
+    std::string text;
+    AppendInt(text, value);
+    return text;
+}
+
+void AppendInt(std::string& out, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
 
 std::string ChangeFileExt(std::string_view name, std::string_view ext) {
     size_t slash = name.find_last_of("/\\");

@@ -40,6 +40,8 @@ std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args);
 // Throws EConvertError for anything else or a value out of range.
 int32_t StrToInt(std::string_view text);
 std::string IntToStr(long long value);
+// The same text, appended.
+void AppendInt(std::string& out, long long value);
 
 // "dir/name.txt" with ".asm" -> "dir/name.asm"; adds the extension when
 // the name has none. Only the last path component is looked at.

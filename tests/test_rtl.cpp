@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,18 @@ TEST(SysUtils, StrToIntConvertsAndFails) {
         } catch (const EConvertError& e) {
             EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' is not a valid integer value");
         }
+    }
+}
+
+TEST(SysUtils, IntegersToText) {
+    const std::pair<long long, const char*> cases[] = {
+        {0, "0"}, {-1, "-1"}, {2147483647, "2147483647"}, {-2147483648LL, "-2147483648"},
+        {2147483648LL, "2147483648"}, {LLONG_MIN, "-9223372036854775808"}, {LLONG_MAX, "9223372036854775807"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(IntToStr(value), text);
+        std::string out = "x=";
+        AppendInt(out, value);
+        EXPECT_EQ(out, std::string("x=") + text);
     }
 }
 
