@@ -56,6 +56,24 @@ TAction TTriadBuilder::MakeOperand(TFrame& f, int slot, int child, int base, int
     return TAction::Next;
 }
 
+TAction TTriadBuilder::Sequence(TFrame& f, int left, int right) {
+    if (f.Step == 0) {
+        // Walk down the chain; its innermost left child goes first.
+        f.Step = 1;
+        f.P1 = static_cast<int>(Pending.size());
+        TSymbol* s = f.Node;
+        for (; s->SymbKind == skNonterminal && s->Rule == f.Node->Rule; s = s->Child(left))
+            Pending.push_back(s->Child(right));
+        return Call(f, s);
+    }
+    // Then the right children from the bottom of the chain up.
+    f.Waiting = false;
+    if (Pending.size() == static_cast<size_t>(f.P1)) return TAction::Done;
+    TSymbol* next = Pending.back();
+    Pending.pop_back();
+    return Call(f, next);
+}
+
 TAction TTriadBuilder::Binary(TFrame& f, TTriadKind kind) {
     TAction a;
     switch (f.Step) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "LexElem.h"
+#include "PodArray.h"
 #include "SyntSymb.h"
 #include "Triads.h"
 
@@ -56,6 +57,11 @@ public:
     // else-branch.
     TAction IfThenElse(TFrame& f, int cond, int condError, int then, int thenError, int otherwise,
                        int otherwiseError);
+    // Child `left`, then child `right`, and nothing more: a statement
+    // sequence. A sequence's left child is mostly a sequence again, a
+    // million deep for a million statements; the right children of the
+    // whole chain wait in a list of their own instead of a frame each.
+    TAction Sequence(TFrame& f, int left, int right);
     TAction Fail(TLexem* lexem) {
         Error = lexem;
         return TAction::Fail;
@@ -78,6 +84,7 @@ private:
     TAllowed TargetAllowed;
     TSymbol* Callee = nullptr;
     TLexem* Error = nullptr;
+    rtl::TPodArray<TSymbol*> Pending;  // right children of sequences, the next last
 };
 
 // Ends a translated list: the final nop, and the jump-target marks.

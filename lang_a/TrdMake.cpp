@@ -42,16 +42,7 @@ TAction Resume(TTriadBuilder& b, TFrame& f) {
         if ((a = b.Translate(f, 1)) != TAction::Next) return a;
         return TAction::Done;
 
-    case rSequence:
-        switch (f.Step) {
-        case 0:
-            if ((a = b.Translate(f, 0)) != TAction::Next) return a;
-            f.Step = 1;
-            [[fallthrough]];
-        case 1:
-            if ((a = b.Translate(f, 2)) != TAction::Next) return a;
-        }
-        return TAction::Done;
+    case rSequence: return b.Sequence(f, 0, 2);  // E ; E
 
     case rSemicolon:
     case rChainE:
