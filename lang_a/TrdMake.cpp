@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "FncTree.h"
 #include "OutputNames.h"
 #include "TrdBuild.h"
 
@@ -142,6 +143,24 @@ TLexem* FirstUnusableName(TSymbol* root) {
     return nullptr;
 }
 
+// Whether any name of the identifier table, of this source or an earlier
+// one, is a word of the output program or a case twin of another. When
+// none is, no identifier of the tree can be unusable.
+bool TableHasUnusableNames() {
+    std::unordered_set<std::string> spellings;
+    std::vector<const TVarInfo*> stack;
+    for (int bucket = 0; bucket < IdentBucketCount; ++bucket)
+        if (const TVarInfo* root = IdentTableRoot(bucket)) stack.push_back(root);
+    while (!stack.empty()) {
+        const TVarInfo* node = stack.back();
+        stack.pop_back();
+        if (IsOutputWord(node->Name) || !spellings.insert(LowerCase(node->Name)).second) return true;
+        if (node->Left) stack.push_back(node->Left.get());
+        if (node->Right) stack.push_back(node->Right.get());
+    }
+    return false;
+}
+
 bool Before(const TLexem* a, const TLexem* b) {
     return a->Line < b->Line || (a->Line == b->Line && a->Pos < b->Pos);
 }
@@ -150,7 +169,7 @@ bool Before(const TLexem* a, const TLexem* b) {
 
 TLexem* BuildTriads(TSymbol* root, TTriadList& list) {
     TTriadBuilder builder(list, Resume, OperandLexem, OperandAllowed, TargetAllowed);
-    TLexem* nameError = FirstUnusableName(root);
+    TLexem* nameError = TableHasUnusableNames() ? FirstUnusableName(root) : nullptr;
     TLexem* error = builder.Run(root);
     if (nameError && (!error || Before(nameError, error))) error = nameError;
     if (error) return error;
