@@ -1,13 +1,18 @@
-// Lets the memory allocator back large heaps with transparent huge pages.
+// Lets the memory allocator back large heaps with transparent huge pages
+// and keep what the program frees for its own later use.
 #pragma once
 
 namespace rtl {
 
 // The compiler's passes touch hundreds of megabytes on large programs, and
 // on machines where every page fault is dear that costs more than the
-// passes themselves. The allocator reads its tunables only at start, so
-// this starts the program once more with them set, unless the environment
-// already says something about them. Call it first thing in main; when
+// passes themselves. So the heap grows in huge pages, and freed memory is
+// never handed back to the system, neither by trimming the heap nor by
+// unmapping large blocks (every block comes from the heap): the next pass
+// reuses the pages the last one freed instead of faulting in new ones.
+// The allocator reads its tunables only at start, so this starts the
+// program once more with them set, unless the environment already says
+// something about them. Call it first thing in main; when
 // the new start fails, the program simply goes on.
 void UseLargePages(char** argv);
 
