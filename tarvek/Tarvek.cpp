@@ -2,6 +2,7 @@
 // the source file named first into the output program and appends its
 // reports to the error log, unattended; exit status 0 compiled, 1 a compile
 // error (or a constant too large), 2 a file could not be read or written.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -20,6 +21,13 @@
 namespace {
 
 enum TExitCode { ExitDone = 0, ExitCompileError = 1, ExitFileError = 2 };
+
+// A source under a megabyte compiles in less time than a second start of
+// the program takes, which is what large pages cost.
+bool SmallSource(const char* name) {
+    struct stat info {};
+    return ::stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < (1 << 20);
+}
 
 std::string ProgramPath(const char* argv0) {
     char path[PATH_MAX];
@@ -58,7 +66,7 @@ int RunWindow(int argc, char** argv, const std::string& path) {
 }
 
 int main(int argc, char** argv) {
-    rtl::UseLargePages(argv);
+    if (argc < 2 || !SmallSource(argv[1])) rtl::UseLargePages(argv);
     if (argc < 2) return RunWindow(argc, argv, ProgramPath(argv[0]));
 
     std::vector<std::string> params{ProgramPath(argv[0])};
