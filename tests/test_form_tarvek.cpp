@@ -210,3 +210,24 @@ TEST_F(FormTarvek, ExitClosesTheWindow) {
     EXPECT_TRUE(Form.Terminated);
     EXPECT_FALSE(Form.LexList);
 }
+
+TEST_F(FormTarvek, BatchWritesTheProgramTheWindowShows) {
+    // Enough statements for a batch run to write its program in pieces.
+    std::string text = "prog\r\n  { a comment }\r\n";
+    for (int i = 0; i < 20000; ++i) {
+        const std::string x = "x" + std::to_string(i % 50), n = std::to_string(i);
+        text += "  if (" + x + " < " + n + ") " + x + " := (a + " + n + ") - (b + " + x + ") else b := a + " + n + ";\r\n";
+    }
+    text += "  CompileTest := x1\r\nend.";
+    const std::string source = Source("big.txt", text);
+    const std::string shown = (Dir / "shown.asm").string(), batch = (Dir / "batch.asm").string();
+    for (bool optimise : {false, true}) {
+        TSymbol* root = nullptr;
+        ASSERT_EQ(Form.CompileSource(source, shown, "", root, true, true, true, true, true, optimise), crDone);
+        ASSERT_EQ(Form.CompileSource(source, batch, "", root, false, true, true, true, true, optimise), crDone);
+        const std::string expected = rtl::ReadFileBytes(shown);
+        EXPECT_GT(expected.size(), size_t{8} << 20) << "more than two pieces";
+        EXPECT_TRUE(rtl::ReadFileBytes(batch) == expected) << "optimise " << optimise;
+        EXPECT_EQ(std::distance(fs::directory_iterator(Dir), {}), 3) << "no temporary file is left";
+    }
+}
