@@ -6,6 +6,18 @@
 #include "FncTree.h"
 #include "TrdCalc.h"
 
+namespace {
+// Within one pass every info is of the pass's own kind, so an identifier
+// that has one takes the new value into it instead of a new object.
+template <class TInfo>
+void StoreInfo(TVarInfo* var, int32_t value) {
+    if (TAddVarInfo* info = var->GetInfo())
+        info->StoreValue(0, value);
+    else
+        var->SetIdentInfo(std::make_unique<TInfo>(value));
+}
+}  // namespace
+
 bool IsConstArg(const TTriadArg& arg, const TTriadList& list, int32_t& value) {
     switch (arg.Kind) {
     case akNumber: value = arg.Value; return true;
@@ -38,7 +50,7 @@ void FoldConstants(TTriadList& list) {
         int32_t a, b;
         if (t.Kind == tdAssign) {
             if (IsConstArg(t.Arg(2), list, b))
-                t.Arg(1).Var->SetIdentInfo(std::make_unique<TConstInfo>(b));
+                StoreInfo<TConstInfo>(t.Arg(1).Var, b);
             else
                 t.Arg(1).Var->SetIdentInfo(nullptr);
         } else if (IsOperationKind(t.Kind) && IsConstArg(t.Arg(1), list, a) &&
@@ -176,7 +188,7 @@ void RemoveSameTriads(TTriadList& list) {
             if (target.Kind == tdSame) t.SetArgValue(j, target.ArgValue(1));
         }
         if (t.Kind == tdAssign) {
-            t.Arg(1).Var->SetIdentInfo(std::make_unique<TDepInfo>(i + 1));
+            StoreInfo<TDepInfo>(t.Arg(1).Var, i + 1);
         } else if (IsOperationKind(t.Kind)) {
             TriadDependency(list, t);
             int& k = first.FindOrAdd(i);
