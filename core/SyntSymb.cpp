@@ -63,15 +63,18 @@ void TSymbStack::KeepRule(uint64_t key, int rule) {
     if (2 * (HandleCount + 1) > Handles.size()) {
         std::vector<std::pair<uint64_t, int>> old(std::max<size_t>(64, 2 * Handles.size()));
         old.swap(Handles);
-        HandleCount = 0;
-        for (const auto& [k, r] : old)
-            if (k != 0) KeepRule(k, r);
+        for (const auto& entry : old)
+            if (entry.first != 0) PlaceRule(entry);
     }
-    const size_t mask = Handles.size() - 1;
-    size_t at = SlotOf(key, mask);
-    while (Handles[at].first != 0) at = (at + 1) & mask;
-    Handles[at] = {key, rule};
+    PlaceRule({key, rule});
     ++HandleCount;
+}
+
+void TSymbStack::PlaceRule(const std::pair<uint64_t, int>& entry) {
+    const size_t mask = Handles.size() - 1;
+    size_t at = SlotOf(entry.first, mask);
+    while (Handles[at].first != 0) at = (at + 1) & mask;
+    Handles[at] = entry;
 }
 
 void TSymbStack::Clear() {

@@ -77,6 +77,7 @@ private:
     // The rule kept for a handle's kinds (see ReduceHandle), -1 for none.
     int KnownRule(uint64_t key) const;
     void KeepRule(uint64_t key, int rule);
+    void PlaceRule(const std::pair<uint64_t, int>& entry);
     static size_t SlotOf(uint64_t key, size_t mask) { return (key * 0x9E3779B97F4A7C15ULL >> 32) & mask; }
 
     std::vector<TSymbol> Items;
