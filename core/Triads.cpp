@@ -1,5 +1,9 @@
 #include "Triads.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
 #include "SysUtils.h"
 
 bool ArgsEqual(const TTriadArg& x, const TTriadArg& y) {
@@ -70,7 +74,50 @@ void AppendArgText(std::string& out, const TTriadArg& arg) {
     }
 }
 
+namespace {
+// Writes the operand's text into a buffer with room for it; false when a
+// name is too long for that.
+bool WriteArgText(char*& at, char* end, const TTriadArg& arg) {
+    switch (arg.Kind) {
+    case akNumber: at = std::to_chars(at, end, arg.Value).ptr; return true;
+    case akIdent:
+        // Room is left for the rest of the text: a number and the brackets.
+        if (arg.Var->Name.size() + 16 > static_cast<size_t>(end - at)) return false;
+        at = std::copy(arg.Var->Name.begin(), arg.Var->Name.end(), at);
+        return true;
+    case akTriad:
+        *at++ = '^';
+        at = std::to_chars(at, end, arg.Value + 1LL).ptr;
+        return true;
+    }
+    return true;
+}
+}  // namespace
+
 void AppendTriadText(std::string& out, const TTriad& triad, int index) {
+    // Most triad texts are short: they are put together in one buffer and
+    // appended at once, which costs far less than an append per piece.
+    char text[128];
+    char* at = text;
+    char* end = text + sizeof text;
+    at = std::to_chars(at, end, index + 1LL).ptr;
+    *at++ = ':';
+    *at++ = '\t';
+    const std::string_view kind = TriadKindNames[triad.Kind];
+    at = std::copy(kind.begin(), kind.end(), at);
+    *at++ = ' ';
+    *at++ = '(';
+    bool fits = WriteArgText(at, end, triad.Args[0]);
+    if (fits) {
+        *at++ = ',';
+        *at++ = ' ';
+        fits = WriteArgText(at, end, triad.Args[1]);
+    }
+    if (fits) {
+        *at++ = ')';
+        out.append(text, at);
+        return;
+    }
     rtl::AppendInt(out, index + 1LL);
     out += ":\t";
     out += TriadKindNames[triad.Kind];

@@ -28,6 +28,20 @@ TEST(Triads, TextForms) {
     EXPECT_EQ(TriadText(TTriad(tdSub, N(0), TTriadArg::Ident(x)), 0), "1:\t- (0, x)");
     EXPECT_EQ(TriadText(TTriad(tdConst, N(-5), N(0)), 9), "10:\tC (-5, 0)");
     EXPECT_EQ(ArgText(N(INT32_MIN)), "-2147483648");
+    EXPECT_EQ(TriadText(TTriad(tdNotEqual, N(INT32_MIN), R(INT32_MAX - 1)), INT32_MAX - 1),
+              "2147483647:\t<> (-2147483648, ^2147483647)");
+    // Names of every length, up to far beyond what a line of triads holds.
+    for (size_t length : {1, 90, 100, 111, 112, 113, 127, 200, 5000}) {
+        const std::string name(length, 'n'), other(length, 'o');
+        TVarInfo* n = AddIdent(name);
+        TVarInfo* o = AddIdent(other);
+        EXPECT_EQ(TriadText(TTriad(tdAdd, TTriadArg::Ident(n), TTriadArg::Ident(o)), 123456),
+                  "123457:\t+ (" + name + ", " + other + ")")
+            << length;
+        EXPECT_EQ(TriadText(TTriad(tdAssign, TTriadArg::Ident(n), R(-2147483647)), 0),
+                  "1:\t:= (" + name + ", ^-2147483646)")
+            << length;
+    }
 
     TTriad a(tdAdd, TTriadArg::Ident(x), N(1)), b(tdAdd, TTriadArg::Ident(x), N(1));
     b.Info = 7;
