@@ -56,8 +56,9 @@ public:
         std::memmove(static_cast<void*>(Items + index), Items + index + 1, (Used - index - 1) * sizeof(T));
         --Used;
     }
+    // Grows as push_back does: a run of resizes costs linear time.
     void resize(size_t count) {
-        if (count > Capacity) Reallocate(count);
+        if (count > Capacity) Grow(count);
         Used = count;
     }
     void reserve(size_t count) {

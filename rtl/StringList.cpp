@@ -16,8 +16,12 @@ constexpr char kLineEnd[] = "\r\n";
 }
 
 void TStringList::Add(std::string_view line) {
-    Chars.Append(line.data(), line.size());
-    Chars.Append(kLineEnd, 2);
+    const size_t start = Chars.size();
+    Chars.resize(start + line.size() + 2);
+    char* at = Chars.data() + start;
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    at[line.size()] = kLineEnd[0];
+    at[line.size() + 1] = kLineEnd[1];
     Ends.push_back(Chars.size());
 }
 
