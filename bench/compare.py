@@ -45,11 +45,21 @@ def tools(floor):
     }
 
 
+# What the tools write beside their sources.
+OUTPUTS = ['prog.asm', 'prog.err', 'prog_tcc.o', 'prog_gcc.o', 'prog.o']
+
+
 def run_once(command, cwd):
     """Wall time in seconds and peak resident memory in MB of one run. GNU
     time reads the peak: measured from here it would include the copy of
     this script that each new process starts as."""
     peak_file = os.path.join(cwd, 'peak.txt')
+    # Every run starts alike: no output of an earlier run to replace, and
+    # nothing of it still waiting to be written to the disk.
+    for name in OUTPUTS:
+        if os.path.exists(os.path.join(cwd, name)):
+            os.remove(os.path.join(cwd, name))
+    os.sync()
     start = time.perf_counter()
     with open(os.path.join(cwd, 'tool.log'), 'ab') as log:
         status = subprocess.run(['/usr/bin/time', '-f', '%M', '-o', peak_file] + command, cwd=cwd,
@@ -73,6 +83,25 @@ def build_floor():
     return floor
 
 
+def pairs(table, args):
+    """Runs tarvek and tcc in turn, so that both see the same moments of a
+    machine whose speed drifts, and prints the medians and the ratio of
+    each pair."""
+    for shape in args.shapes.split(','):
+        for size in (int(s) for s in args.sizes.split(',')):
+            cwd = os.path.join(WORK, '%s_%d' % (shape, size))
+            subprocess.run([sys.executable, os.path.join(ROOT, 'bench', 'programs.py'), shape, str(size), cwd],
+                           check=True)
+            ours, theirs = [], []
+            for _ in range(args.pairs):
+                ours.append(run_once(table['tarvek'][1], cwd)[0])
+                theirs.append(run_once(table['tcc'][1], cwd)[0])
+            ratios = [a / b for a, b in zip(ours, theirs)]
+            print('%s %d: tarvek median %.3f s, tcc median %.3f s, tarvek / tcc of each pair: '
+                  'median %.2f (%.2f to %.2f)' % (shape, size, statistics.median(ours), statistics.median(theirs),
+                                                   statistics.median(ratios), min(ratios), max(ratios)), flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--shapes', default='straight,nested,mixed')
@@ -80,6 +109,9 @@ def main():
     parser.add_argument('--runs', type=int, default=5)
     parser.add_argument('--tools', default='tarvek,tcc,gcc,fpc,floor')
     parser.add_argument('--out', default=os.path.join(WORK, 'results.md'))
+    parser.add_argument('--pairs', type=int, default=0,
+                        help='instead of the table: run tarvek and tcc in turn this many times '
+                             'on each program and compare each pair')
     args = parser.parse_args()
 
     table = tools(build_floor())
@@ -89,6 +121,10 @@ def main():
             sys.exit('unknown tool ' + name)
         if shutil.which(table[name][1][0]) is None:
             sys.exit('%s is not installed' % table[name][1][0])
+
+    if args.pairs:
+        pairs(table, args)
+        return
 
     rows = ['| shape | statements | tool | source MB | median s | peak MB | lines/s | tarvek / tool |',
             '|---|---:|---|---:|---:|---:|---:|---:|']
