@@ -1,8 +1,6 @@
 #include "SyntSymb.h"
 
 #include <algorithm>
-#include <cassert>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 

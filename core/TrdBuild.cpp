@@ -1,10 +1,7 @@
 #include "TrdBuild.h"
 
-#include "PodArray.h"
-
 TLexem* TTriadBuilder::Run(TSymbol* root) {
-    // A sequence of a million statements nests a million deep: the stack
-    // grows in place.
+    // Constructs nest to any depth: the stack grows in place.
     rtl::TPodArray<TFrame> stack;
     stack.push_back(TFrame(root));
     while (!stack.empty()) {

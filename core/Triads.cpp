@@ -1,7 +1,6 @@
 #include "Triads.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "SysUtils.h"
@@ -63,69 +62,59 @@ void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
     Items.resize(static_cast<size_t>(kept));
 }
 
-void AppendArgText(std::string& out, const TTriadArg& arg) {
-    switch (arg.Kind) {
-    case akNumber: rtl::AppendInt(out, arg.Value); return;
-    case akIdent: out += arg.Var->Name; return;
-    case akTriad:
-        out += '^';
-        rtl::AppendInt(out, arg.Value + 1LL);
-        return;
-    }
+namespace {
+
+// The most characters an operand's text can take.
+size_t ArgTextBound(const TTriadArg& arg) {
+    return arg.Kind == akIdent ? arg.Var->Name.size() : 1 + rtl::IntCharsRoom;
 }
 
-namespace {
-// Writes the operand's text into a buffer with room for it; false when a
-// name is too long for that.
-bool WriteArgText(char*& at, char* end, const TTriadArg& arg) {
+char* WriteArgText(char* at, const TTriadArg& arg) {
     switch (arg.Kind) {
-    case akNumber: at = std::to_chars(at, end, arg.Value).ptr; return true;
-    case akIdent:
-        // Room is left for the rest of the text: a number and the brackets.
-        if (arg.Var->Name.size() + 16 > static_cast<size_t>(end - at)) return false;
-        at = std::copy(arg.Var->Name.begin(), arg.Var->Name.end(), at);
-        return true;
+    case akNumber: return rtl::IntToChars(at, arg.Value);
+    case akIdent: return std::copy(arg.Var->Name.begin(), arg.Var->Name.end(), at);
     case akTriad:
         *at++ = '^';
-        at = std::to_chars(at, end, arg.Value + 1LL).ptr;
-        return true;
+        return rtl::IntToChars(at, arg.Value + 1LL);
     }
-    return true;
+    return at;
 }
+
+// Makes room in out for at most bound more characters, has write fill them
+// from the pointer it gets and return the end, and keeps what it wrote:
+// one append, where a string append per piece costs far more.
+template <class TWrite>
+void AppendBounded(std::string& out, size_t bound, TWrite write) {
+    const size_t start = out.size();
+    out.resize(start + bound);
+    const char* end = write(out.data() + start);
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
 }  // namespace
 
+void AppendArgText(std::string& out, const TTriadArg& arg) {
+    AppendBounded(out, ArgTextBound(arg), [&](char* at) { return WriteArgText(at, arg); });
+}
+
 void AppendTriadText(std::string& out, const TTriad& triad, int index) {
-    // Most triad texts are short: they are put together in one buffer and
-    // appended at once, which costs far less than an append per piece.
-    char text[128];
-    char* at = text;
-    char* end = text + sizeof text;
-    at = std::to_chars(at, end, index + 1LL).ptr;
-    *at++ = ':';
-    *at++ = '\t';
     const std::string_view kind = TriadKindNames[triad.Kind];
-    at = std::copy(kind.begin(), kind.end(), at);
-    *at++ = ' ';
-    *at++ = '(';
-    bool fits = WriteArgText(at, end, triad.Args[0]);
-    if (fits) {
+    const size_t bound = rtl::IntCharsRoom + 2 + kind.size() + 2 + ArgTextBound(triad.Args[0]) + 2 +
+                         ArgTextBound(triad.Args[1]) + 1;
+    AppendBounded(out, bound, [&](char* at) {
+        at = rtl::IntToChars(at, index + 1LL);
+        *at++ = ':';
+        *at++ = '\t';
+        at = std::copy(kind.begin(), kind.end(), at);
+        *at++ = ' ';
+        *at++ = '(';
+        at = WriteArgText(at, triad.Args[0]);
         *at++ = ',';
         *at++ = ' ';
-        fits = WriteArgText(at, end, triad.Args[1]);
-    }
-    if (fits) {
+        at = WriteArgText(at, triad.Args[1]);
         *at++ = ')';
-        out.append(text, at);
-        return;
-    }
-    rtl::AppendInt(out, index + 1LL);
-    out += ":\t";
-    out += TriadKindNames[triad.Kind];
-    out += " (";
-    AppendArgText(out, triad.Args[0]);
-    out += ", ";
-    AppendArgText(out, triad.Args[1]);
-    out += ')';
+        return at;
+    });
 }
 
 std::string ArgText(const TTriadArg& arg) {

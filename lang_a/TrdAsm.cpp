@@ -64,7 +64,6 @@ std::string Cat(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-
 class TGenerator {
 public:
     TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise,
@@ -78,7 +77,7 @@ private:
     TEaxState ReadState() const;
     std::string LoadEax(const TEaxState& eax, std::string_view v) const;
     std::string_view OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
-                               const std::string& v, bool fullLogic) const;
+                                    const std::string& v, bool fullLogic) const;
     void GenBinary(int i, const char* mnemonic, const char* second);
     void GenUnary(int i, const char* mnemonic, const char* second, int j);
     void GenCompare(int i, const char* condition);
@@ -135,7 +134,7 @@ std::string TGenerator::LoadEax(const TEaxState& eax, std::string_view v) const 
 // fullLogic, "or" with 0 and "and" with 1 keep their command so that the
 // flags follow eax. The text lasts until the next comment is made.
 std::string_view TGenerator::OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
-                                       const std::string& v, bool fullLogic) const {
+                                            const std::string& v, bool fullLogic) const {
     const std::string operand = v.empty() ? "eax" : v;
     std::string text;
     const TTriadKind kind = List.Triad(i).Kind;

@@ -1,13 +1,13 @@
 #include "StringList.h"
 
-#include "FileWriter.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+
+#include "FileWriter.h"
 
 namespace rtl {
 

@@ -78,10 +78,11 @@ std::string IntToStr(long long value) {
 }
 
 void AppendInt(std::string& out, long long value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    char digits[IntCharsRoom];
+    out.append(digits, IntToChars(digits, value));
 }
+
+char* IntToChars(char* at, long long value) { return std::to_chars(at, at + IntCharsRoom, value).ptr; }
 
 std::string ChangeFileExt(std::string_view name, std::string_view ext) {
     size_t slash = name.find_last_of("/\\");

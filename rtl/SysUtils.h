@@ -42,6 +42,10 @@ int32_t StrToInt(std::string_view text);
 std::string IntToStr(long long value);
 // The same text, appended.
 void AppendInt(std::string& out, long long value);
+// The same text written at `at`, which has room for IntCharsRoom
+// characters; returns the end of the text.
+constexpr size_t IntCharsRoom = 20;
+char* IntToChars(char* at, long long value);
 
 // "dir/name.txt" with ".asm" -> "dir/name.asm"; adds the extension when
 // the name has none. Only the last path component is looked at.

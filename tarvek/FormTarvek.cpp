@@ -238,14 +238,15 @@ void TTarvekForm::OptimiseAndGenerate(TCompileResult& result, const std::string&
     show(ListTriadSame);
     const int temps = AllocateTemps(triads);
 
+    // The window keeps the program to show it; a batch run's program goes
+    // straight to the file.
     rtl::TStringList program;
-    if (ShowStages || OutputFile.empty()) {
+    if (ShowStages) {
         program = OutputProgram(triads, temps, OptimizeAsm);
-        if (ShowStages) ListAsm.AddLines(program);
-        if (OutputFile.empty()) return;
+        ListAsm.AddLines(program);
     }
+    if (OutputFile.empty()) return;
     try {
-        // Nothing shows a batch run's program: it goes straight to the file.
         if (ShowStages)
             program.SaveToFile(OutputFile);
         else
