@@ -23,12 +23,8 @@ void TTriadList::DeleteTriad(int index) {
 void TTriadList::PrintTriads(rtl::TStringList& lines) const {
     lines.Clear();
     lines.Reserve(Items.size(), 24 * Items.size());
-    std::string text;
-    for (int i = 0; i < Count(); ++i) {
-        text.clear();
-        AppendTriadText(text, Items[i], i);
-        lines.Add(text);
-    }
+    for (int i = 0; i < Count(); ++i)
+        lines.AddWritten(TriadTextBound(Items[i]), [&](char* at) { return WriteTriadText(at, Items[i], i); });
 }
 
 void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
@@ -97,24 +93,29 @@ void AppendArgText(std::string& out, const TTriadArg& arg) {
     AppendBounded(out, ArgTextBound(arg), [&](char* at) { return WriteArgText(at, arg); });
 }
 
-void AppendTriadText(std::string& out, const TTriad& triad, int index) {
+size_t TriadTextBound(const TTriad& triad) {
+    return rtl::IntCharsRoom + 2 + std::string_view(TriadKindNames[triad.Kind]).size() + 2 + ArgTextBound(triad.Args[0]) + 2 +
+           ArgTextBound(triad.Args[1]) + 1;
+}
+
+char* WriteTriadText(char* at, const TTriad& triad, int index) {
     const std::string_view kind = TriadKindNames[triad.Kind];
-    const size_t bound = rtl::IntCharsRoom + 2 + kind.size() + 2 + ArgTextBound(triad.Args[0]) + 2 +
-                         ArgTextBound(triad.Args[1]) + 1;
-    AppendBounded(out, bound, [&](char* at) {
-        at = rtl::IntToChars(at, index + 1LL);
-        *at++ = ':';
-        *at++ = '\t';
-        at = std::copy(kind.begin(), kind.end(), at);
-        *at++ = ' ';
-        *at++ = '(';
-        at = WriteArgText(at, triad.Args[0]);
-        *at++ = ',';
-        *at++ = ' ';
-        at = WriteArgText(at, triad.Args[1]);
-        *at++ = ')';
-        return at;
-    });
+    at = rtl::IntToChars(at, index + 1LL);
+    *at++ = ':';
+    *at++ = '\t';
+    at = std::copy(kind.begin(), kind.end(), at);
+    *at++ = ' ';
+    *at++ = '(';
+    at = WriteArgText(at, triad.Args[0]);
+    *at++ = ',';
+    *at++ = ' ';
+    at = WriteArgText(at, triad.Args[1]);
+    *at++ = ')';
+    return at;
+}
+
+void AppendTriadText(std::string& out, const TTriad& triad, int index) {
+    AppendBounded(out, TriadTextBound(triad), [&](char* at) { return WriteTriadText(at, triad, index); });
 }
 
 std::string ArgText(const TTriadArg& arg) {

@@ -90,3 +90,7 @@ void AppendArgText(std::string& out, const TTriadArg& arg);
 // "n:\tname (arg1, arg2)" with n = index + 1.
 std::string TriadText(const TTriad& triad, int index);
 void AppendTriadText(std::string& out, const TTriad& triad, int index);
+// The same text written at at, which has room for TriadTextBound
+// characters; returns its end.
+size_t TriadTextBound(const TTriad& triad);
+char* WriteTriadText(char* at, const TTriad& triad, int index);

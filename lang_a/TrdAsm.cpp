@@ -1,5 +1,6 @@
 #include "TrdAsm.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -55,14 +56,63 @@ struct TEaxState {
     std::string_view EaxHolds;
 };
 
-std::string Cat(std::initializer_list<std::string_view> parts) {
-    size_t size = 0;
-    for (std::string_view p : parts) size += p.size();
-    std::string text;
-    text.reserve(size);
-    for (std::string_view p : parts) text += p;
-    return text;
+// Room for the longest name of a place or a number.
+constexpr size_t kNameRoom = 4 + rtl::IntCharsRoom;
+
+std::string_view NumberText(long long value, char* room) {
+    return {room, static_cast<size_t>(rtl::IntToChars(room, value) - room)};
 }
+
+// Place number to name, written into room when it is a temporary.
+std::string_view PlaceName(int number, char* room) {
+    static const std::string_view names[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
+    if (number <= kRegisters) return names[number];
+    std::copy_n("_Tmp", 4, room);
+    const char* end = rtl::IntToChars(room + 4, number - kRegisters - 1);
+    return {room, static_cast<size_t>(end - room)};
+}
+
+// Operand j of triad i, written into room when it is a number or a
+// temporary; empty when it is in eax.
+std::string_view OperandText(int i, const TTriadList& list, int j, char* room) {
+    const TTriadArg& arg = list.Triad(i).Arg(j);
+    switch (arg.Kind) {
+    case akNumber: return NumberText(arg.Value, room);
+    case akIdent: return arg.Var->Name == "CompileTest" ? std::string_view("Result") : arg.Var->Name;
+    case akTriad: {
+        const int c = arg.Value;
+        if (c == i - 1) return {};
+        const int place = list.Triad(c).Info;
+        return place != 0 ? PlaceName(place, room) : std::string_view();
+    }
+    }
+    return {};
+}
+
+// The text of an entry in up to four pieces, which go straight into the
+// list without being joined first.
+class TText {
+public:
+    TText() = default;
+    TText(std::initializer_list<std::string_view> parts) {
+        for (std::string_view p : parts) Parts[Count++] = p;
+    }
+    TText(const char* text) : TText({std::string_view(text)}) {}
+    size_t Size() const {
+        size_t size = 0;
+        for (int k = 0; k < Count; ++k) size += Parts[k].size();
+        return size;
+    }
+    bool Empty() const { return Size() == 0; }
+    char* Write(char* at) const {
+        for (int k = 0; k < Count; ++k) at = std::copy(Parts[k].begin(), Parts[k].end(), at);
+        return at;
+    }
+
+private:
+    std::string_view Parts[4];
+    int Count = 0;
+};
 
 class TGenerator {
 public:
@@ -75,26 +125,27 @@ public:
 
 private:
     TEaxState ReadState() const;
-    std::string LoadEax(const TEaxState& eax, std::string_view v) const;
-    std::string_view OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
-                                    const std::string& v, bool fullLogic) const;
+    TText LoadEax(const TEaxState& eax, std::string_view v) const;
+    TText OperandCommand(int i, const TEaxState& eax, const char* mnemonic, std::string_view v,
+                         bool fullLogic) const;
     void GenBinary(int i, const char* mnemonic, const char* second);
     void GenUnary(int i, const char* mnemonic, const char* second, int j);
     void GenCompare(int i, const char* condition);
     void GenIf(int i);
     void GenAssign(int i);
     void Store(int i);
-    // The text with the triad as a comment after it, in a buffer that the
-    // next call reuses.
-    std::string_view WithComment(std::string_view text, int i) const {
-        Commented.assign(text);
-        Commented += "\t{ ";
-        AppendTriadText(Commented, List.Triad(i), i);
-        Commented += " }";
-        return Commented;
-    }
-    void Add(std::string_view line, std::string_view companion = {}) {
-        Lines.AddObject(line, std::string(companion));
+    // Adds an entry; with a triad index, the triad follows the text as a
+    // comment. The companion tells what eax holds after the entry.
+    void Add(const TText& text, int comment = -1, std::string_view companion = {}) {
+        size_t bound = text.Size();
+        if (comment >= 0) bound += 5 + TriadTextBound(List.Triad(comment));
+        Lines.AddWritten(bound, [&](char* at) {
+            at = text.Write(at);
+            if (comment < 0) return at;
+            at = std::copy_n("\t{ ", 3, at);
+            at = WriteTriadText(at, List.Triad(comment), comment);
+            return std::copy_n(" }", 2, at);
+        }, companion);
         Holds = companion;
     }
 
@@ -104,7 +155,8 @@ private:
     const size_t SpillBytes;
     const TSpill* Spill;
     std::string Holds;  // the companion of the last entry
-    mutable std::string Commented;
+    // Room for the texts of operands, places and labels of one triad.
+    char Room1[kNameRoom], Room2[kNameRoom], Room3[kNameRoom];
 };
 
 TEaxState TGenerator::ReadState() const {
@@ -112,12 +164,12 @@ TEaxState TGenerator::ReadState() const {
     return {Lines.Back(), Holds};
 }
 
-std::string TGenerator::LoadEax(const TEaxState& eax, std::string_view v) const {
+TText TGenerator::LoadEax(const TEaxState& eax, std::string_view v) const {
     // Whether the last entry stored eax into v.
     const std::string_view last = eax.LastLine;
     const bool stored = last.starts_with("\tmov\t") && last.substr(5).starts_with(v) &&
                         last.substr(5 + v.size()).starts_with(",eax");
-    if (stored || eax.EaxHolds == v) return "";
+    if (stored || eax.EaxHolds == v) return {};
     if (Optimise) {
         const std::string_view h = eax.EaxHolds;
         if (v == "0") return h == "-1" ? "\tinc\teax" : h == "1" ? "\tdec\teax" : "\txor\teax,eax";
@@ -126,90 +178,79 @@ std::string TGenerator::LoadEax(const TEaxState& eax, std::string_view v) const 
         if (v == "-1")
             return h == "1" ? "\tneg\teax" : h == "0" ? "\tdec\teax" : "\txor\teax,eax\r\n\tdec\teax";
     }
-    return Cat({"\tmov\teax,", v});
+    return {"\tmov\teax,", v};
 }
 
-// The entry that applies the operation of triad i to eax and v. Both
+// The command that applies the operation of triad i to eax and v. Both
 // operands in eax: v is empty and the command takes eax itself. With
 // fullLogic, "or" with 0 and "and" with 1 keep their command so that the
-// flags follow eax. The text lasts until the next comment is made.
-std::string_view TGenerator::OperandCommand(int i, const TEaxState& eax, const char* mnemonic,
-                                            const std::string& v, bool fullLogic) const {
-    const std::string operand = v.empty() ? "eax" : v;
-    std::string text;
+// flags follow eax.
+TText TGenerator::OperandCommand(int i, const TEaxState& eax, const char* mnemonic, std::string_view v,
+                                 bool fullLogic) const {
+    const std::string_view operand = v.empty() ? "eax" : v;
     const TTriadKind kind = List.Triad(i).Kind;
-    if (!Optimise) {
-        text = Cat({"\t", mnemonic, "\teax,", operand});
-    } else if (v == "0" && (kind == tdAdd || kind == tdSub || (kind == tdOr && !fullLogic))) {
-        text = "\t\t";
-    } else if (v == "0" && kind == tdAnd) {
-        text = LoadEax(eax, "0");
-    } else if (v == "1" && kind == tdOr) {
-        text = LoadEax(eax, "1");
-    } else if (v == "1" && kind == tdAnd && !fullLogic) {
-        text = "\t\t";
-    } else if (v == "1" && (kind == tdAdd || kind == tdSub)) {
-        text = kind == tdAdd ? "\tinc\teax" : "\tdec\teax";
-    } else if (v == "-1" && (kind == tdAdd || kind == tdSub)) {
-        text = kind == tdAdd ? "\tdec\teax" : "\tinc\teax";
-    } else {
-        text = Cat({"\t", mnemonic, "\teax,", operand});
-    }
-    return WithComment(text, i);
+    if (!Optimise) return {"\t", mnemonic, "\teax,", operand};
+    if (v == "0" && (kind == tdAdd || kind == tdSub || (kind == tdOr && !fullLogic))) return "\t\t";
+    if (v == "0" && kind == tdAnd) return LoadEax(eax, "0");
+    if (v == "1" && kind == tdOr) return LoadEax(eax, "1");
+    if (v == "1" && kind == tdAnd && !fullLogic) return "\t\t";
+    if (v == "1" && (kind == tdAdd || kind == tdSub)) return kind == tdAdd ? "\tinc\teax" : "\tdec\teax";
+    if (v == "-1" && (kind == tdAdd || kind == tdSub)) return kind == tdAdd ? "\tdec\teax" : "\tinc\teax";
+    return {"\t", mnemonic, "\teax,", operand};
 }
 
 void TGenerator::GenBinary(int i, const char* mnemonic, const char* second) {
     TEaxState eax = ReadState();
-    const std::string t1 = AsmOperand(i, List, 1), t2 = AsmOperand(i, List, 2);
+    const std::string_view t1 = OperandText(i, List, 1, Room1), t2 = OperandText(i, List, 2, Room2);
     if (t1.empty() || t1 == eax.EaxHolds) {
-        Add(OperandCommand(i, eax, mnemonic, t2, false));
+        Add(OperandCommand(i, eax, mnemonic, t2, false), i);
     } else if (t2.empty() || t2 == eax.EaxHolds) {
-        Add(OperandCommand(i, eax, mnemonic, t1, false));
-        if (second) Add(Cat({"\t", second, "\teax"}));
+        Add(OperandCommand(i, eax, mnemonic, t1, false), i);
+        if (second) Add({"\t", second, "\teax"});
     } else {
-        std::string load = LoadEax(eax, t1);
-        const bool loaded = !load.empty();
+        const TText load = LoadEax(eax, t1);
+        const bool loaded = !load.Empty();
         if (loaded) {
             Add(load);
             // From here on eax holds operand 1.
-            eax = {load, t1};
+            eax = {Lines.Back(), t1};
         }
-        Add(OperandCommand(i, eax, mnemonic, t2, loaded));
+        Add(OperandCommand(i, eax, mnemonic, t2, loaded), i);
     }
     Store(i);
 }
 
 void TGenerator::GenUnary(int i, const char* mnemonic, const char* second, int j) {
     const TEaxState eax = ReadState();
-    const std::string t = AsmOperand(i, List, j);
+    const std::string_view t = OperandText(i, List, j, Room1);
     if (!t.empty()) {
-        std::string load = LoadEax(eax, t);
-        if (!load.empty()) Add(load);
+        const TText load = LoadEax(eax, t);
+        if (!load.Empty()) Add(load);
     }
-    Add(WithComment(Cat({"\t", mnemonic, "\teax"}), i));
-    if (second) Add(Cat({"\t", second, "\teax,1"}));
+    Add({"\t", mnemonic, "\teax"}, i);
+    if (second) Add({"\t", second, "\teax,1"});
     Store(i);
 }
 
 void TGenerator::GenCompare(int i, const char* condition) {
     const TEaxState eax = ReadState();
-    const std::string t1 = AsmOperand(i, List, 1), t2 = AsmOperand(i, List, 2);
-    std::string code = condition;
+    const std::string_view t1 = OperandText(i, List, 1, Room1), t2 = OperandText(i, List, 2, Room2);
+    std::string_view code = condition;
     if (t1.empty()) {
-        Add(WithComment(Cat({"\tcmp\teax,", t2.empty() ? "eax" : t2}), i));
+        Add({"\tcmp\teax,", t2.empty() ? "eax" : t2}, i);
     } else if (t2.empty() && List.Triad(i).ArgKind(1) == akNumber) {
         // A number cannot come first: compare the other way round and
         // mirror the condition, so it still tests operand 1 against 2.
-        Add(WithComment(Cat({"\tcmp\teax,", t1}), i));
+        Add({"\tcmp\teax,", t1}, i);
         code = code == "l" ? "g" : code == "g" ? "l" : code;
     } else if (t2.empty()) {
-        Add(WithComment(Cat({"\tcmp\t", t1, ",eax"}), i));
+        Add({"\tcmp\t", t1, ",eax"}, i);
     } else {
-        std::string load = LoadEax(eax, t1);
-        if (!load.empty()) Add(load);
-        Add(WithComment(Cat({"\tcmp\teax,", t2}), i));
+        const TText load = LoadEax(eax, t1);
+        if (!load.Empty()) Add(load);
+        Add({"\tcmp\teax,", t2}, i);
     }
-    Add(Cat({"\tset", code, "\tal"}));
+    Add({"\tset", code, "\tal"});
     Add("\tand\teax,1");
     Store(i);
 }
@@ -217,41 +258,41 @@ void TGenerator::GenCompare(int i, const char* condition) {
 void TGenerator::Store(int i) {
     const int place = List.Triad(i).Info;
     if (place == 0) return;
-    const std::string name = RegisterName(place);
-    Add(Cat({"\tmov\t", name, ",eax"}), name);
+    const std::string_view name = PlaceName(place, Room3);
+    Add({"\tmov\t", name, ",eax"}, -1, name);
 }
 
 void TGenerator::GenAssign(int i) {
     const TEaxState eax = ReadState();
-    const std::string t = AsmOperand(i, List, 2);
+    const std::string_view t = OperandText(i, List, 2, Room1);
     if (!t.empty()) {
-        std::string load = LoadEax(eax, t);
-        if (!load.empty()) Add(load);
+        const TText load = LoadEax(eax, t);
+        if (!load.Empty()) Add(load);
     }
     std::string_view target = List.Triad(i).Arg(1).Var->Name;
     if (target == "CompileTest") target = "Result";
-    Add(WithComment(Cat({"\tmov\t", target, ",eax"}), i), t);
+    Add({"\tmov\t", target, ",eax"}, i, t);
 }
 
 void TGenerator::GenIf(int i) {
     const TTriad& t = List.Triad(i);
     const int target = t.ArgValue(2) + 1;
     if (t.ArgKind(1) == akNumber) {
-        if (t.ArgValue(1) == 0) Add(WithComment(Cat({"\tjmp\t@M", rtl::IntToStr(target)}), i));
+        if (t.ArgValue(1) == 0) Add({"\tjmp\t@M", NumberText(target, Room1)}, i);
         return;
     }
-    const std::string condition = AsmOperand(i, List, 1);
-    if (!condition.empty()) Add(Cat({"\tcmp\t", condition, ",0"}));
-    const std::string here = rtl::IntToStr(i);
-    Add(WithComment(Cat({"\tjnz\t@F", here}), i));
-    Add(Cat({"\tjmp\t@M", rtl::IntToStr(target)}));
-    Add(Cat({"@F", here, ":"}));
+    const std::string_view condition = OperandText(i, List, 1, Room1);
+    if (!condition.empty()) Add({"\tcmp\t", condition, ",0"});
+    const std::string_view here = NumberText(i, Room2);
+    Add({"\tjnz\t@F", here}, i);
+    Add({"\tjmp\t@M", NumberText(target, Room3)});
+    Add({"@F", here, ":"});
 }
 
 void TGenerator::Run() {
     for (int i = 0; i < List.Count(); ++i) {
         const TTriad& t = List.Triad(i);
-        if (t.IsJumpTarget) Add(Cat({"@M", rtl::IntToStr(i + 1LL), ":"}));
+        if (t.IsJumpTarget) Add({"@M", NumberText(i + 1LL, Room1), ":"});
         switch (t.Kind) {
         case tdIf: GenIf(i); break;
         case tdOr: GenBinary(i, "or", nullptr); break;
@@ -266,8 +307,8 @@ void TGenerator::Run() {
         case tdEqual: GenCompare(i, "e"); break;
         case tdNotEqual: GenCompare(i, "ne"); break;
         case tdAssign: GenAssign(i); break;
-        case tdJump: Add(WithComment(Cat({"\tjmp\t@M", rtl::IntToStr(t.ArgValue(2) + 1LL)}), i)); break;
-        case tdNop: Add(WithComment("\tnop\t", i)); break;
+        case tdJump: Add({"\tjmp\t@M", NumberText(t.ArgValue(2) + 1LL, Room1)}, i); break;
+        case tdNop: Add("\tnop\t", i); break;
         case tdConst:
         case tdSame: break;
         }
@@ -281,9 +322,8 @@ void TGenerator::Run() {
 }  // namespace
 
 std::string RegisterName(int number) {
-    static const char* const names[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
-    if (number <= kRegisters) return names[number];
-    return Cat({"_Tmp", rtl::IntToStr(number - kRegisters - 1)});
+    char room[kNameRoom];
+    return std::string(PlaceName(number, room));
 }
 
 int AllocateTemps(TTriadList& list) {
@@ -308,18 +348,8 @@ int AllocateTemps(TTriadList& list) {
 }
 
 std::string AsmOperand(int i, const TTriadList& list, int j) {
-    const TTriadArg& arg = list.Triad(i).Arg(j);
-    switch (arg.Kind) {
-    case akNumber: return rtl::IntToStr(arg.Value);
-    case akIdent: return arg.Var->Name == "CompileTest" ? "Result" : arg.Var->Name;
-    case akTriad: {
-        const int c = arg.Value;
-        if (c == i - 1) return "";
-        const int place = list.Triad(c).Info;
-        return place != 0 ? RegisterName(place) : "";
-    }
-    }
-    return "";
+    char room[kNameRoom];
+    return std::string(OperandText(i, list, j, room));
 }
 
 int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise) {

@@ -32,6 +32,20 @@ public:
     void AddObject(std::string_view line, std::string companion);
     // The companion text of a line; empty when it has none.
     const std::string& Object(int i) const;
+    // Adds a line of at most bound bytes that write puts straight into the
+    // list: it gets where the line starts and returns where it ends. A
+    // companion, when not empty, stays beside the line.
+    template <class TWrite>
+    void AddWritten(size_t bound, TWrite write, std::string_view companion = {}) {
+        if (!companion.empty()) Objects.emplace_back(Count(), std::string(companion));
+        const size_t start = Chars.size();
+        Chars.resize(start + bound + 2);
+        char* end = write(Chars.data() + start);
+        end[0] = '\r';
+        end[1] = '\n';
+        Chars.resize(static_cast<size_t>(end + 2 - Chars.data()));
+        Ends.push_back(Chars.size());
+    }
     void AddStrings(const TStringList& other);
     void Clear();
     // Drops every line but the last, keeping the memory for the lines to
