@@ -7,6 +7,7 @@
 // error state and a comment.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,29 @@
 #include "StringList.h"
 #include "SysUtils.h"
 
-inline bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
-inline bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-inline bool IsWordChar(unsigned char c) { return IsLetter(c) || IsDigit(c); }
+constexpr bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
+constexpr bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsWordChar(unsigned char c) { return IsLetter(c) || IsDigit(c); }
+
+// The character classes above as bits of one table, for loops that test a
+// class at every character.
+enum : uint8_t { ccBlank = 1, ccLetter = 2, ccDigit = 4 };
+struct TCharClasses {
+    uint8_t Of[256] = {};
+    constexpr TCharClasses() {
+        for (int c = 0; c < 256; ++c)
+            Of[c] = static_cast<uint8_t>((IsBlank(c) ? ccBlank : 0) | (IsLetter(c) ? ccLetter : 0) |
+                                         (IsDigit(c) ? ccDigit : 0));
+    }
+};
+inline constexpr TCharClasses CharClasses;
+
+// The first character from at on, before end, outside the classes.
+inline const char* SkipClasses(const char* at, const char* end, uint8_t classes) {
+    while (at != end && (CharClasses.Of[static_cast<unsigned char>(*at)] & classes)) ++at;
+    return at;
+}
 
 template <class TAutomaton>
 class TScanBase {
@@ -35,6 +55,15 @@ public:
             MarkCol = 1;
             const int length = static_cast<int>(Line.size());
             for (Col = 1; Col <= length; ++Col) {
+                if (Col < length) {
+                    // Characters whose step would change nothing are passed
+                    // over at once; a line's last character always takes its
+                    // step, which ends the line.
+                    const char* at = Line.data() + Col - 1;
+                    const int same = static_cast<int>(self.Unchanged(at, Line.data() + length - 1) - at);
+                    Col += same;
+                    Counter += same;
+                }
                 ++Counter;
                 if (self.InStartState()) MarkHere();
                 self.Step(static_cast<unsigned char>(Line[Col - 1]));
@@ -60,6 +89,11 @@ public:
         }
         return 0;
     }
+
+    // Where the run of characters from at (before end) stops that the
+    // automaton's state lets pass without a change; a language that knows
+    // no such runs passes none.
+    const char* Unchanged(const char* at, const char*) const { return at; }
 
 protected:
     void MarkHere() {

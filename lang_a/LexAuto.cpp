@@ -1,6 +1,7 @@
 #include "LexAuto.h"
 
 #include <array>
+#include <cstring>
 
 #include "ScanBase.h"
 
@@ -127,6 +128,20 @@ public:
     bool InComment() const { return State == TState::CommentStart || State == TState::CommentOperand; }
     void Step(unsigned char c);
     void LineEnd();
+    const char* Unchanged(const char* at, const char* end) const {
+        switch (State) {
+        case TState::Start:
+        case TState::OperandExpected: return SkipClasses(at, end, ccBlank);
+        case TState::Ident: return SkipClasses(at, end, ccLetter | ccDigit);
+        case TState::Const: return SkipClasses(at, end, ccDigit);
+        case TState::CommentStart:
+        case TState::CommentOperand: {
+            const void* close = std::memchr(at, '}', static_cast<size_t>(end - at));
+            return close ? static_cast<const char*>(close) : end;
+        }
+        default: return at;
+        }
+    }
 
 private:
     void StartState(unsigned char c, bool operandExpected);
