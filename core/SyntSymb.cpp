@@ -38,7 +38,11 @@ std::string SymbolText(const TSymbol& symbol) {
     return LexemText(*symbol.Lexem);
 }
 
-TSymbStack::TSymbStack() = default;
+TSymbStack::TSymbStack() {
+    for (int top = 0; top < LexKindCount; ++top)
+        for (int input = 0; input < LexKindCount; ++input)
+            Matrix[top][input] = PrecedenceMatrix(static_cast<TLexKind>(top), static_cast<TLexKind>(input));
+}
 TSymbStack::~TSymbStack() = default;
 
 void* TSymbStack::NewBlock(size_t size) {
@@ -83,59 +87,63 @@ void TSymbStack::Clear() {
 }
 
 TLexem* TSymbStack::TopTerminal() const {
-    for (auto it = Items.rbegin(); it != Items.rend(); ++it)
-        if (it->SymbKind == skTerminal) return it->Lexem;
+    for (size_t i = Items.size(); i > 0; --i)
+        if (Items[i - 1].SymbKind == skTerminal) return Items[i - 1].Lexem;
     return nullptr;
 }
 
 void TSymbStack::PushLexem(TLexem& lexem) {
-    TSymbol& s = Items.emplace_back();
+    TSymbol s;
     s.Lexem = &lexem;
+    Items.push_back(s);
 }
 
 bool TSymbStack::ReduceHandle() {
     // Take symbols from the top: nonterminals freely, terminals while each
-    // is joined by '=' to the terminal taken before it.
-    const size_t top = Items.size();
-    size_t first = top;
-    const TLexem* lastTerminal = nullptr;
-    while (first > 0 && top - first < kMaxHandle) {
-        const TSymbol& s = Items[first - 1];
+    // is joined by '=' to the terminal taken before it. On the way, the
+    // rule's key is put together: a byte for each symbol, the lexeme kind
+    // + 1 for a terminal or 128 + the rule for a nonterminal, the first
+    // symbol of the handle in the highest byte.
+    TSymbol* const bottom = Items.data();
+    TSymbol* const top = bottom + Items.size();
+    TSymbol* first = top;
+    int lastKind = -1;
+    uint64_t key = 0;
+    for (int shift = 0; first > bottom && top - first < kMaxHandle; shift += 8) {
+        const TSymbol& s = first[-1];
+        uint64_t code;
         if (s.SymbKind == skTerminal) {
-            if (lastTerminal && PrecedenceMatrix(s.Lexem->Kind, lastTerminal->Kind) != '=') break;
-            lastTerminal = s.Lexem;
+            const TLexKind kind = s.Lexem->Kind;
+            if (lastKind >= 0 && Relation(kind, static_cast<TLexKind>(lastKind)) != '=') break;
+            lastKind = kind;
+            code = kind + 1u;
+        } else {
+            code = 128u + s.Rule;
         }
+        key |= code << shift;
         --first;
     }
     const int count = static_cast<int>(top - first);
     if (count == 0) return false;
 
-    // The rule depends only on the kinds of the handle's terminals and the
-    // rules of its nonterminals: a byte each, the lexeme kind + 1 or 128 +
-    // the rule. The rule found for one such number is kept for the next.
-    uint64_t key = 0;
-    for (size_t i = first; i < top; ++i) {
-        const TSymbol& s = Items[i];
-        key = key << 8 | (s.SymbKind == skNonterminal ? 128u + s.Rule : s.Lexem->Kind + 1u);
-    }
+    // The rule found for a key is kept for the next handle with that key.
     int rule = KnownRule(key);
     if (rule < 0) {
-        rule = MatchRule(HandleText(Items.data() + first, Items.data() + top));
+        rule = MatchRule(HandleText(first, top));
         KeepRule(key, rule);
     }
     // Without a rule the taken symbols are dropped.
     if (rule == 0) {
-        Items.resize(first);
+        Items.resize(static_cast<size_t>(first - bottom));
         return false;
     }
     auto* children = static_cast<TSymbol*>(Allocate(sizeof(TSymbol) * count));
-    for (int i = 0; i < count; ++i) children[i] = Items[first + i];
-    Items.resize(first);
-    TSymbol& s = Items.emplace_back();
-    s.SymbKind = skNonterminal;
-    s.Rule = rule;
-    s.Count = static_cast<uint8_t>(count);
-    s.Children = children;
+    for (int i = 0; i < count; ++i) children[i] = first[i];
+    first->SymbKind = skNonterminal;
+    first->Rule = rule;
+    first->Count = static_cast<uint8_t>(count);
+    first->Children = children;
+    Items.resize(static_cast<size_t>(first - bottom) + 1);
     return true;
 }
 
@@ -154,7 +162,7 @@ TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
         const TLexKind top = stack.TopTerminal()->Kind;
         const TLexKind input = lexem.Kind;
         if (top == MarkerKind && input == MarkerKind) break;
-        char relation = AdjustRelation(PrecedenceMatrix(top, input), top, input, stack);
+        char relation = AdjustRelation(stack.Relation(top, input), top, input, stack);
         if (relation == '<' || relation == '=') {
             stack.PushLexem(lexem);
             ++next;

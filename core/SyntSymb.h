@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "LexElem.h"
+#include "PodArray.h"
 #include "SyntRule.h"
 
 enum TSymbKind : uint8_t { skTerminal = 0, skNonterminal = 1 };
@@ -60,6 +61,8 @@ public:
     bool ReduceHandle();
     // Frees every symbol made by this stack.
     void Clear();
+    // The language's precedence matrix, read from a copy at hand.
+    char Relation(TLexKind top, TLexKind input) const { return Matrix[top][input]; }
 
     // The parser's start marker lives until the stack is cleared, so the
     // bottom symbol never points at a freed lexeme.
@@ -80,7 +83,8 @@ private:
     void PlaceRule(const std::pair<uint64_t, int>& entry);
     static size_t SlotOf(uint64_t key, size_t mask) { return (key * 0x9E3779B97F4A7C15ULL >> 32) & mask; }
 
-    std::vector<TSymbol> Items;
+    rtl::TPodArray<TSymbol> Items;
+    char Matrix[LexKindCount][LexKindCount];
     // The rule of every handle met so far, by its kinds, in an open table
     // where key 0 marks a free slot.
     std::vector<std::pair<uint64_t, int>> Handles;
