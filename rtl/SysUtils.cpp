@@ -1,6 +1,7 @@
 #include "SysUtils.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
@@ -82,7 +83,33 @@ void AppendInt(std::string& out, long long value) {
     out.append(digits, IntToChars(digits, value));
 }
 
-char* IntToChars(char* at, long long value) { return std::to_chars(at, at + IntCharsRoom, value).ptr; }
+char* IntToChars(char* at, long long value) {
+    // Most numbers here are triad indices and small constants: in 32 bits
+    // the digits cost a multiplication each, where 64 bits cost several.
+    if (value < 0 || value > 0xFFFFFFFFLL) return std::to_chars(at, at + IntCharsRoom, value).ptr;
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint32_t u = static_cast<uint32_t>(value);
+    int length = 1;
+    for (uint32_t power = 10; length < 10 && u >= power; power *= 10) ++length;
+    char* const end = at + length;
+    char* p = end;
+    while (u >= 100) {
+        const uint32_t pair = u % 100 * 2;
+        u /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (u >= 10) {
+        *--p = kPairs[u * 2 + 1];
+        *--p = kPairs[u * 2];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    return end;
+}
 
 std::string ChangeFileExt(std::string_view name, std::string_view ext) {
     size_t slash = name.find_last_of("/\\");

@@ -120,7 +120,7 @@ TEST(SysUtils, StrToIntConvertsAndFails) {
 TEST(SysUtils, IntegersToText) {
     const std::pair<long long, const char*> cases[] = {
         {0, "0"}, {-1, "-1"}, {2147483647, "2147483647"}, {-2147483648LL, "-2147483648"},
-        {2147483648LL, "2147483648"}, {LLONG_MIN, "-9223372036854775808"}, {LLONG_MAX, "9223372036854775807"}};
+        {2147483648LL, "2147483648"}, {4294967295LL, "4294967295"}, {4294967296LL, "4294967296"}, {LLONG_MIN, "-9223372036854775808"}, {LLONG_MAX, "9223372036854775807"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(IntToStr(value), text);
         std::string out = "x=";
