@@ -79,23 +79,25 @@ void TStringList::SetText(std::string_view text) {
     Clear();
     const size_t n = text.size();
     Chars.reserve(n + 2);
+    const char* const data = text.data();
+    // The next LF is looked for only once the lines before it are taken,
+    // so lone CRs cost no more than LFs.
     size_t start = 0;
-    size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
+    size_t lf = 0;
+    bool lfKnown = false;
+    while (start < n) {
+        if (!lfKnown || lf < start) {
+            const void* found = std::memchr(data + start, '\n', n - start);
+            lf = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : n;
+            lfKnown = true;
         }
-        Add(text.substr(start, i - start));
-        i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
-        start = i;
+        const void* cr = std::memchr(data + start, '\r', lf - start);
+        const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lf;
+        Add(text.substr(start, stop - start));
+        if (stop == n) return;
+        start = stop + (data[stop] == '\r' && stop + 1 < n && data[stop + 1] == '\n' ? 2 : 1);
     }
-    if (start < n) {
-        Add(text.substr(start));
-    } else if (n > 0) {
-        TrailingLineBreak = true;
-    }
+    if (n > 0) TrailingLineBreak = true;
 }
 
 std::string TStringList::Text() const {

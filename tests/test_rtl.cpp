@@ -28,6 +28,9 @@ TEST(StringList, SplitsOnEveryKindOfLineEnd) {
         {"a\r\r\nb", {"a", "", "b"}, false},
         {"\n", {""}, true},
         {"\n\n", {"", ""}, true},
+        {"\r", {""}, true},
+        {"a\rb\nc\r\n", {"a", "b", "c"}, true},
+        {"a\n\rb\r\rc", {"a", "", "b", "", "c"}, false},
         {std::string("x\0y", 3), {std::string("x\0y", 3)}, false},
     };
     for (const Case& c : cases) {
