@@ -16,15 +16,30 @@
 
 class TLexem {
 public:
-    static TLexem CreateKind(TLexKind kind, int Offset, int Line, int Pos);
-    static TLexem CreateIdent(TVarInfo* info, int Offset, int Line, int Pos);
-    static TLexem CreateNumber(int32_t value, int Offset, int Line, int Pos);
+    static TLexem CreateKind(TLexKind kind, int Offset, int Line, int Pos) {
+        return TLexem(kind, Offset, Line, Pos);
+    }
+    static TLexem CreateIdent(TVarInfo* info, int Offset, int Line, int Pos) {
+        TLexem lexem(lkIdent, Offset, Line, Pos);
+        lexem.VarInfo = info;
+        return lexem;
+    }
+    static TLexem CreateNumber(int32_t value, int Offset, int Line, int Pos) {
+        TLexem lexem(lkNumber, Offset, Line, Pos);
+        lexem.ConstValue = value;
+        return lexem;
+    }
     static TLexem CreateMarker(std::string_view text, int Offset, int Line, int Pos);
 
-    TLexem(TLexem&& other) noexcept;
+    TLexem(TLexem&& other) noexcept
+        : VarInfo(other.VarInfo), Line(other.Line), Pos(other.Pos), Offset(other.Offset), Kind(other.Kind) {
+        if (Kind == lkMarker) other.MarkerText = nullptr;
+    }
     TLexem& operator=(TLexem&&) = delete;
     TLexem(const TLexem&) = delete;
-    ~TLexem();
+    ~TLexem() {
+        if (Kind == lkMarker) delete[] MarkerText;
+    }
 
     // The kind comes last: 24 bytes a lexeme, not 32.
     union {
