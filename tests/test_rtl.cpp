@@ -131,9 +131,12 @@ TEST(SysUtils, IntegersToText) {
         EXPECT_EQ(out, std::string("x=") + text);
     }
     // Every length of number, at both ends.
-    for (long long power = 1; power <= 1000000000000000000LL; power *= 10)
+    long long power = 1;
+    for (int exponent = 0; exponent <= 18; ++exponent) {
+        if (exponent > 0) power *= 10;
         for (long long value : {power - 1, power, power + 1, 9 * power, -power, 1 - power})
             EXPECT_EQ(IntToStr(value), std::to_string(value));
+    }
 }
 
 TEST(SysUtils, FormatFillsPlaceholders) {
