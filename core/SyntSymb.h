@@ -7,7 +7,7 @@
 // Symbols are small values. The stack holds them by value; a reduction
 // copies the handle into one array of the arena, which becomes the
 // children of the new nonterminal. So every node of the tree lives in its
-// parent's array, and a leaf costs 16 bytes with no pointer to it.
+// parent's array, and a leaf costs 12 bytes with no pointer to it.
 // Clear releases the arena at once: trees of any depth are freed without
 // recursion. The one symbol the stack does not own is the error symbol
 // ParseLexemes returns, which the caller deletes.
@@ -26,11 +26,13 @@
 
 enum TSymbKind : uint8_t { skTerminal = 0, skNonterminal = 1 };
 
-class TSymbol {
+// Packed to 12 bytes: the tree of a large program holds tens of millions
+// of symbols, and x86 reads the pointer at any alignment.
+class __attribute__((packed, aligned(4))) TSymbol {
 public:
     TSymbKind SymbKind = skTerminal;
     uint8_t Count = 0;  // children of a nonterminal
-    int Rule = 0;       // 0 for a terminal
+    uint16_t Rule = 0;  // 0 for a terminal
     union {
         TLexem* Lexem;       // terminal: not owned
         TSymbol* Children;   // nonterminal: Count symbols
