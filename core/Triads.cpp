@@ -5,6 +5,8 @@
 
 #include "SysUtils.h"
 
+static_assert(sizeof(TTriadArg) == 13 && sizeof(TTriad) == 32);
+
 bool ArgsEqual(const TTriadArg& x, const TTriadArg& y) {
     if (x.Kind != y.Kind) return false;
     return x.Kind == akIdent ? x.Var == y.Var : x.Value == y.Value;

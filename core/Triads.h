@@ -15,7 +15,9 @@
 
 enum TArgKind : uint8_t { akNumber = 0, akIdent = 1, akTriad = 2 };
 
-struct TTriadArg {
+// Packed to 13 bytes, so that a triad takes 32: lists of millions of
+// triads are read in order, and x86 reads the fields at any alignment.
+struct __attribute__((packed)) TTriadArg {
     TArgKind Kind = akNumber;
     int32_t Value = 0;        // akNumber: the number; akTriad: the index
     TVarInfo* Var = nullptr;  // akIdent: the identifier
@@ -29,7 +31,7 @@ struct TTriadArg {
 // triads by index.
 bool ArgsEqual(const TTriadArg& x, const TTriadArg& y);
 
-class TTriad {
+class __attribute__((packed, aligned(4))) TTriad {
 public:
     TTriad(TTriadKind kind, const TTriadArg& arg1, const TTriadArg& arg2)
         : Args{arg1, arg2}, Kind(kind) {}
@@ -44,7 +46,6 @@ public:
     // Same kind and equal operands; Info and IsJumpTarget do not count.
     bool IsEqual(const TTriad& other) const;
 
-    // The operands come first: 40 bytes a triad, not 48.
     TTriadArg Args[2];
     int32_t Info = 0;
     TTriadKind Kind;
