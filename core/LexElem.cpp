@@ -4,6 +4,8 @@
 
 #include "SysUtils.h"
 
+static_assert(sizeof(TLexem) == 21);
+
 TLexem TLexem::CreateMarker(std::string_view text, int Offset, int Line, int Pos) {
     TLexem lexem(lkMarker, Offset, Line, Pos);
     lexem.MarkerText = new char[text.size() + 1];

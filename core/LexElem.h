@@ -14,7 +14,9 @@
 #include "LexType.h"
 #include "TblElem.h"
 
-class TLexem {
+// Packed to 21 bytes: a large program has tens of millions of lexemes,
+// and x86 reads the fields at any alignment.
+class __attribute__((packed)) TLexem {
 public:
     static TLexem CreateKind(TLexKind kind, int Offset, int Line, int Pos) {
         return TLexem(kind, Offset, Line, Pos);
@@ -41,7 +43,6 @@ public:
         if (Kind == lkMarker) delete[] MarkerText;
     }
 
-    // The kind comes last: 24 bytes a lexeme, not 32.
     union {
         TVarInfo* VarInfo;   // lkIdent
         int32_t ConstValue;  // lkNumber

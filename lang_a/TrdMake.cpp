@@ -135,10 +135,12 @@ TLexem* FirstUnusableName(TSymbol* root) {
             continue;
         }
         TLexem* lexem = s->Lexem;
-        if (lexem->Kind != lkIdent || !seen.insert(lexem->VarInfo).second) continue;
+        if (lexem->Kind != lkIdent) continue;
+        TVarInfo* const info = lexem->VarInfo;
+        if (!seen.insert(info).second) continue;
         if (IsOutputWord(VarName(*lexem))) return lexem;
-        auto [it, added] = spellings.try_emplace(LowerCase(VarName(*lexem)), lexem->VarInfo);
-        if (!added && it->second != lexem->VarInfo) return lexem;
+        auto [it, added] = spellings.try_emplace(LowerCase(VarName(*lexem)), info);
+        if (!added && it->second != info) return lexem;
     }
     return nullptr;
 }
