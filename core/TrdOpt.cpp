@@ -107,35 +107,36 @@ size_t HashKey(const TOperationKey& k) {
     return static_cast<size_t>(h);
 }
 
-// The first operation of each key seen so far, in an open-addressing
-// table of triad indices: the key of an entry is read back from its triad,
-// whose operands and dependency number no longer change once it has been
-// passed. Beside each index is the high half of its key's hash, so that a
-// probe reads a triad only when that half agrees.
+// The first operation of each key in the current stretch, in an
+// open-addressing table of triad indices: the key of an entry is read back
+// from its triad, whose operands and dependency number no longer change
+// once it has been passed. Beside each index is the high half of its key's
+// hash, so that a probe reads a triad only when that half agrees.
+// An entry from before the stretch counts as a free slot. All of a
+// stretch's entries go stale together, so a probe that meets a free or
+// stale slot has passed every entry of its key, and the table only ever
+// holds one stretch: sized for the longest, it stays small wherever jumps
+// are frequent.
 class TFirstOperations {
 public:
-    // Room for the given number of keys is made at once: growing reads
-    // every stored triad again, in no useful order.
     TFirstOperations(const TTriadList& list, int keys) : List(list) {
         size_t size = 1024;
         while (size * 3 < size_t(keys) * 4) size *= 2;
         Slots.assign(size, TSlot{-1, 0});
     }
 
-    // The index stored for the key of triad i, after storing i when the key
-    // had none.
-    int& FindOrAdd(int i) {
-        if (4 * (size_t(Used) + 1) > 3 * Slots.size()) Grow();
+    // The index stored for the key of triad i in the stretch that begins
+    // at triad stretch, after storing i when the key had none.
+    int FindOrAdd(int i, int stretch) {
         const TOperationKey key(List.Triad(i), List.Triad(i).Info);
         const size_t hash = HashKey(key);
         const uint32_t tag = Tag(hash);
         const size_t mask = Slots.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             TSlot& slot = Slots[at];
-            if (slot.Index < 0) {
+            if (slot.Index < stretch) {
                 slot = {i, tag};
-                ++Used;
-                return slot.Index;
+                return i;
             }
             if (slot.Tag == tag && KeyOf(slot.Index) == key) return slot.Index;
         }
@@ -148,33 +149,25 @@ private:
     };
     static uint32_t Tag(size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32); }
     TOperationKey KeyOf(int index) const { return TOperationKey(List.Triad(index), List.Triad(index).Info); }
-    void Grow() {
-        std::vector<TSlot> old = std::move(Slots);
-        Slots.assign(2 * old.size(), TSlot{-1, 0});
-        const size_t mask = Slots.size() - 1;
-        for (const TSlot& entry : old) {
-            if (entry.Index < 0) continue;
-            size_t at = HashKey(KeyOf(entry.Index)) & mask;
-            while (Slots[at].Index >= 0) at = (at + 1) & mask;
-            Slots[at] = entry;
-        }
-    }
 
     const TTriadList& List;
     std::vector<TSlot> Slots;
-    int Used = 0;
 };
 
 }  // namespace
 
 void RemoveSameTriads(TTriadList& list) {
     ResetIdentInfo();
-    // The first operation of each key seen in the current stretch. An entry
-    // older than the stretch counts as absent, so nothing is ever cleared.
+    // A stretch begins at the first triad and at every jump target; the
+    // table needs room for the operations of the longest one.
     const int count = list.Count();
-    int operations = 0;
-    for (int i = 0; i < count; ++i) operations += IsOperationKind(list.Triad(i).Kind);
-    TFirstOperations first(list, operations);
+    int longest = 0;
+    for (int i = 0, operations = 0; i < count; ++i) {
+        if (list.Triad(i).IsJumpTarget) operations = 0;
+        operations += IsOperationKind(list.Triad(i).Kind);
+        longest = std::max(longest, operations);
+    }
+    TFirstOperations first(list, longest);
     int stretch = 0;
     for (int i = 0; i < count; ++i) {
         TTriad& t = list.Triad(i);
@@ -191,12 +184,8 @@ void RemoveSameTriads(TTriadList& list) {
             StoreInfo<TDepInfo>(t.Arg(1).Var, i + 1);
         } else if (IsOperationKind(t.Kind)) {
             TriadDependency(list, t);
-            int& k = first.FindOrAdd(i);
+            const int k = first.FindOrAdd(i, stretch);
             if (k == i) continue;
-            if (k < stretch) {
-                k = i;
-                continue;
-            }
             TTriad same(tdSame, TTriadArg::Triad(k), TTriadArg::Number(0));
             same.IsJumpTarget = t.IsJumpTarget;
             t = same;

@@ -116,6 +116,31 @@ TEST_F(OptimiserA, RemovesRepeatedOperations) {
               "1: < (a, b); 2: or (^1, ^1); 3: if (^2, ^5); 4: := (x, 1); 5: nop (0, 0) *");
 }
 
+TEST_F(OptimiserA, RepeatsAreFoundOnlyWithinTheirStretch) {
+    // Thousands of stretches that use the same few operations: each repeat
+    // goes to the first one of its own stretch, never to an earlier stretch.
+    std::string source = "prog ";
+    const int n = 3000;
+    for (int i = 0; i < n; ++i) {
+        const std::string k = std::to_string(i % 3 + 2);
+        source += "if (x < 1) y := 0; p := a + 1; q := a + " + k + "; r := a + 1; s := a + " + k + "; ";
+    }
+    source += "z := 0 end.";
+    auto c = CompileA(source);
+    RemoveSameTriads(c->Triads);
+    int same = 0, stretch = 0;
+    for (int i = 0; i < c->Triads.Count(); ++i) {
+        const TTriad& t = c->Triads.Triad(i);
+        if (t.IsJumpTarget) stretch = i;
+        if (t.Kind != tdSame) continue;
+        ++same;
+        const int first = t.ArgValue(1);
+        ASSERT_GE(first, stretch) << i;
+        ASSERT_EQ(c->Triads.Triad(first).Kind, tdAdd) << i;
+    }
+    EXPECT_EQ(same, 2 * n);
+}
+
 TEST_F(OptimiserA, EmptyListOnlyResetsInfos) {
     TTriadList list;
     AddIdent("a")->SetIdentInfo(std::make_unique<TConstInfo>(1));
