@@ -53,7 +53,7 @@ public:
     int Offset;
     TLexKind Kind;
 
-private:
+    // A lexeme of the kind with no value yet.
     TLexem(TLexKind kind, int offset, int line, int pos)
         : VarInfo(nullptr), Line(line), Pos(pos), Offset(offset), Kind(kind) {}
 };
@@ -65,6 +65,8 @@ public:
     TLexem& GetLexem(int index) { return Items.at(index); }
     const TLexem& GetLexem(int index) const { return Items.at(index); }
     TLexem& Add(TLexem&& lexem) { return Items.emplace_back(std::move(lexem)); }
+    // Adds a lexeme made in its place, without a value.
+    TLexem& Add(TLexKind kind, int offset, int line, int pos) { return Items.emplace_back(kind, offset, line, pos); }
     TLexem& InsertFirst(TLexem&& lexem) { return Items.emplace_front(std::move(lexem)); }
     void Clear() { Items.clear(); }
     // In order, cheaper than indexing one at a time.

@@ -102,24 +102,25 @@ protected:
     }
     // A lexeme of the kind at the mark.
     void Emit(TLexKind kind) {
-        List.Add(TLexem::CreateKind(kind, MarkOffset, LineIndex, MarkCol));
+        List.Add(kind, MarkOffset, LineIndex, MarkCol);
         MarkHere();
     }
     // A lexeme for the current character, placed just after it.
     void Then(TLexKind kind) {
-        List.Add(TLexem::CreateKind(kind, static_cast<int>(Counter), LineIndex, Col));
+        List.Add(kind, static_cast<int>(Counter), LineIndex, Col);
         MarkHere();
     }
     // The word from the mark up to the character before the current one,
     // or through the current one at a line end.
     std::string_view Word() const { return Line.substr(MarkCol - 1, Col - MarkCol + (AtLineEnd ? 1 : 0)); }
     void EmitIdent() {
-        List.Add(TLexem::CreateIdent(AddIdent(Word()), MarkOffset, LineIndex, MarkCol));
+        List.Add(lkIdent, MarkOffset, LineIndex, MarkCol).VarInfo = AddIdent(Word());
         MarkHere();
     }
     // Throws rtl::EConvertError above 2147483647.
     void EmitConst() {
-        List.Add(TLexem::CreateNumber(rtl::StrToInt(Word()), MarkOffset, LineIndex, MarkCol));
+        const int32_t value = rtl::StrToInt(Word());
+        List.Add(lkNumber, MarkOffset, LineIndex, MarkCol).ConstValue = value;
         MarkHere();
     }
 

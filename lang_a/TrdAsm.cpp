@@ -126,11 +126,11 @@ public:
 private:
     TEaxState ReadState() const;
     TText LoadEax(const TEaxState& eax, std::string_view v) const;
-    TText OperandCommand(int i, const TEaxState& eax, const char* mnemonic, std::string_view v,
+    TText OperandCommand(int i, const TEaxState& eax, std::string_view mnemonic, std::string_view v,
                          bool fullLogic) const;
-    void GenBinary(int i, const char* mnemonic, const char* second);
-    void GenUnary(int i, const char* mnemonic, const char* second, int j);
-    void GenCompare(int i, const char* condition);
+    void GenBinary(int i, std::string_view mnemonic, std::string_view second = {});
+    void GenUnary(int i, std::string_view mnemonic, std::string_view second, int j);
+    void GenCompare(int i, std::string_view condition);
     void GenIf(int i);
     void GenAssign(int i);
     void Store(int i);
@@ -185,7 +185,7 @@ TText TGenerator::LoadEax(const TEaxState& eax, std::string_view v) const {
 // operands in eax: v is empty and the command takes eax itself. With
 // fullLogic, "or" with 0 and "and" with 1 keep their command so that the
 // flags follow eax.
-TText TGenerator::OperandCommand(int i, const TEaxState& eax, const char* mnemonic, std::string_view v,
+TText TGenerator::OperandCommand(int i, const TEaxState& eax, std::string_view mnemonic, std::string_view v,
                                  bool fullLogic) const {
     const std::string_view operand = v.empty() ? "eax" : v;
     const TTriadKind kind = List.Triad(i).Kind;
@@ -199,14 +199,14 @@ TText TGenerator::OperandCommand(int i, const TEaxState& eax, const char* mnemon
     return {"\t", mnemonic, "\teax,", operand};
 }
 
-void TGenerator::GenBinary(int i, const char* mnemonic, const char* second) {
+void TGenerator::GenBinary(int i, std::string_view mnemonic, std::string_view second) {
     TEaxState eax = ReadState();
     const std::string_view t1 = OperandText(i, List, 1, Room1), t2 = OperandText(i, List, 2, Room2);
     if (t1.empty() || t1 == eax.EaxHolds) {
         Add(OperandCommand(i, eax, mnemonic, t2, false), i);
     } else if (t2.empty() || t2 == eax.EaxHolds) {
         Add(OperandCommand(i, eax, mnemonic, t1, false), i);
-        if (second) Add({"\t", second, "\teax"});
+        if (!second.empty()) Add({"\t", second, "\teax"});
     } else {
         const TText load = LoadEax(eax, t1);
         const bool loaded = !load.Empty();
@@ -220,7 +220,7 @@ void TGenerator::GenBinary(int i, const char* mnemonic, const char* second) {
     Store(i);
 }
 
-void TGenerator::GenUnary(int i, const char* mnemonic, const char* second, int j) {
+void TGenerator::GenUnary(int i, std::string_view mnemonic, std::string_view second, int j) {
     const TEaxState eax = ReadState();
     const std::string_view t = OperandText(i, List, j, Room1);
     if (!t.empty()) {
@@ -228,11 +228,11 @@ void TGenerator::GenUnary(int i, const char* mnemonic, const char* second, int j
         if (!load.Empty()) Add(load);
     }
     Add({"\t", mnemonic, "\teax"}, i);
-    if (second) Add({"\t", second, "\teax,1"});
+    if (!second.empty()) Add({"\t", second, "\teax,1"});
     Store(i);
 }
 
-void TGenerator::GenCompare(int i, const char* condition) {
+void TGenerator::GenCompare(int i, std::string_view condition) {
     const TEaxState eax = ReadState();
     const std::string_view t1 = OperandText(i, List, 1, Room1), t2 = OperandText(i, List, 2, Room2);
     std::string_view code = condition;
@@ -295,13 +295,13 @@ void TGenerator::Run() {
         if (t.IsJumpTarget) Add({"@M", NumberText(i + 1LL, Room1), ":"});
         switch (t.Kind) {
         case tdIf: GenIf(i); break;
-        case tdOr: GenBinary(i, "or", nullptr); break;
-        case tdXor: GenBinary(i, "xor", nullptr); break;
-        case tdAnd: GenBinary(i, "and", nullptr); break;
-        case tdAdd: GenBinary(i, "add", nullptr); break;
+        case tdOr: GenBinary(i, "or"); break;
+        case tdXor: GenBinary(i, "xor"); break;
+        case tdAnd: GenBinary(i, "and"); break;
+        case tdAdd: GenBinary(i, "add"); break;
         case tdSub: GenBinary(i, "sub", "neg"); break;
         case tdNot: GenUnary(i, "not", "and", 1); break;
-        case tdNeg: GenUnary(i, "neg", nullptr, 2); break;
+        case tdNeg: GenUnary(i, "neg", {}, 2); break;
         case tdLess: GenCompare(i, "l"); break;
         case tdGreater: GenCompare(i, "g"); break;
         case tdEqual: GenCompare(i, "e"); break;
