@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     if (stage != "scan") {
         t = Clock::now();
         TSymbol* root = ParseLexemes(lexemes, stack);
-        const bool parsed = root->SymbKind == skNonterminal;
+        const bool parsed = root->SymbKind() == skNonterminal;
         Report("parse", t, parsed ? "tree" : "syntax error");
         if (!parsed) delete root;
         if (parsed && stage != "parse") {

@@ -27,8 +27,8 @@ std::vector<std::string> TreeLines(const TSymbol& root) {
         stack.pop_back();
         std::string line(2 * depth, ' ');
         line += SymbolText(*symbol);
-        if (symbol->SymbKind == skNonterminal) {
-            line += rtl::Format(" [rule %d]", {symbol->Rule});
+        if (symbol->SymbKind() == skNonterminal) {
+            line += rtl::Format(" [rule %d]", {symbol->Rule()});
             for (int i = symbol->ChildCount() - 1; i >= 0; --i)
                 stack.push_back({symbol->Child(i), depth + 1});
         }

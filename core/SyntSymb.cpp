@@ -11,7 +11,7 @@ constexpr size_t kBlockSize = 1 << 16;
 constexpr int kMaxHandle = 8;  // no rule is longer than 7 symbols
 // A handle's symbols fit a byte each in 64 bits, none of them zero.
 static_assert(kMaxHandle <= 8 && LexKindCount < 127 && RuleCount < 128);
-static_assert(sizeof(TSymbol) == 12);
+static_assert(sizeof(TSymbol) == 8 && RuleCount < 128 && kMaxHandle < 16);
 
 // The rule whose string equals a handle text, the lowest number first, as
 // a search from rule 1 upwards would find it; 0 for none.
@@ -28,15 +28,15 @@ int MatchRule(std::string_view handle) {
 std::string HandleText(const TSymbol* first, const TSymbol* last) {
     std::string text;
     for (const TSymbol* s = first; s != last; ++s)
-        text += s->SymbKind == skNonterminal ? std::string_view(RuleName(s->Rule))
-                                             : std::string_view(LexKindText(s->Lexem->Kind));
+        text += s->SymbKind() == skNonterminal ? std::string_view(RuleName(s->Rule()))
+                                               : std::string_view(LexKindText(s->Lexem()->Kind));
     return text;
 }
 }  // namespace
 
 std::string SymbolText(const TSymbol& symbol) {
-    if (symbol.SymbKind == skNonterminal) return RuleName(symbol.Rule);
-    return LexemText(*symbol.Lexem);
+    if (symbol.SymbKind() == skNonterminal) return RuleName(symbol.Rule());
+    return LexemText(*symbol.Lexem());
 }
 
 TSymbStack::TSymbStack() {
@@ -89,13 +89,13 @@ void TSymbStack::Clear() {
 
 TLexem* TSymbStack::TopTerminal() const {
     for (size_t i = Items.size(); i > 0; --i)
-        if (Items[i - 1].SymbKind == skTerminal) return Items[i - 1].Lexem;
+        if (Items[i - 1].SymbKind() == skTerminal) return Items[i - 1].Lexem();
     return nullptr;
 }
 
 void TSymbStack::PushLexem(TLexem& lexem) {
     TSymbol s;
-    s.Lexem = &lexem;
+    s.SetTerminal(&lexem);
     Items.push_back(s);
 }
 
@@ -113,13 +113,13 @@ bool TSymbStack::ReduceHandle() {
     for (int shift = 0; first > bottom && top - first < kMaxHandle; shift += 8) {
         const TSymbol& s = first[-1];
         uint64_t code;
-        if (s.SymbKind == skTerminal) {
-            const TLexKind kind = s.Lexem->Kind;
+        if (s.SymbKind() == skTerminal) {
+            const TLexKind kind = s.Lexem()->Kind;
             if (lastKind >= 0 && Relation(kind, static_cast<TLexKind>(lastKind)) != '=') break;
             lastKind = kind;
             code = kind + 1u;
         } else {
-            code = 128u + s.Rule;
+            code = 128u + s.Rule();
         }
         key |= code << shift;
         --first;
@@ -140,10 +140,7 @@ bool TSymbStack::ReduceHandle() {
     }
     auto* children = static_cast<TSymbol*>(Allocate(sizeof(TSymbol) * count));
     for (int i = 0; i < count; ++i) children[i] = first[i];
-    first->SymbKind = skNonterminal;
-    first->Rule = rule;
-    first->Count = static_cast<uint8_t>(count);
-    first->Children = children;
+    first->SetNonterminal(rule, count, children);
     Items.resize(static_cast<size_t>(first - bottom) + 1);
     return true;
 }
@@ -155,7 +152,7 @@ TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
 
     auto errorAt = [](TLexem& lexem) {
         TSymbol* s = new TSymbol;
-        s->Lexem = &lexem;
+        s->SetTerminal(&lexem);
         return s;
     };
     for (auto next = list.begin(); next != list.end();) {
@@ -173,6 +170,6 @@ TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
             return errorAt(lexem);
         }
     }
-    if (stack.Count() == 2 && stack.Symbol(1)->SymbKind == skNonterminal) return stack.Symbol(1);
+    if (stack.Count() == 2 && stack.Symbol(1)->SymbKind() == skNonterminal) return stack.Symbol(1);
     return errorAt(list.GetLexem(list.Count() - 1));
 }

@@ -7,13 +7,14 @@
 // Symbols are small values. The stack holds them by value; a reduction
 // copies the handle into one array of the arena, which becomes the
 // children of the new nonterminal. So every node of the tree lives in its
-// parent's array, and a leaf costs 12 bytes with no pointer to it.
+// parent's array, and a leaf costs 8 bytes with no pointer to it.
 // Clear releases the arena at once: trees of any depth are freed without
 // recursion. The one symbol the stack does not own is the error symbol
 // ParseLexemes returns, which the caller deletes.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,20 +27,35 @@
 
 enum TSymbKind : uint8_t { skTerminal = 0, skNonterminal = 1 };
 
-// Packed to 12 bytes: the tree of a large program holds tens of millions
-// of symbols, and x86 reads the pointer at any alignment.
-class __attribute__((packed, aligned(4))) TSymbol {
+// A symbol is one 64-bit word: the tree of a large program holds tens of
+// millions of them. The low 48 bits hold the lexeme or the children, as
+// every user-space address on x86-64 fits them; above them are the rule
+// (7 bits), the number of children (4 bits) and, in the top bit, the kind.
+class TSymbol {
 public:
-    TSymbKind SymbKind = skTerminal;
-    uint8_t Count = 0;  // children of a nonterminal
-    uint16_t Rule = 0;  // 0 for a terminal
-    union {
-        TLexem* Lexem;       // terminal: not owned
-        TSymbol* Children;   // nonterminal: Count symbols
-    };
+    TSymbKind SymbKind() const { return Bits >> kKindShift ? skNonterminal : skTerminal; }
+    int Rule() const { return static_cast<int>(Bits >> kRuleShift & 0x7F); }  // 0 for a terminal
+    TLexem* Lexem() const { return reinterpret_cast<TLexem*>(Bits & kAddressMask); }  // not owned
+    int ChildCount() const { return static_cast<int>(Bits >> kCountShift & 0xF); }
+    TSymbol* Children() const { return reinterpret_cast<TSymbol*>(Bits & kAddressMask); }
+    TSymbol* Child(int index) const { return Children() + index; }
 
-    int ChildCount() const { return Count; }
-    TSymbol* Child(int index) const { return Children + index; }
+    void SetTerminal(TLexem* lexem) { Bits = Address(lexem); }
+    void SetNonterminal(int rule, int count, TSymbol* children) {
+        Bits = Address(children) | uint64_t(rule) << kRuleShift | uint64_t(count) << kCountShift |
+               uint64_t{1} << kKindShift;
+    }
+
+private:
+    static constexpr int kRuleShift = 48, kCountShift = 56, kKindShift = 63;
+    static constexpr uint64_t kAddressMask = (uint64_t{1} << kRuleShift) - 1;
+    static uint64_t Address(const void* p) {
+        const auto bits = reinterpret_cast<uintptr_t>(p);
+        if (bits & ~kAddressMask) std::abort();  // an address above 48 bits: not on this platform
+        return bits;
+    }
+
+    uint64_t Bits = 0;
 };
 
 std::string SymbolText(const TSymbol& symbol);

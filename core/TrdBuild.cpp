@@ -48,7 +48,7 @@ TAction TTriadBuilder::MakeOperand(TFrame& f, int slot, int child, int base, int
     }
     f.Waiting = false;
     end = Length();
-    if (end <= f.Base) return Fail(f.Node->Child(errorChild)->Lexem);
+    if (end <= f.Base) return Fail(f.Node->Child(errorChild)->Lexem());
     op = TTriadArg::Triad(end - 1);
     return TAction::Next;
 }
@@ -59,7 +59,7 @@ TAction TTriadBuilder::Sequence(TFrame& f, int left, int right) {
         f.Step = 1;
         f.P1 = static_cast<int>(Pending.size());
         TSymbol* s = f.Node;
-        for (; s->SymbKind == skNonterminal && s->Rule == f.Node->Rule; s = s->Child(left))
+        for (; s->SymbKind() == skNonterminal && s->Rule() == f.Node->Rule(); s = s->Child(left))
             Pending.push_back(s->Child(right));
         return Call(f, s);
     }
@@ -87,7 +87,7 @@ TAction TTriadBuilder::Binary(TFrame& f, TTriadKind kind) {
 
 TAction TTriadBuilder::Assignment(TFrame& f) {
     if (f.Step == 0) {
-        TLexem* target = f.Node->Child(0)->Lexem;
+        TLexem* target = f.Node->Child(0)->Lexem();
         if (target->Kind != lkIdent || !TargetAllowed(*target)) return Fail(target);
         f.Op1 = TTriadArg::Ident(target->VarInfo);
         f.Step = 1;

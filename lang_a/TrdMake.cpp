@@ -35,7 +35,7 @@ bool TargetAllowed(const TLexem& target) {
 // translated first (the same step then runs again), Done or Fail.
 TAction Resume(TTriadBuilder& b, TFrame& f) {
     TAction a;
-    switch (f.Node->Rule) {
+    switch (f.Node->Rule()) {
     case rProgram:
     case rBlock:
     case rParenB:
@@ -102,9 +102,9 @@ TAction Resume(TTriadBuilder& b, TFrame& f) {
 }  // namespace
 
 TLexem* OperandLexem(TSymbol* symbol) {
-    while (symbol->Rule == rParenB || symbol->Rule == rParenE) symbol = symbol->Child(1);
-    if (symbol->SymbKind == skTerminal) return symbol->Lexem;
-    if (symbol->Rule == rIdent || symbol->Rule == rConst) return symbol->Child(0)->Lexem;
+    while (symbol->Rule() == rParenB || symbol->Rule() == rParenE) symbol = symbol->Child(1);
+    if (symbol->SymbKind() == skTerminal) return symbol->Lexem();
+    if (symbol->Rule() == rIdent || symbol->Rule() == rConst) return symbol->Child(0)->Lexem();
     return nullptr;
 }
 
@@ -130,11 +130,11 @@ TLexem* FirstUnusableName(TSymbol* root) {
             continue;
         }
         TSymbol* s = range.At++;
-        if (s->SymbKind == skNonterminal) {
-            stack.push_back({s->Children, s->Children + s->Count});
+        if (s->SymbKind() == skNonterminal) {
+            stack.push_back({s->Children(), s->Children() + s->ChildCount()});
             continue;
         }
-        TLexem* lexem = s->Lexem;
+        TLexem* lexem = s->Lexem();
         if (lexem->Kind != lkIdent) continue;
         TVarInfo* const info = lexem->VarInfo;
         if (!seen.insert(info).second) continue;

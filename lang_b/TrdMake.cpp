@@ -16,7 +16,7 @@ bool Anything(const TLexem&) { return true; }
 // translated first (the same step then runs again), Done or Fail.
 TAction Resume(TTriadBuilder& b, TFrame& f) {
     TAction a;
-    switch (f.Node->Rule) {
+    switch (f.Node->Rule()) {
     case rProgram:
     case rChain1:
     case rChain2:
@@ -41,9 +41,9 @@ TAction Resume(TTriadBuilder& b, TFrame& f) {
 }  // namespace
 
 TLexem* OperandLexem(TSymbol* symbol) {
-    while (symbol->Rule == rParen) symbol = symbol->Child(1);
-    if (symbol->SymbKind == skTerminal) return symbol->Lexem;
-    if (symbol->Rule == rOperand) return symbol->Child(0)->Lexem;
+    while (symbol->Rule() == rParen) symbol = symbol->Child(1);
+    if (symbol->SymbKind() == skTerminal) return symbol->Lexem();
+    if (symbol->Rule() == rOperand) return symbol->Child(0)->Lexem();
     return nullptr;
 }
 

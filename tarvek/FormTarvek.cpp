@@ -186,8 +186,8 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     if (!ShowStages) ListIdents.Clear();
 
     Root = ParseLexemes(*LexList, *SymbStack);
-    if (Root->SymbKind == skTerminal) {
-        const TLexem& at = *Root->Lexem;
+    if (Root->SymbKind() == skTerminal) {
+        const TLexem& at = *Root->Lexem();
         ReportError(ErrorLogFile, rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}), at.Offset, 0);
         delete Root;
         Root = nullptr;

@@ -70,8 +70,8 @@ int Run(const std::string& fileName, const TOptions& options) {
 
     TSymbStack stack;
     TSymbol* root = ParseLexemes(lexemes, stack);
-    if (root->SymbKind == skTerminal) {
-        const TLexem& at = *root->Lexem;
+    if (root->SymbKind() == skTerminal) {
+        const TLexem& at = *root->Lexem();
         delete root;
         return dump.Fail(rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}), DumpCompileError);
     }

@@ -27,7 +27,7 @@ struct TCompiledA {
 
     // "line pos" of the syntax or semantic error lexeme (Line + 1, Pos).
     std::string ErrorAt() const {
-        const TLexem* at = Error ? Error->Lexem : SemanticError;
+        const TLexem* at = Error ? Error->Lexem() : SemanticError;
         if (!at) return "none";
         return std::to_string(at->Line + 1) + " " + std::to_string(at->Pos);
     }
@@ -48,7 +48,7 @@ inline std::unique_ptr<TCompiledA> CompileA(std::string_view text) {
     c->Lexemes.Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(c->Source.TextLength()),
                                         c->Source.Count() - 1, 0));
     TSymbol* result = ParseLexemes(c->Lexemes, c->Stack);
-    if (result->SymbKind == skTerminal) {
+    if (result->SymbKind() == skTerminal) {
         c->Error.reset(result);
         return c;
     }

@@ -48,8 +48,8 @@ protected:
                                          lines.Count() - 1, 0));
         TSymbStack stack;
         TSymbol* root = ParseLexemes(lexemes, stack);
-        if (root->SymbKind == skTerminal) {
-            r.Error = "syntax " + std::to_string(root->Lexem->Line + 1) + " " + LexemText(*root->Lexem);
+        if (root->SymbKind() == skTerminal) {
+            r.Error = "syntax " + std::to_string(root->Lexem()->Line + 1) + " " + LexemText(*root->Lexem());
             delete root;
             return r;
         }

@@ -12,8 +12,8 @@ protected:
 
 // A small tree as "rule(child child ...)", terminals by their text.
 std::string Bracket(const TSymbol& s) {
-    if (s.SymbKind == skTerminal) return rtl::Cp1251ToUtf8(SymbolText(s));
-    std::string text = std::to_string(s.Rule) + "(";
+    if (s.SymbKind() == skTerminal) return rtl::Cp1251ToUtf8(SymbolText(s));
+    std::string text = std::to_string(s.Rule()) + "(";
     for (int i = 0; i < s.ChildCount(); ++i) text += (i ? " " : "") + Bracket(*s.Child(i));
     return text + ")";
 }
@@ -104,7 +104,7 @@ TEST_F(ParserA, ErrorSymbolIsOffTheStack) {
     for (int i = 0; i < c->Stack.Count(); ++i) EXPECT_NE(c->Stack.Symbol(i), c->Error.get());
     c->Stack.Clear();
     EXPECT_EQ(c->Stack.Count(), 0);
-    EXPECT_EQ(LexemText(*c->Error->Lexem), "prog");
+    EXPECT_EQ(LexemText(*c->Error->Lexem()), "prog");
 }
 
 TEST_F(ParserA, DeepShapesParseAndTranslateWithoutRecursion) {

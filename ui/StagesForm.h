@@ -108,7 +108,7 @@ void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
         pending.pop_back();
         count += static_cast<size_t>(s->ChildCount());
         for (int i = 0; i < s->ChildCount(); ++i)
-            if (s->Child(i)->Rule != 0) pending.push_back(s->Child(i));
+            if (s->Child(i)->Rule() != 0) pending.push_back(s->Child(i));
     }
     TreeSynt.Reserve(static_cast<size_t>(TreeSynt.Count()) + count);
 
@@ -121,7 +121,7 @@ void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
         for (int i = 0; i < s->ChildCount(); ++i) {
             const TSymbolT& child = *s->Child(i);
             const int added = TreeSynt.AddChild(parent, SymbolText(child));
-            if (child.Rule != 0) stack.push_back({added, &child});
+            if (child.Rule() != 0) stack.push_back({added, &child});
         }
     }
 }

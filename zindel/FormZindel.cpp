@@ -92,8 +92,8 @@ void TZindelForm::BtnLoadClick() {
                                       ListIdents.Lines.Count() - 1, 0));
 
     TSymbol* Root = ParseLexemes(*LexList, *SymbStack);
-    if (Root->SymbKind == skTerminal) {
-        const TLexem& at = *Root->Lexem;
+    if (Root->SymbKind() == skTerminal) {
+        const TLexem& at = *Root->Lexem();
         Messages.Show(ui::TMessageKind::Warning, rtl::Format(msg::SyntaxError(), {at.Line + 1}));
         PointAt(at);
         delete Root;

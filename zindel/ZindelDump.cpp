@@ -47,8 +47,8 @@ int Run(const std::string& fileName, const TOptions& options) {
 
     TSymbStack stack;
     TSymbol* root = ParseLexemes(lexemes, stack);
-    if (root->SymbKind == skTerminal) {
-        const int line = root->Lexem->Line + 1;
+    if (root->SymbKind() == skTerminal) {
+        const int line = root->Lexem()->Line + 1;
         delete root;
         return dump.Fail(rtl::Format(msg::SyntaxError(), {line}), DumpCompileError);
     }

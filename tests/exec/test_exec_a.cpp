@@ -67,7 +67,7 @@ std::vector<int32_t> OracleValues(const std::string& source, std::string& error)
     } else {
         lexemes.Add(TLexem::CreateMarker("end", 0, 0, 0));
         TSymbol* root = ParseLexemes(lexemes, stack);
-        if (root->SymbKind == skTerminal) {
+        if (root->SymbKind() == skTerminal) {
             delete root;
             error = "syntax error";
         } else if (BuildTriads(root, triads)) {

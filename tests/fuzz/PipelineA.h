@@ -26,7 +26,7 @@ inline void CompileA(std::string_view text, int options) {
         if (ScanSource(lines, lexemes) == 0) {
             lexemes.Add(TLexem::CreateMarker("end", static_cast<int>(lines.TextLength()), lines.Count() - 1, 0));
             TSymbol* root = ParseLexemes(lexemes, stack);
-            if (root->SymbKind == skTerminal) {
+            if (root->SymbKind() == skTerminal) {
                 delete root;
             } else if (!BuildTriads(root, triads)) {
                 if (options & 2) {

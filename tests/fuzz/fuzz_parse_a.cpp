@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ScanSource(lines, list) == 0) {
             list.Add(TLexem::CreateMarker("end", 0, lines.Count() - 1, 0));
             TSymbol* root = ParseLexemes(list, stack);
-            if (root->SymbKind == skTerminal) delete root;
+            if (root->SymbKind() == skTerminal) delete root;
         }
     } catch (const rtl::EConvertError&) {
     }
