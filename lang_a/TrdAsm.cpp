@@ -1,7 +1,6 @@
 #include "TrdAsm.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -94,24 +93,22 @@ std::string_view OperandText(int i, const TTriadList& list, int j, char* room) {
 class TText {
 public:
     TText() = default;
-    TText(std::initializer_list<std::string_view> parts) {
-        for (std::string_view p : parts) Parts[Count++] = p;
-    }
-    TText(const char* text) : TText({std::string_view(text)}) {}
+    TText(std::string_view a, std::string_view b = {}, std::string_view c = {}, std::string_view d = {})
+        : Parts{a, b, c, d} {}
+    TText(const char* text) : TText(std::string_view(text)) {}
     size_t Size() const {
         size_t size = 0;
-        for (int k = 0; k < Count; ++k) size += Parts[k].size();
+        for (std::string_view p : Parts) size += p.size();
         return size;
     }
     bool Empty() const { return Size() == 0; }
     char* Write(char* at) const {
-        for (int k = 0; k < Count; ++k) at = std::copy(Parts[k].begin(), Parts[k].end(), at);
+        for (std::string_view p : Parts) at = std::copy(p.begin(), p.end(), at);
         return at;
     }
 
 private:
     std::string_view Parts[4];
-    int Count = 0;
 };
 
 class TGenerator {
