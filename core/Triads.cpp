@@ -5,7 +5,7 @@
 
 #include "SysUtils.h"
 
-static_assert(sizeof(TTriadArg) == 13 && sizeof(TTriad) == 32);
+static_assert(sizeof(TTriadArg) == 9 && sizeof(TTriad) == 24);
 
 bool ArgsEqual(const TTriadArg& x, const TTriadArg& y) {
     if (x.Kind != y.Kind) return false;

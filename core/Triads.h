@@ -15,23 +15,43 @@
 
 enum TArgKind : uint8_t { akNumber = 0, akIdent = 1, akTriad = 2 };
 
-// Packed to 13 bytes, so that a triad takes 32: lists of millions of
+// Packed to 9 bytes, so that a triad takes 24: lists of millions of
 // triads are read in order, and x86 reads the fields at any alignment.
-struct __attribute__((packed)) TTriadArg {
+// An operand is a number, a triad index or an identifier, never two of
+// them: Value and Var share their place, and only the one the kind names
+// is read.
+#pragma pack(push, 1)
+struct TTriadArg {
     TArgKind Kind = akNumber;
-    int32_t Value = 0;        // akNumber: the number; akTriad: the index
-    TVarInfo* Var = nullptr;  // akIdent: the identifier
+    union {
+        int32_t Value;            // akNumber: the number; akTriad: the index
+        TVarInfo* Var = nullptr;  // akIdent: the identifier
+    };
 
-    static TTriadArg Number(int32_t value) { return {akNumber, value, nullptr}; }
-    static TTriadArg Ident(TVarInfo* var) { return {akIdent, 0, var}; }
-    static TTriadArg Triad(int32_t index) { return {akTriad, index, nullptr}; }
+    static TTriadArg Number(int32_t value) { return Of(akNumber, value); }
+    static TTriadArg Ident(TVarInfo* var) {
+        TTriadArg arg;
+        arg.Kind = akIdent;
+        arg.Var = var;
+        return arg;
+    }
+    static TTriadArg Triad(int32_t index) { return Of(akTriad, index); }
+
+private:
+    static TTriadArg Of(TArgKind kind, int32_t value) {
+        TTriadArg arg;
+        arg.Kind = kind;
+        arg.Value = value;
+        return arg;
+    }
 };
+#pragma pack(pop)
 
 // Same kind and same value: numbers by value, identifiers by identity,
 // triads by index.
 bool ArgsEqual(const TTriadArg& x, const TTriadArg& y);
 
-class __attribute__((packed, aligned(4))) TTriad {
+class TTriad {
 public:
     TTriad(TTriadKind kind, const TTriadArg& arg1, const TTriadArg& arg2)
         : Args{arg1, arg2}, Kind(kind) {}
@@ -46,8 +66,9 @@ public:
     // Same kind and equal operands; Info and IsJumpTarget do not count.
     bool IsEqual(const TTriad& other) const;
 
-    TTriadArg Args[2];
+    // Info first: with operands of 9 bytes, 24 bytes a triad and no gaps.
     int32_t Info = 0;
+    TTriadArg Args[2];
     TTriadKind Kind;
     bool IsJumpTarget = false;
 };
