@@ -11,7 +11,9 @@ constexpr size_t kBlockSize = 1 << 16;
 constexpr int kMaxHandle = 8;  // no rule is longer than 7 symbols
 // A handle's symbols fit a byte each in 64 bits, none of them zero.
 static_assert(kMaxHandle <= 8 && LexKindCount < 127 && RuleCount < 128);
-static_assert(sizeof(TSymbol) == 8 && RuleCount < 128 && kMaxHandle < 16);
+// The same bounds fit a symbol's rule (7 bits) and number of children
+// (4 bits) into its word.
+static_assert(sizeof(TSymbol) == 8);
 
 // The rule whose string equals a handle text, the lowest number first, as
 // a search from rule 1 upwards would find it; 0 for none.

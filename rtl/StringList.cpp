@@ -11,18 +11,8 @@
 
 namespace rtl {
 
-namespace {
-constexpr char kLineEnd[] = "\r\n";
-}
-
 void TStringList::Add(std::string_view line) {
-    const size_t start = Chars.size();
-    Chars.resize(start + line.size() + 2);
-    char* at = Chars.data() + start;
-    if (!line.empty()) std::memcpy(at, line.data(), line.size());
-    at[line.size()] = kLineEnd[0];
-    at[line.size() + 1] = kLineEnd[1];
-    Ends.push_back(Chars.size());
+    AddWritten(line.size(), [&](char* at) { return std::copy(line.begin(), line.end(), at); });
 }
 
 void TStringList::AddObject(std::string_view line, std::string companion) {
