@@ -2,12 +2,76 @@
 
 #include <array>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace {
+
+// Every node by its name, in an open table (a free slot holds no node),
+// kept at most half full. Names are short: the hash takes eight bytes at a
+// time.
+class TNameIndex {
+public:
+    TVarInfo* Find(std::string_view name, uint64_t hash) const {
+        if (Slots.empty()) return nullptr;
+        const size_t mask = Slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const TSlot& slot = Slots[at];
+            if (!slot.Node) return nullptr;
+            if (slot.Hash == hash && slot.Node->Name == name) return slot.Node;
+        }
+    }
+    void Add(TVarInfo* node, uint64_t hash) {
+        if (2 * (Count + 1) > Slots.size()) Grow();
+        Place({hash, node});
+        ++Count;
+    }
+    void Clear() {
+        Slots.clear();
+        Count = 0;
+    }
+
+    static uint64_t Hash(std::string_view name) {
+        uint64_t h = name.size() * 0x9E3779B97F4A7C15ULL;
+        const char* p = name.data();
+        size_t n = name.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        }
+        if (n) {
+            uint64_t word = 0;
+            for (size_t i = 0; i < n; ++i) word = word << 8 | static_cast<unsigned char>(p[i]);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        }
+        return h ^ (h >> 32);
+    }
+
+private:
+    struct TSlot {
+        uint64_t Hash;
+        TVarInfo* Node;
+    };
+    void Place(const TSlot& entry) {
+        const size_t mask = Slots.size() - 1;
+        size_t at = entry.Hash & mask;
+        while (Slots[at].Node) at = (at + 1) & mask;
+        Slots[at] = entry;
+    }
+    void Grow() {
+        std::vector<TSlot> old(Slots.empty() ? 256 : 2 * Slots.size());
+        old.swap(Slots);
+        for (const TSlot& entry : old)
+            if (entry.Node) Place(entry);
+    }
+
+    std::vector<TSlot> Slots;
+    size_t Count = 0;
+};
 
 struct TBucket {
     std::unique_ptr<TVarInfo> Root;
@@ -17,15 +81,15 @@ struct TBucket {
 
 struct TIdentTable {
     std::array<TBucket, IdentBucketCount> Buckets;
-    std::unordered_map<std::string_view, TVarInfo*> Lookup;
+    TNameIndex Lookup;
+    // Every node by its Index.
+    std::vector<TVarInfo*> ByIndex;
     // Nodes that gained an info since the last reset (may repeat).
     std::vector<TVarInfo*> WithInfo;
 };
 
-TIdentTable& Table() {
-    static TIdentTable table;
-    return table;
-}
+TIdentTable TheTable;
+TIdentTable& Table() { return TheTable; }
 
 }  // namespace
 
@@ -45,13 +109,15 @@ void InitIdentTable() {
         b.Root.reset();  // normally empty already: the table was freed or never filled
         b.Order.clear();
     }
-    t.Lookup.clear();
+    t.Lookup.Clear();
+    t.ByIndex.clear();
     t.WithInfo.clear();
 }
 
 void FreeIdentTable() {
     TIdentTable& t = Table();
-    t.Lookup.clear();
+    t.Lookup.Clear();
+    t.ByIndex.clear();
     t.WithInfo.clear();
     for (TBucket& b : t.Buckets) {
         b.Order.clear();
@@ -69,7 +135,8 @@ void NoteIdentInfo(TVarInfo* node) { Table().WithInfo.push_back(node); }
 
 TVarInfo* AddIdent(std::string_view name) {
     TIdentTable& t = Table();
-    if (auto it = t.Lookup.find(name); it != t.Lookup.end()) return it->second;
+    const uint64_t hash = TNameIndex::Hash(name);
+    if (TVarInfo* known = t.Lookup.Find(name, hash)) return known;
 
     TBucket& b = t.Buckets[IdentHash(name) - IdentHashMin];
     TVarInfo* node;
@@ -86,9 +153,13 @@ TVarInfo* AddIdent(std::string_view name) {
         node = slot.get();
     }
     b.Order.emplace(node->Name, node);
-    t.Lookup.emplace(node->Name, node);
+    t.Lookup.Add(node, hash);
+    node->Index = static_cast<int32_t>(t.ByIndex.size());
+    t.ByIndex.push_back(node);
     return node;
 }
+
+TVarInfo* IdentOfIndex(int32_t index) { return Table().ByIndex[static_cast<size_t>(index)]; }
 
 std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
                            std::string_view Skip2) {

@@ -6,6 +6,7 @@
 // names added in sorted order cost no walk along the degraded chain.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ void InitIdentTable();
 void FreeIdentTable();
 void ResetIdentInfo();
 TVarInfo* AddIdent(std::string_view name);
+// The node AddIdent numbered so, until the table is next freed.
+TVarInfo* IdentOfIndex(int32_t index);
 std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
                            std::string_view Skip2);
 

@@ -12,10 +12,14 @@
 #include <string_view>
 
 #include "LexType.h"
+#include "FncTree.h"
 #include "TblElem.h"
 
-// Packed to 21 bytes: a large program has tens of millions of lexemes,
-// and x86 reads the fields at any alignment.
+// Packed to 17 bytes: a large program has tens of millions of lexemes,
+// and x86 reads the fields at any alignment. The value is 32 bits: a
+// number, or the index of an identifier node or of a marker's text, which
+// the identifier table and the marker texts resolve. So a lexeme owns
+// nothing and moves as plain bytes.
 class __attribute__((packed)) TLexem {
 public:
     static TLexem CreateKind(TLexKind kind, int Offset, int Line, int Pos) {
@@ -23,7 +27,7 @@ public:
     }
     static TLexem CreateIdent(TVarInfo* info, int Offset, int Line, int Pos) {
         TLexem lexem(lkIdent, Offset, Line, Pos);
-        lexem.VarInfo = info;
+        lexem.SetVarInfo(info);
         return lexem;
     }
     static TLexem CreateNumber(int32_t value, int Offset, int Line, int Pos) {
@@ -33,20 +37,16 @@ public:
     }
     static TLexem CreateMarker(std::string_view text, int Offset, int Line, int Pos);
 
-    TLexem(TLexem&& other) noexcept
-        : VarInfo(other.VarInfo), Line(other.Line), Pos(other.Pos), Offset(other.Offset), Kind(other.Kind) {
-        if (Kind == lkMarker) other.MarkerText = nullptr;
-    }
-    TLexem& operator=(TLexem&&) = delete;
-    TLexem(const TLexem&) = delete;
-    ~TLexem() {
-        if (Kind == lkMarker) delete[] MarkerText;
-    }
+    // lkIdent: the identifier's node, from the identifier table.
+    TVarInfo* VarInfo() const { return IdentOfIndex(VarIndex); }
+    void SetVarInfo(TVarInfo* info) { VarIndex = info->Index; }
+    // lkMarker: the marker's text, NUL-terminated.
+    const char* MarkerText() const;
 
     union {
-        TVarInfo* VarInfo;   // lkIdent
-        int32_t ConstValue;  // lkNumber
-        char* MarkerText;    // lkMarker, owned, NUL-terminated
+        int32_t VarIndex;     // lkIdent
+        int32_t ConstValue;   // lkNumber
+        int32_t MarkerIndex;  // lkMarker
     };
     int Line;
     int Pos;
@@ -55,7 +55,7 @@ public:
 
     // A lexeme of the kind with no value yet.
     TLexem(TLexKind kind, int offset, int line, int pos)
-        : VarInfo(nullptr), Line(line), Pos(pos), Offset(offset), Kind(kind) {}
+        : VarIndex(0), Line(line), Pos(pos), Offset(offset), Kind(kind) {}
 };
 
 class TLexList {

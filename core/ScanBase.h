@@ -114,7 +114,7 @@ protected:
     // or through the current one at a line end.
     std::string_view Word() const { return Line.substr(MarkCol - 1, Col - MarkCol + (AtLineEnd ? 1 : 0)); }
     void EmitIdent() {
-        List.Add(lkIdent, MarkOffset, LineIndex, MarkCol).VarInfo = AddIdent(Word());
+        List.Add(lkIdent, MarkOffset, LineIndex, MarkCol).SetVarInfo(AddIdent(Word()));
         MarkHere();
     }
     // Throws rtl::EConvertError above 2147483647.

@@ -38,6 +38,9 @@ public:
     TAddVarInfo* GetInfo() const { return Info.get(); }
 
     const std::string Name;
+    // The node's number in the identifier table, by which lexemes name it;
+    // -1 for a node outside the table.
+    int32_t Index = -1;
     std::unique_ptr<TAddVarInfo> Info;
     std::unique_ptr<TVarInfo> Left;
     std::unique_ptr<TVarInfo> Right;

@@ -34,7 +34,7 @@ TAction TTriadBuilder::MakeOperand(TFrame& f, int slot, int child, int base, int
         if (TLexem* lex = OperandLexemOf(s)) {
             if (lex->Kind == lkIdent) {
                 if (!Allowed(*lex)) return Fail(lex);
-                op = TTriadArg::Ident(lex->VarInfo);
+                op = TTriadArg::Ident(lex->VarInfo());
             } else if (lex->Kind == lkNumber) {
                 op = TTriadArg::Number(lex->ConstValue);
             } else {
@@ -89,7 +89,7 @@ TAction TTriadBuilder::Assignment(TFrame& f) {
     if (f.Step == 0) {
         TLexem* target = f.Node->Child(0)->Lexem();
         if (target->Kind != lkIdent || !TargetAllowed(*target)) return Fail(target);
-        f.Op1 = TTriadArg::Ident(target->VarInfo);
+        f.Op1 = TTriadArg::Ident(target->VarInfo());
         f.Step = 1;
     }
     if (TAction a = MakeOperand(f, 2, 2, Length(), f.P1, 1); a != TAction::Next) return a;

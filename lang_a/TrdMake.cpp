@@ -136,7 +136,7 @@ TLexem* FirstUnusableName(TSymbol* root) {
         }
         TLexem* lexem = s->Lexem();
         if (lexem->Kind != lkIdent) continue;
-        TVarInfo* const info = lexem->VarInfo;
+        TVarInfo* const info = lexem->VarInfo();
         if (!seen.insert(info).second) continue;
         if (IsOutputWord(VarName(*lexem))) return lexem;
         auto [it, added] = spellings.try_emplace(LowerCase(VarName(*lexem)), info);
