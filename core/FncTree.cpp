@@ -82,8 +82,6 @@ struct TBucket {
 struct TIdentTable {
     std::array<TBucket, IdentBucketCount> Buckets;
     TNameIndex Lookup;
-    // Every node by its Index.
-    std::vector<TVarInfo*> ByIndex;
     // Nodes that gained an info since the last reset (may repeat).
     std::vector<TVarInfo*> WithInfo;
 };
@@ -92,6 +90,8 @@ TIdentTable TheTable;
 TIdentTable& Table() { return TheTable; }
 
 }  // namespace
+
+std::vector<TVarInfo*> IdentNodes;
 
 int IdentHash(std::string_view name) {
     assert(!name.empty() && "identifier names are never empty");
@@ -110,14 +110,14 @@ void InitIdentTable() {
         b.Order.clear();
     }
     t.Lookup.Clear();
-    t.ByIndex.clear();
+    IdentNodes.clear();
     t.WithInfo.clear();
 }
 
 void FreeIdentTable() {
     TIdentTable& t = Table();
     t.Lookup.Clear();
-    t.ByIndex.clear();
+    IdentNodes.clear();
     t.WithInfo.clear();
     for (TBucket& b : t.Buckets) {
         b.Order.clear();
@@ -154,12 +154,12 @@ TVarInfo* AddIdent(std::string_view name) {
     }
     b.Order.emplace(node->Name, node);
     t.Lookup.Add(node, hash);
-    node->Index = static_cast<int32_t>(t.ByIndex.size());
-    t.ByIndex.push_back(node);
+    node->Index = static_cast<int32_t>(IdentNodes.size());
+    IdentNodes.push_back(node);
     return node;
 }
 
-TVarInfo* IdentOfIndex(int32_t index) { return Table().ByIndex[static_cast<size_t>(index)]; }
+
 
 std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
                            std::string_view Skip2) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TblElem.h"
 
@@ -22,8 +23,9 @@ void InitIdentTable();
 void FreeIdentTable();
 void ResetIdentInfo();
 TVarInfo* AddIdent(std::string_view name);
-// The node AddIdent numbered so, until the table is next freed.
-TVarInfo* IdentOfIndex(int32_t index);
+// Every node of the table by its Index, until the table is next freed.
+extern std::vector<TVarInfo*> IdentNodes;
+inline TVarInfo* IdentOfIndex(int32_t index) { return IdentNodes[static_cast<size_t>(index)]; }
 std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
                            std::string_view Skip2);
 

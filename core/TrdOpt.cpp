@@ -22,8 +22,8 @@ bool IsConstArg(const TTriadArg& arg, const TTriadList& list, int32_t& value) {
     switch (arg.Kind) {
     case akNumber: value = arg.Value; return true;
     case akIdent:
-        if (!arg.Var->GetInfo()) return false;
-        value = arg.Var->GetInfo()->LoadValue(0);
+        if (!arg.Var()->GetInfo()) return false;
+        value = arg.Var()->GetInfo()->LoadValue(0);
         return true;
     case akTriad: {
         const TTriad& t = list.Triad(arg.Value);
@@ -50,9 +50,9 @@ void FoldConstants(TTriadList& list) {
         int32_t a, b;
         if (t.Kind == tdAssign) {
             if (IsConstArg(t.Arg(2), list, b))
-                StoreInfo<TConstInfo>(t.Arg(1).Var, b);
+                StoreInfo<TConstInfo>(t.Arg(1).Var(), b);
             else
-                t.Arg(1).Var->SetIdentInfo(nullptr);
+                t.Arg(1).Var()->SetIdentInfo(nullptr);
         } else if (IsOperationKind(t.Kind) && IsConstArg(t.Arg(1), list, a) &&
                    IsConstArg(t.Arg(2), list, b)) {
             TTriad folded(tdConst, TTriadArg::Number(CalcOperation(t.Kind, a, b)),
@@ -66,7 +66,7 @@ void FoldConstants(TTriadList& list) {
 int32_t ArgDependency(const TTriadList& list, const TTriadArg& arg) {
     switch (arg.Kind) {
     case akNumber: return 0;
-    case akIdent: return arg.Var->GetInfo() ? arg.Var->GetInfo()->LoadValue(0) : 0;
+    case akIdent: return arg.Var()->GetInfo() ? arg.Var()->GetInfo()->LoadValue(0) : 0;
     case akTriad: return list.Triad(arg.Value).Info;
     }
     return 0;
@@ -85,15 +85,14 @@ struct TOperationKey {
     TTriadKind Kind {};
     TArgKind Kind1 {}, Kind2 {};
     int32_t Dependency = 0;
-    uintptr_t Value1 = 0, Value2 = 0;
+    uint32_t Value1 = 0, Value2 = 0;
 
     TOperationKey() = default;
     TOperationKey(const TTriad& t, int32_t dependency)
         : Kind(t.Kind), Kind1(t.ArgKind(1)), Kind2(t.ArgKind(2)), Dependency(dependency),
           Value1(Word(t.Arg(1))), Value2(Word(t.Arg(2))) {}
-    static uintptr_t Word(const TTriadArg& a) {
-        return a.Kind == akIdent ? reinterpret_cast<uintptr_t>(a.Var)
-                                 : static_cast<uint32_t>(a.Value);
+    static uint32_t Word(const TTriadArg& a) {
+        return static_cast<uint32_t>(a.Kind == akIdent ? a.VarIndex : a.Value);
     }
     bool operator==(const TOperationKey&) const = default;
 };
@@ -181,7 +180,7 @@ void RemoveSameTriads(TTriadList& list) {
             if (target.Kind == tdSame) t.SetArgValue(j, target.ArgValue(1));
         }
         if (t.Kind == tdAssign) {
-            StoreInfo<TDepInfo>(t.Arg(1).Var, i + 1);
+            StoreInfo<TDepInfo>(t.Arg(1).Var(), i + 1);
         } else if (IsOperationKind(t.Kind)) {
             TriadDependency(list, t);
             const int k = first.FindOrAdd(i, stretch);

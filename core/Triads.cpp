@@ -5,11 +5,11 @@
 
 #include "SysUtils.h"
 
-static_assert(sizeof(TTriadArg) == 9 && sizeof(TTriad) == 24);
+static_assert(sizeof(TTriadArg) == 5 && sizeof(TTriad) == 16);
 
 bool ArgsEqual(const TTriadArg& x, const TTriadArg& y) {
     if (x.Kind != y.Kind) return false;
-    return x.Kind == akIdent ? x.Var == y.Var : x.Value == y.Value;
+    return x.Kind == akIdent ? x.VarIndex == y.VarIndex : x.Value == y.Value;
 }
 
 bool TTriad::IsEqual(const TTriad& other) const {
@@ -64,13 +64,13 @@ namespace {
 
 // The most characters an operand's text can take.
 size_t ArgTextBound(const TTriadArg& arg) {
-    return arg.Kind == akIdent ? arg.Var->Name.size() : 1 + rtl::IntCharsRoom;
+    return arg.Kind == akIdent ? arg.Var()->Name.size() : 1 + rtl::IntCharsRoom;
 }
 
 char* WriteArgText(char* at, const TTriadArg& arg) {
     switch (arg.Kind) {
     case akNumber: return rtl::IntToChars(at, arg.Value);
-    case akIdent: return std::copy(arg.Var->Name.begin(), arg.Var->Name.end(), at);
+    case akIdent: return std::copy(arg.Var()->Name.begin(), arg.Var()->Name.end(), at);
     case akTriad:
         *at++ = '^';
         return rtl::IntToChars(at, arg.Value + 1LL);

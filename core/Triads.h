@@ -10,31 +10,30 @@
 
 #include "PodArray.h"
 #include "StringList.h"
+#include "FncTree.h"
 #include "TblElem.h"
 #include "TrdType.h"
 
 enum TArgKind : uint8_t { akNumber = 0, akIdent = 1, akTriad = 2 };
 
-// Packed to 9 bytes, so that a triad takes 24: lists of millions of
+// Packed to 5 bytes, so that a triad takes 16: lists of millions of
 // triads are read in order, and x86 reads the fields at any alignment.
 // An operand is a number, a triad index or an identifier, never two of
-// them: Value and Var share their place, and only the one the kind names
-// is read.
+// them: it keeps one 32-bit value, an identifier by its Index in the
+// identifier table, and only the meaning the kind names is read.
 #pragma pack(push, 1)
 struct TTriadArg {
     TArgKind Kind = akNumber;
     union {
-        int32_t Value;            // akNumber: the number; akTriad: the index
-        TVarInfo* Var = nullptr;  // akIdent: the identifier
+        int32_t Value = 0;  // akNumber: the number; akTriad: the index
+        int32_t VarIndex;   // akIdent: the identifier's Index
     };
 
+    // akIdent: the identifier.
+    TVarInfo* Var() const { return IdentOfIndex(VarIndex); }
+
     static TTriadArg Number(int32_t value) { return Of(akNumber, value); }
-    static TTriadArg Ident(TVarInfo* var) {
-        TTriadArg arg;
-        arg.Kind = akIdent;
-        arg.Var = var;
-        return arg;
-    }
+    static TTriadArg Ident(TVarInfo* var) { return Of(akIdent, var->Index); }
     static TTriadArg Triad(int32_t index) { return Of(akTriad, index); }
 
 private:
@@ -61,12 +60,12 @@ public:
     void SetArgKind(int i, TArgKind kind) { Args[i - 1].Kind = kind; }
     int32_t ArgValue(int i) const { return Args[i - 1].Value; }
     void SetArgValue(int i, int32_t value) { Args[i - 1].Value = value; }
-    void SetArgVar(int i, TVarInfo* var) { Args[i - 1].Var = var; }
+    void SetArgVar(int i, TVarInfo* var) { Args[i - 1].VarIndex = var->Index; }
     void SetArg(int i, const TTriadArg& arg) { Args[i - 1] = arg; }
     // Same kind and equal operands; Info and IsJumpTarget do not count.
     bool IsEqual(const TTriad& other) const;
 
-    // Info first: with operands of 9 bytes, 24 bytes a triad and no gaps.
+    // Info first: with operands of 5 bytes, 16 bytes a triad and no gaps.
     int32_t Info = 0;
     TTriadArg Args[2];
     TTriadKind Kind;

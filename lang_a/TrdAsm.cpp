@@ -77,7 +77,7 @@ std::string_view OperandText(int i, const TTriadList& list, int j, char* room) {
     const TTriadArg& arg = list.Triad(i).Arg(j);
     switch (arg.Kind) {
     case akNumber: return NumberText(arg.Value, room);
-    case akIdent: return arg.Var->Name == "CompileTest" ? std::string_view("Result") : arg.Var->Name;
+    case akIdent: return arg.Var()->Name == "CompileTest" ? std::string_view("Result") : arg.Var()->Name;
     case akTriad: {
         const int c = arg.Value;
         if (c == i - 1) return {};
@@ -266,7 +266,7 @@ void TGenerator::GenAssign(int i) {
         const TText load = LoadEax(eax, t);
         if (!load.Empty()) Add(load);
     }
-    std::string_view target = List.Triad(i).Arg(1).Var->Name;
+    std::string_view target = List.Triad(i).Arg(1).Var()->Name;
     if (target == "CompileTest") target = "Result";
     Add({"\tmov\t", target, ",eax"}, i, t);
 }

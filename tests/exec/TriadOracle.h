@@ -23,7 +23,7 @@ inline std::optional<int32_t> RunTriads(const TTriadList& list, int32_t input,
         switch (a.Kind) {
         case akNumber: return a.Value;
         case akIdent: {
-            auto it = vars.find(a.Var);
+            auto it = vars.find(a.Var());
             if (it != vars.end()) return it->second;
             unassigned = true;
             return 0;
@@ -40,7 +40,7 @@ inline std::optional<int32_t> RunTriads(const TTriadList& list, int32_t input,
         case tdIf: pc = value(t.Arg(1)) == 0 ? t.ArgValue(2) : pc + 1; break;
         case tdJump: pc = t.ArgValue(2); break;
         case tdAssign:
-            results[pc] = vars[t.Arg(1).Var] = value(t.Arg(2));
+            results[pc] = vars[t.Arg(1).Var()] = value(t.Arg(2));
             ++pc;
             break;
         case tdNop:
