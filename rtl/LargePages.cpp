@@ -1,16 +1,67 @@
 #include "LargePages.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace rtl {
 
+namespace {
+
+constexpr const char* kTunables =
+    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=4294967295";
+
+}  // namespace
+
 void UseLargePages(char** argv) {
     if (std::getenv("GLIBC_TUNABLES")) return;
-    const char* tunables =
-        "glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=4294967295";
-    if (setenv("GLIBC_TUNABLES", tunables, 1) != 0) return;
+    if (setenv("GLIBC_TUNABLES", kTunables, 1) != 0) return;
     execv("/proc/self/exe", argv);
+}
+
+bool LargePagesInUse() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    return tunables && std::strcmp(tunables, kTunables) == 0;
+}
+
+THeapPrefault::THeapPrefault(size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    if (bytes == 0 || !LargePagesInUse()) return;
+    // Never more than a quarter of the machine's memory.
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0 && bytes > static_cast<size_t>(pages) / 4 * static_cast<size_t>(pageSize))
+        bytes = static_cast<size_t>(pages) / 4 * static_cast<size_t>(pageSize);
+    // Every block comes from the heap and nothing freed goes back to the
+    // system: a block taken and freed at once leaves its pages mapped at
+    // the top of the heap, untouched, where the next blocks will come from.
+    void* block = std::malloc(bytes);
+    if (!block) return;
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    std::free(block);
+    constexpr uintptr_t kStep = uintptr_t{8} << 20;
+    constexpr uintptr_t kPage = uintptr_t{2} << 20;
+    const uintptr_t begin = (start + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (start + bytes) & ~(kPage - 1);
+    if (end <= begin) return;
+    // Asking for the pages neither reads nor writes them, so the program
+    // may already use them: the system only backs them ahead of time.
+    Worker = std::thread([this, begin, end] {
+        for (uintptr_t at = begin; at < end && !Stop.load(std::memory_order_relaxed); at += kStep) {
+            const size_t length = end - at < kStep ? end - at : kStep;
+            if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0) return;
+        }
+    });
+#else
+    (void)bytes;
+#endif
+}
+
+THeapPrefault::~THeapPrefault() {
+    Stop.store(true, std::memory_order_relaxed);
+    if (Worker.joinable()) Worker.join();
 }
 
 }  // namespace rtl

@@ -2,6 +2,10 @@
 // and keep what the program frees for its own later use.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <thread>
+
 namespace rtl {
 
 // The compiler's passes touch hundreds of megabytes on large programs, and
@@ -15,5 +19,24 @@ namespace rtl {
 // something about them. Call it first thing in main; when
 // the new start fails, the program simply goes on.
 void UseLargePages(char** argv);
+// Whether this start of the program runs with those tunables.
+bool LargePagesInUse();
+
+// A large compilation spends much of its time waiting for the system to
+// clear fresh pages. With large pages in use, this has a thread of its own
+// fault in the pages of the next bytes the heap will hand out, on another
+// processor, while the compiler goes on; otherwise it does nothing. The
+// destructor stops the thread and waits for it.
+class THeapPrefault {
+public:
+    explicit THeapPrefault(size_t bytes);
+    ~THeapPrefault();
+    THeapPrefault(const THeapPrefault&) = delete;
+    THeapPrefault& operator=(const THeapPrefault&) = delete;
+
+private:
+    std::atomic<bool> Stop{false};
+    std::thread Worker;
+};
 
 }  // namespace rtl

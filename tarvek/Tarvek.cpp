@@ -22,12 +22,19 @@ namespace {
 
 enum TExitCode { ExitDone = 0, ExitCompileError = 1, ExitFileError = 2 };
 
+// The size of the source file, 0 when it is no regular file.
+size_t SourceSize(const char* name) {
+    struct stat info {};
+    return ::stat(name, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+}
+
 // A source under a megabyte compiles in less time than a second start of
 // the program takes, which is what large pages cost.
-bool SmallSource(const char* name) {
-    struct stat info {};
-    return ::stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < (1 << 20);
-}
+constexpr size_t kLargeSource = size_t{1} << 20;
+
+// About the heap a compilation takes for each byte of source: lexemes,
+// tree and triads of a program of plain statements.
+constexpr size_t kHeapPerSourceByte = 10;
 
 std::string ProgramPath(const char* argv0) {
     char path[PATH_MAX];
@@ -66,12 +73,14 @@ int RunWindow(int argc, char** argv, const std::string& path) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !SmallSource(argv[1])) rtl::UseLargePages(argv);
+    const size_t sourceSize = argc < 2 ? 0 : SourceSize(argv[1]);
+    if (argc < 2 || sourceSize >= kLargeSource) rtl::UseLargePages(argv);
     if (argc < 2) return RunWindow(argc, argv, ProgramPath(argv[0]));
 
     std::vector<std::string> params{ProgramPath(argv[0])};
     for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
     ui::TConsoleMessages messages;
+    rtl::THeapPrefault prefault(sourceSize >= kLargeSource ? sourceSize * kHeapPerSourceByte : 0);
     TTarvekForm form(params, messages);
     try {
         form.FormCreate();
