@@ -62,6 +62,15 @@ void TTriadList::DeleteTriadsOfKind(TTriadKind kind) {
 
 namespace {
 
+// The kinds' names with their lengths, measured once.
+struct TKindNames {
+    std::string_view Of[TriadKindCount];
+    TKindNames() {
+        for (int k = 0; k < TriadKindCount; ++k) Of[k] = TriadKindNames[k];
+    }
+};
+const TKindNames KindNames;
+
 // The most characters an operand's text can take.
 size_t ArgTextBound(const TTriadArg& arg) {
     return arg.Kind == akIdent ? arg.Var()->Name.size() : 1 + rtl::IntCharsRoom;
@@ -96,12 +105,12 @@ void AppendArgText(std::string& out, const TTriadArg& arg) {
 }
 
 size_t TriadTextBound(const TTriad& triad) {
-    return rtl::IntCharsRoom + 2 + std::string_view(TriadKindNames[triad.Kind]).size() + 2 + ArgTextBound(triad.Args[0]) + 2 +
+    return rtl::IntCharsRoom + 2 + KindNames.Of[triad.Kind].size() + 2 + ArgTextBound(triad.Args[0]) + 2 +
            ArgTextBound(triad.Args[1]) + 1;
 }
 
 char* WriteTriadText(char* at, const TTriad& triad, int index) {
-    const std::string_view kind = TriadKindNames[triad.Kind];
+    const std::string_view kind = KindNames.Of[triad.Kind];
     at = rtl::IntToChars(at, index + 1LL);
     *at++ = ':';
     *at++ = '\t';

@@ -77,7 +77,7 @@ std::string_view OperandText(int i, const TTriadList& list, int j, char* room) {
     const TTriadArg& arg = list.Triad(i).Arg(j);
     switch (arg.Kind) {
     case akNumber: return NumberText(arg.Value, room);
-    case akIdent: return arg.Var()->Name == "CompileTest" ? std::string_view("Result") : arg.Var()->Name;
+    case akIdent: return std::string_view(arg.Var()->Name) == "CompileTest" ? std::string_view("Result") : arg.Var()->Name;
     case akTriad: {
         const int c = arg.Value;
         if (c == i - 1) return {};

@@ -25,10 +25,11 @@ const TTriadArg kOne = TTriadArg::Number(1);
 const TTriadArg kPlaceholder = TTriadArg::Triad(0);
 
 // "Result" is the function's result variable: never a value.
-bool OperandAllowed(const TLexem& identifier) { return VarName(identifier) != "Result"; }
+bool OperandAllowed(const TLexem& identifier) { return VarName(identifier) != std::string_view("Result"); }
 // "InpVar" is the function's parameter: read only.
 bool TargetAllowed(const TLexem& target) {
-    return VarName(target) != "InpVar" && VarName(target) != "Result";
+    const std::string_view name = VarName(target);
+    return name != "InpVar" && name != "Result";
 }
 
 // One step of the node's translation. Returns Call to have a child
