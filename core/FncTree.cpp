@@ -125,9 +125,14 @@ void FreeIdentTable() {
     }
 }
 
-void ResetIdentInfo() {
+void ResetIdentInfo(std::vector<std::unique_ptr<TAddVarInfo>>* spare) {
     TIdentTable& t = Table();
-    for (TVarInfo* node : t.WithInfo) node->Info.reset();
+    for (TVarInfo* node : t.WithInfo) {
+        if (spare && node->Info)
+            spare->push_back(std::move(node->Info));
+        else
+            node->Info.reset();
+    }
     t.WithInfo.clear();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,8 @@ int IdentHash(std::string_view name);
 
 void InitIdentTable();
 void FreeIdentTable();
-void ResetIdentInfo();
+// Frees every node's info, or moves it to spare for reuse.
+void ResetIdentInfo(std::vector<std::unique_ptr<TAddVarInfo>>* spare = nullptr);
 TVarInfo* AddIdent(std::string_view name);
 // Every node of the table by its Index, until the table is next freed.
 extern std::vector<TVarInfo*> IdentNodes;

@@ -7,14 +7,23 @@
 #include "TrdCalc.h"
 
 namespace {
+// Infos a pass made and forgot at a jump target, to be used again.
+using TSpareInfos = std::vector<std::unique_ptr<TAddVarInfo>>;
+
 // Within one pass every info is of the pass's own kind, so an identifier
-// that has one takes the new value into it instead of a new object.
+// that has one takes the new value into it instead of a new object, and
+// so does a spare one.
 template <class TInfo>
-void StoreInfo(TVarInfo* var, int32_t value) {
-    if (TAddVarInfo* info = var->GetInfo())
+void StoreInfo(TVarInfo* var, int32_t value, TSpareInfos& spare) {
+    if (TAddVarInfo* info = var->GetInfo()) {
         info->StoreValue(0, value);
-    else
+    } else if (!spare.empty()) {
+        spare.back()->StoreValue(0, value);
+        var->SetIdentInfo(std::move(spare.back()));
+        spare.pop_back();
+    } else {
         var->SetIdentInfo(std::make_unique<TInfo>(value));
+    }
 }
 }  // namespace
 
@@ -37,6 +46,7 @@ bool IsConstArg(const TTriadArg& arg, const TTriadList& list, int32_t& value) {
 
 void FoldConstants(TTriadList& list) {
     ResetIdentInfo();
+    TSpareInfos spare;
     const int count = list.Count();
     for (int i = 0; i < count; ++i) {
         TTriad& t = list.Triad(i);
@@ -45,12 +55,12 @@ void FoldConstants(TTriadList& list) {
             const TTriad& source = list.Triad(t.ArgValue(j));
             if (source.Kind == tdConst) t.SetArg(j, TTriadArg::Number(source.ArgValue(1)));
         }
-        if (t.IsJumpTarget) ResetIdentInfo();
+        if (t.IsJumpTarget) ResetIdentInfo(&spare);
 
         int32_t a, b;
         if (t.Kind == tdAssign) {
             if (IsConstArg(t.Arg(2), list, b))
-                StoreInfo<TConstInfo>(t.Arg(1).Var(), b);
+                StoreInfo<TConstInfo>(t.Arg(1).Var(), b, spare);
             else
                 t.Arg(1).Var()->SetIdentInfo(nullptr);
         } else if (IsOperationKind(t.Kind) && IsConstArg(t.Arg(1), list, a) &&
@@ -157,6 +167,7 @@ private:
 
 void RemoveSameTriads(TTriadList& list) {
     ResetIdentInfo();
+    TSpareInfos spare;
     // A stretch begins at the first triad and at every jump target; the
     // table needs room for the operations of the longest one.
     const int count = list.Count();
@@ -171,7 +182,7 @@ void RemoveSameTriads(TTriadList& list) {
     for (int i = 0; i < count; ++i) {
         TTriad& t = list.Triad(i);
         if (t.IsJumpTarget) {
-            ResetIdentInfo();
+            ResetIdentInfo(&spare);
             stretch = i;
         }
         for (int j = 1; j <= 2; ++j) {
@@ -180,7 +191,7 @@ void RemoveSameTriads(TTriadList& list) {
             if (target.Kind == tdSame) t.SetArgValue(j, target.ArgValue(1));
         }
         if (t.Kind == tdAssign) {
-            StoreInfo<TDepInfo>(t.Arg(1).Var(), i + 1);
+            StoreInfo<TDepInfo>(t.Arg(1).Var(), i + 1, spare);
         } else if (IsOperationKind(t.Kind)) {
             TriadDependency(list, t);
             const int k = first.FindOrAdd(i, stretch);
