@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,9 @@ public:
     explicit TScanBase(TLexList& list) : List(list) {}
 
     // Scans the lines; returns 0 or the line number (from 1) of the error,
-    // with the error marker inserted at index 0 of the list.
-    int Run(const rtl::TStringList& lines) {
+    // with the error marker inserted at index 0 of the list, or, given
+    // somewhere to keep it, left there for the caller to insert.
+    int Run(const rtl::TStringList& lines, std::optional<TLexem>* marker = nullptr) {
         TAutomaton& self = static_cast<TAutomaton&>(*this);
         for (LineIndex = 0; LineIndex < lines.Count(); ++LineIndex) {
             Line = lines[LineIndex];
@@ -74,7 +76,7 @@ public:
                 }
                 if (self.Failed()) {
                     static const std::string text = rtl::Utf8ToCp1251("Недопустимая лексема");
-                    List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, LineIndex, Col - MarkCol + 1));
+                    PlaceMarker(TLexem::CreateMarker(text, MarkOffset, LineIndex, Col - MarkCol + 1), marker);
                     return LineIndex + 1;
                 }
             }
@@ -83,8 +85,8 @@ public:
         if (self.InComment()) {
             // The mark stays on the brace that opened the comment.
             static const std::string text = rtl::Utf8ToCp1251("Незакрытый комментарий");
-            List.InsertFirst(TLexem::CreateMarker(text, MarkOffset, lines.Count() - 1,
-                                                  static_cast<int>(Counter - MarkOffset)));
+            PlaceMarker(TLexem::CreateMarker(text, MarkOffset, lines.Count() - 1, static_cast<int>(Counter - MarkOffset)),
+                        marker);
             return lines.Count();
         }
         return 0;
@@ -96,6 +98,12 @@ public:
     const char* Unchanged(const char* at, const char*) const { return at; }
 
 protected:
+    void PlaceMarker(const TLexem& lexem, std::optional<TLexem>* keep) {
+        if (keep)
+            keep->emplace(lexem);
+        else
+            List.InsertFirst(lexem);
+    }
     void MarkHere() {
         MarkCol = Col;
         MarkOffset = static_cast<int>(Counter - 1);

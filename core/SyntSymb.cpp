@@ -147,7 +147,21 @@ bool TSymbStack::ReduceHandle() {
     return true;
 }
 
-TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
+namespace {
+
+// The lexemes of a finished list, in order.
+class TListCursor {
+public:
+    explicit TListCursor(TLexList& list) : List(list) {}
+    TLexem* Next() { return Pos < List.Count() ? &List.GetLexem(Pos++) : nullptr; }
+
+private:
+    TLexList& List;
+    int Pos = 0;
+};
+
+template <class TInput>
+TSymbol* Parse(TInput& source, TLexList& list, TSymbStack& stack) {
     static const std::string startText = rtl::Utf8ToCp1251("Начало файла");
     stack.StartMarker.emplace(TLexem::CreateMarker(startText, 0, 0, 0));
     stack.PushLexem(*stack.StartMarker);
@@ -157,7 +171,7 @@ TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
         s->SetTerminal(&lexem);
         return s;
     };
-    for (auto next = list.begin(); next != list.end();) {
+    for (TLexem* next = source.Next(); next;) {
         TLexem& lexem = *next;
         const TLexKind top = stack.TopTerminal()->Kind;
         const TLexKind input = lexem.Kind;
@@ -165,7 +179,7 @@ TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
         char relation = AdjustRelation(stack.Relation(top, input), top, input, stack);
         if (relation == '<' || relation == '=') {
             stack.PushLexem(lexem);
-            ++next;
+            next = source.Next();
         } else if (relation == '>') {
             if (!stack.ReduceHandle()) return errorAt(lexem);
         } else {
@@ -174,4 +188,15 @@ TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
     }
     if (stack.Count() == 2 && stack.Symbol(1)->SymbKind() == skNonterminal) return stack.Symbol(1);
     return errorAt(list.GetLexem(list.Count() - 1));
+}
+
+}  // namespace
+
+TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
+    TListCursor input(list);
+    return Parse(input, list, stack);
+}
+
+TSymbol* ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack) {
+    return Parse(input, list, stack);
 }

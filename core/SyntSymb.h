@@ -116,3 +116,6 @@ private:
 // nonterminal left on the stack, or on a syntax error a new terminal symbol
 // for the offending lexeme that the caller owns and deletes.
 TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack);
+// The same, reading the list as another thread writes it; the list must be
+// finished before the parse may read its last lexeme.
+TSymbol* ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack);

@@ -12,7 +12,8 @@ namespace rtl {
 namespace {
 
 constexpr const char* kTunables =
-    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=4294967295";
+    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=4294967295:"
+    "glibc.malloc.arena_max=1";
 
 }  // namespace
 

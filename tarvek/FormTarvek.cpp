@@ -1,10 +1,13 @@
 #include "FormTarvek.h"
 
+#include <optional>
+
 #include "Cp1251.h"
 #include "FncTree.h"
 #include "LexAuto.h"
 #include "Messages.h"
 #include "OutputProgram.h"
+#include "ScanParse.h"
 #include "SysUtils.h"
 #include "TrdAsm.h"
 #include "TrdMake.h"
@@ -173,19 +176,25 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
         return crFileError;
     }
 
-    // A constant above 2147483647 throws here and leaves to the caller.
-    if (int line = ScanSource(ListIdents.Lines, *LexList); line != 0) {
+    // The parser follows the scanner on a second thread. A constant above
+    // 2147483647 throws here and leaves to the caller.
+    const TScanParse scanned = ScanAndParse(
+        ListIdents.Lines, *LexList, *SymbStack,
+        [](const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker) {
+            return ScanSource(lines, list, marker);
+        },
+        TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(ListIdents.TextLength()),
+                             ListIdents.Lines.Count() - 1, 0));
+    if (const int line = scanned.ErrorLine; line != 0) {
         const TLexem& marker = LexList->GetLexem(0);
         ReportError(ErrorLogFile, rtl::Format(msg::BadLexeme(), {LexemText(marker), line}),
                     marker.Offset, marker.Pos);
         return crLexError;
     }
-    LexList->Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(ListIdents.TextLength()),
-                                      ListIdents.Lines.Count() - 1, 0));
     // A batch run never shows the source again: the lexemes keep its places.
     if (!ShowStages) ListIdents.Clear();
 
-    Root = ParseLexemes(*LexList, *SymbStack);
+    Root = scanned.Root;
     if (Root->SymbKind() == skTerminal) {
         const TLexem& at = *Root->Lexem();
         ReportError(ErrorLogFile, rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}), at.Offset, 0);

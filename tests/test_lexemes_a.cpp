@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "Cp1251.h"
 #include "FncTree.h"
 #include "LexElem.h"
@@ -45,4 +48,44 @@ TEST(LexType, KindTextsAndNames) {
     EXPECT_EQ(LexKindName(lkIdent), Win("Переменная"));
     EXPECT_EQ(LexKindName(lkNumber), Win("Константа"));
     EXPECT_EQ(LexKindName(lkSemicolon), Win("Разделитель"));
+}
+
+// Lexemes keep their places while the list grows at either end, across
+// many chunks, and a follower on another thread reads each once, in order.
+TEST(LexElem, ListGrowsAtBothEndsAndCanBeFollowed) {
+    const int n = 20000;
+    TLexList list;
+    std::vector<int32_t> seen;
+    std::thread follower([&] {
+        TLexFollower input(list);
+        while (TLexem* l = input.Next()) seen.push_back(l->ConstValue);
+    });
+    TLexem* early = nullptr;
+    for (int i = 0; i < n; ++i) {
+        TLexem& l = list.Add(lkNumber, i, 0, i + 1);
+        l.ConstValue = i;
+        if (i == 100) early = &l;
+    }
+    list.Finish();
+    follower.join();
+    ASSERT_EQ(seen.size(), size_t{n});
+    for (int i = 0; i < n; ++i) ASSERT_EQ(seen[i], i);
+
+    list.InsertFirst(TLexem::CreateNumber(-1, 0, 0, 0));
+    list.InsertFirst(TLexem::CreateNumber(-2, 0, 0, 0));
+    ASSERT_EQ(list.Count(), n + 2);
+    EXPECT_EQ(list.GetLexem(0).ConstValue, -2);
+    EXPECT_EQ(list.GetLexem(1).ConstValue, -1);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(list.GetLexem(i + 2).ConstValue, i);
+    EXPECT_EQ(&list.GetLexem(102), early);
+    EXPECT_EQ(early->Offset, 100);
+    list.Add(lkSemicolon, 0, 0, 0);
+    EXPECT_EQ(list.GetLexem(n + 2).Kind, lkSemicolon);
+    EXPECT_THROW(list.GetLexem(n + 3), std::out_of_range);
+    EXPECT_THROW(list.GetLexem(-1), std::out_of_range);
+
+    list.Clear();
+    TLexFollower none(list);
+    list.Finish();
+    EXPECT_EQ(none.Next(), nullptr);
 }

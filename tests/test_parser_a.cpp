@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PipelineA.h"
+#include "ScanParse.h"
+#include "ScanRows.h"
+#include "SysUtils.h"
 
 namespace {
 
@@ -127,4 +130,95 @@ TEST_F(ParserA, DeepShapesParseAndTranslateWithoutRecursion) {
         ASSERT_TRUE(compiled->Built()) << c.Source.substr(0, 40) << " " << compiled->ErrorAt();
         EXPECT_EQ(compiled->Triads.Count(), c.Triads) << c.Source.substr(0, 40);
     }
+}
+
+namespace {
+
+// What a scan and a parse leave: the error line, the lexeme rows, and the
+// tree or the lexeme of the syntax error.
+struct TScanParseOutcome {
+    int ErrorLine = 0;
+    std::vector<std::string> Rows;
+    std::vector<std::string> Tree;
+    std::string ErrorLexeme;
+    bool operator==(const TScanParseOutcome&) const = default;
+};
+
+TScanParseOutcome Outcome(int line, TSymbol* root, const TLexList& list) {
+    TScanParseOutcome o{line, LexemeRows(list), {}, ""};
+    if (!root) return o;
+    if (root->SymbKind() == skNonterminal) {
+        o.Tree = TreeLines(*root);
+    } else {
+        const TLexem& at = *root->Lexem();
+        o.ErrorLexeme = LexemText(at) + " " + std::to_string(at.Line) + " " + std::to_string(at.Pos);
+        delete root;
+    }
+    return o;
+}
+
+TLexem EndMarkerOf(const rtl::TStringList& source) {
+    return TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(source.TextLength()), source.Count() - 1, 0);
+}
+
+TScanParseOutcome OneAfterTheOther(const rtl::TStringList& source) {
+    TLexList list;
+    TSymbStack stack;
+    const int line = ScanSource(source, list);
+    if (line != 0) return Outcome(line, nullptr, list);
+    list.Add(EndMarkerOf(source));
+    return Outcome(0, ParseLexemes(list, stack), list);
+}
+
+TScanParseOutcome Alongside(const rtl::TStringList& source, TSymbStack& stack) {
+    TLexList list;
+    const TScanParse r = ScanAndParse(
+        source, list, stack,
+        [](const rtl::TStringList& lines, TLexList& l, std::optional<TLexem>& marker) {
+            return ScanSource(lines, l, marker);
+        },
+        EndMarkerOf(source));
+    return Outcome(r.ErrorLine, r.Root, list);
+}
+
+}  // namespace
+
+// The parser that follows the scanner on a second thread ends with what a
+// scan and then a parse give, over many chunks of lexemes and with errors
+// early and late.
+TEST_F(ParserA, ParsingAlongsideTheScanGivesTheSameResults) {
+    const std::string body = Repeat("x := (a + 1) - b; if (a < b) x := -a else begin y := 2 end; ", 800);
+    const std::string cases[] = {
+        "prog x := 1 end.",
+        "prog " + body + "x := 1 end.",
+        "prog x := ; " + body + "x := 1 end.",
+        "prog " + body + "x := 1 end. x",
+        "prog " + body + "x := 1 # end.",
+        "prog # " + body,
+        "prog " + body + "x := 1 { open",
+        "prog " + body,
+        "",
+    };
+    for (const std::string& text : cases) {
+        rtl::TStringList source;
+        source.SetText(text);
+        TSymbStack stack;
+        const TScanParseOutcome expected = OneAfterTheOther(source);
+        const TScanParseOutcome got = Alongside(source, stack);
+        EXPECT_EQ(got.ErrorLine, expected.ErrorLine) << text.substr(0, 60);
+        EXPECT_EQ(got.Rows, expected.Rows) << text.substr(0, 60);
+        EXPECT_EQ(got.Tree, expected.Tree) << text.substr(0, 60);
+        EXPECT_EQ(got.ErrorLexeme, expected.ErrorLexeme) << text.substr(0, 60);
+        if (expected.ErrorLine != 0) {
+            EXPECT_EQ(stack.Count(), 0) << "the parse of a failed scan is dropped";
+        }
+    }
+}
+
+TEST_F(ParserA, ParsingAlongsideTheScanPassesOnItsException) {
+    rtl::TStringList source;
+    source.SetText("prog " + Repeat("x := 1; ", 3000) + "x := 2147483648 end.");
+    TSymbStack stack;
+    EXPECT_THROW(Alongside(source, stack), rtl::EConvertError);
+    EXPECT_EQ(stack.Count(), 0);
 }
