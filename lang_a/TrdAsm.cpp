@@ -118,7 +118,8 @@ public:
         : List(list), Lines(lines), Optimise(optimise), SpillBytes(spillBytes), Spill(spill) {
         if (Lines.Count() > 0) Holds = Lines.Object(Lines.Count() - 1);
     }
-    void Run();
+    // The commands of triads first up to last.
+    void Run(int first, int last);
 
 private:
     TEaxState ReadState() const;
@@ -286,8 +287,8 @@ void TGenerator::GenIf(int i) {
     Add({"@F", here, ":"});
 }
 
-void TGenerator::Run() {
-    for (int i = 0; i < List.Count(); ++i) {
+void TGenerator::Run(int first, int last) {
+    for (int i = first; i < last; ++i) {
         const TTriad& t = List.Triad(i);
         if (t.IsJumpTarget) Add({"@M", NumberText(i + 1LL, Room1), ":"});
         switch (t.Kind) {
@@ -350,11 +351,23 @@ std::string AsmOperand(int i, const TTriadList& list, int j) {
 }
 
 int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise) {
-    TGenerator(list, lines, optimise).Run();
+    TGenerator(list, lines, optimise).Run(0, list.Count());
     return lines.Count();
 }
 
 void GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise,
                  size_t spillBytes, const TSpill& spill) {
-    TGenerator(list, lines, optimise, spillBytes, &spill).Run();
+    TGenerator(list, lines, optimise, spillBytes, &spill).Run(0, list.Count());
+}
+
+void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
+                 size_t spillBytes, const TSpill& spill) {
+    TGenerator(list, lines, optimise, spillBytes, &spill).Run(first, last);
+}
+
+int MiddleJumpTarget(const TTriadList& list) {
+    const int count = list.Count();
+    for (int i = count / 2; i < count; ++i)
+        if (list.Triad(i).IsJumpTarget) return i;
+    return count;
 }

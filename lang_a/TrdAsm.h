@@ -32,3 +32,13 @@ int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise);
 using TSpill = std::function<void(std::string_view bytes)>;
 void GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise,
                  size_t spillBytes, const TSpill& spill);
+
+// The same for the triads from first up to last. A jump target's commands
+// begin with its label, and nothing after the label depends on what came
+// before it: so the commands of ranges that begin at jump targets may be
+// made apart, even at the same time, and joined in order.
+void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
+                 size_t spillBytes, const TSpill& spill);
+// The first jump target in the second half of the list, or Count() if
+// there is none.
+int MiddleJumpTarget(const TTriadList& list);

@@ -1,6 +1,10 @@
 #include "OutputProgram.h"
 
+#include <exception>
+#include <string>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "Cp1251.h"
 #include "FileWriter.h"
@@ -15,6 +19,8 @@ constexpr const char* kFunctionName = "CompileTest";
 constexpr const char* kParameterName = "InpVar";
 constexpr const char* kTypeName = "integer";
 constexpr const char* kTempPrefix = "_Tmp";
+// Below this many triads a second thread costs more than it saves.
+constexpr int kSplitTriads = 100000;
 
 // The names of the var section: each once, ignoring case, and none that
 // the program cannot carry (the table keeps the names of every earlier
@@ -92,12 +98,43 @@ rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optim
 
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                        const std::string& fileName) {
-    // A few megabytes at a time: the program is never whole in memory.
+    // A few megabytes at a time: the first half of the program is never
+    // whole in memory.
     constexpr size_t kSpillBytes = size_t{4} << 20;
+    // From a jump target on, the commands depend on nothing before it: a
+    // second thread makes those of the second half into memory meanwhile.
+    const int split = list.Count() >= kSplitTriads ? MiddleJumpTarget(list) : list.Count();
+    std::vector<std::string> second;  // its bytes, a piece at a time
+    std::exception_ptr secondFailure;
+    std::thread helper;
+    if (split < list.Count()) {
+        helper = std::thread([&] {
+            try {
+                rtl::TStringList lines;
+                GenerateAsm(list, split, list.Count(), lines, optimizeAsm, kSpillBytes,
+                            [&](std::string_view bytes) { second.emplace_back(bytes); });
+                second.emplace_back(lines.Bytes());
+            } catch (...) {
+                secondFailure = std::current_exception();
+            }
+        });
+    }
+    struct TJoin {
+        std::thread& Helper;
+        ~TJoin() {
+            if (Helper.joinable()) Helper.join();
+        }
+    } join{helper};
+
     rtl::TFileWriter file(fileName);
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateAsm(list, lines, optimizeAsm, kSpillBytes, [&](std::string_view bytes) { file.Write(bytes); });
+    GenerateAsm(list, 0, split, lines, optimizeAsm, kSpillBytes, [&](std::string_view bytes) { file.Write(bytes); });
+    file.Write(lines.Bytes());
+    if (helper.joinable()) helper.join();
+    if (secondFailure) std::rethrow_exception(secondFailure);
+    for (const std::string& piece : second) file.Write(piece);
+    lines.Clear();
     AddTail(lines);
     file.Write(lines.Bytes());
     file.Commit();

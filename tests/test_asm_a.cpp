@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "OutputProgram.h"
 #include "PipelineA.h"
 
 namespace {
@@ -219,6 +225,44 @@ TEST_F(AsmA, LogicWithConstantsAfterALoadSeesTheLoad) {
     EXPECT_TRUE((orLoad + 1)->starts_with("\tor\teax,0\t{ ")) << *(orLoad + 1);
 }
 
+// Commands made apart from every jump target on, and joined, are those of
+// one pass over the whole list.
+TEST_F(AsmA, CommandsFromAJumpTargetOnDependOnNothingBefore) {
+    const char* source =
+        "prog s := 0; i := 10; while (i > 0) do begin s := s + InpVar; i := i - 1 end; "
+        "if (s < 0) c := -1 else if (s = 0) c := 0 else c := 1; "
+        "x := a; y := a + 1; if (x < y) x := a else y := a; z := a + 1; CompileTest := x - y + c end.";
+    for (bool optimise : {false, true}) {
+        auto c = CompileA(source);
+        ASSERT_TRUE(c->Built());
+        AllocateTemps(c->Triads);
+        rtl::TStringList whole;
+        GenerateAsm(c->Triads, whole, optimise);
+        const int count = c->Triads.Count();
+        int targets = 0;
+        for (int split = 1; split < count; ++split) {
+            if (!c->Triads.Triad(split).IsJumpTarget) continue;
+            ++targets;
+            std::string joined;
+            auto keep = [&](std::string_view bytes) { joined += bytes; };
+            rtl::TStringList first, second;
+            GenerateAsm(c->Triads, 0, split, first, optimise, 40, keep);
+            joined += first.Bytes();
+            GenerateAsm(c->Triads, split, count, second, optimise, 40, keep);
+            joined += second.Bytes();
+            EXPECT_EQ(joined, whole.Bytes()) << optimise << " split at " << split;
+        }
+        EXPECT_GE(targets, 5);
+        const int middle = MiddleJumpTarget(c->Triads);
+        ASSERT_LT(middle, count);
+        EXPECT_TRUE(c->Triads.Triad(middle).IsJumpTarget);
+        EXPECT_GE(middle, count / 2);
+    }
+    auto straight = CompileA("prog x := a + b; y := x - 1 end.");
+    ASSERT_TRUE(straight->Built());
+    EXPECT_EQ(MiddleJumpTarget(straight->Triads), straight->Triads.Count()) << "no jump, no target";
+}
+
 TEST_F(AsmA, CommandsHandedOnAsTheyAreMadeAreTheSame) {
     // Loads, stores, short constants, labels and jumps: what the generator
     // reads back from the last line must survive every hand-over.
@@ -246,4 +290,29 @@ TEST_F(AsmA, CommandsHandedOnAsTheyAreMadeAreTheSame) {
             EXPECT_EQ(handed, "head\r\n" + std::string(whole.Bytes())) << optimise << " " << spillBytes;
         }
     }
+}
+
+// A program large enough that its second half is made on a second thread
+// is saved byte for byte as the whole program made in one pass.
+TEST_F(AsmA, SavedProgramMadeInTwoHalvesIsTheWholeProgram) {
+    std::string source = "prog ";
+    for (int i = 0; i < 20000; ++i)
+        source += "if (a < b) x := x + " + std::to_string(i % 7) + "; x := a; y := (a + 1) - (a + b); ";
+    source += "CompileTest := x end.";
+    auto c = CompileA(source);
+    ASSERT_TRUE(c->Built());
+    ASSERT_GT(c->Triads.Count(), 100000);
+    RemoveSameTriads(c->Triads);
+    const int temps = AllocateTemps(c->Triads);
+    const std::string file = ::testing::TempDir() + "halves_" + std::to_string(::getpid()) + ".asm";
+    for (bool optimise : {false, true}) {
+        SaveOutputProgram(c->Triads, temps, optimise, file);
+        std::ifstream in(file, std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const rtl::TStringList whole = OutputProgram(c->Triads, temps, optimise);
+        // Megabytes of text: a plain comparison keeps a failure readable.
+        EXPECT_TRUE(saved == whole.Bytes()) << optimise << ": " << saved.size() << " bytes saved, "
+                                            << whole.Bytes().size() << " made in one pass";
+    }
+    std::remove(file.c_str());
 }
