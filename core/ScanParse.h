@@ -1,7 +1,8 @@
 // Scanning and parsing at the same time: the parser runs on a thread of
 // its own and follows the scanner through the lexeme list a chunk behind.
 // The list, the tree and the result are exactly those of a scan, then
-// (when it succeeds) the end marker added and a parse.
+// (when it succeeds) the end marker added and a parse; on a machine with
+// one processor that is what it does.
 #pragma once
 
 #include <exception>
@@ -26,6 +27,16 @@ template <class TScan>
 TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStack& stack, TScan scan,
                         const TLexem& endMarker) {
     if (list.Count() != 0) throw std::logic_error("ScanAndParse: the lexeme list must start empty");
+    if (std::thread::hardware_concurrency() < 2) {
+        // One processor: the threads would only take turns.
+        std::optional<TLexem> marker;
+        if (const int line = scan(lines, list, marker); line != 0) {
+            list.InsertFirst(*marker);
+            return {line, nullptr};
+        }
+        list.Add(endMarker);
+        return {0, ParseLexemes(list, stack)};
+    }
     TSymbol* root = nullptr;
     std::exception_ptr parseFailure;
     std::thread parser([&] {

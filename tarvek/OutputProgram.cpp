@@ -103,7 +103,8 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     constexpr size_t kSpillBytes = size_t{4} << 20;
     // From a jump target on, the commands depend on nothing before it: a
     // second thread makes those of the second half into memory meanwhile.
-    const int split = list.Count() >= kSplitTriads ? MiddleJumpTarget(list) : list.Count();
+    const bool twoThreads = list.Count() >= kSplitTriads && std::thread::hardware_concurrency() >= 2;
+    const int split = twoThreads ? MiddleJumpTarget(list) : list.Count();
     std::vector<std::string> second;  // its bytes, a piece at a time
     std::exception_ptr secondFailure;
     std::thread helper;
