@@ -1,9 +1,6 @@
 #include "TrdMake.h"
 
-#include <algorithm>
-#include <exception>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -173,86 +170,12 @@ bool Before(const TLexem* a, const TLexem* b) {
 
 }  // namespace
 
-namespace {
-
-// Below this many statements a second thread costs more than it saves.
-constexpr size_t kHalvesStatements = 20000;
-
-TTriadBuilder Builder(TTriadList& list) {
-    return TTriadBuilder(list, Resume, OperandLexem, OperandAllowed, TargetAllowed);
-}
-
-// The statements of the program's outermost sequence in the order the
-// walk translates them; none when the body is no sequence.
-std::vector<TSymbol*> OuterStatements(TSymbol* root) {
-    std::vector<TSymbol*> items;
-    if (root->SymbKind() != skNonterminal || root->Rule() != rProgram) return items;
-    TSymbol* s = root->Child(1);
-    for (; s->SymbKind() == skNonterminal && s->Rule() == rSequence; s = s->Child(0)) items.push_back(s->Child(2));
-    if (items.empty()) return items;
-    items.push_back(s);
-    std::reverse(items.begin(), items.end());
-    return items;
-}
-
-// The walk translates the outer statements one after the other, each on
-// its own: so the second half may be translated on a second thread into a
-// list of its own, and its triads appended with their references moved.
-// The list is then the one a single walk makes, up to its first error.
-TLexem* TranslateInHalves(const std::vector<TSymbol*>& items, TTriadList& list) {
-    const size_t half = items.size() / 2;
-    TTriadList second;
-    TLexem* secondError = nullptr;
-    std::exception_ptr secondFailure;
-    std::thread helper([&] {
-        try {
-            TTriadBuilder builder = Builder(second);
-            for (size_t i = half; i < items.size() && !secondError; ++i) secondError = builder.Run(items[i]);
-        } catch (...) {
-            secondFailure = std::current_exception();
-        }
-    });
-    struct TJoin {
-        std::thread& Helper;
-        ~TJoin() {
-            if (Helper.joinable()) Helper.join();
-        }
-    } join{helper};
-
-    TTriadBuilder builder = Builder(list);
-    TLexem* error = nullptr;
-    for (size_t i = 0; i < half && !error; ++i) error = builder.Run(items[i]);
-    helper.join();
-    if (error) return error;
-    if (secondFailure) std::rethrow_exception(secondFailure);
-    const int offset = list.Count();
-    for (int i = 0; i < second.Count(); ++i) {
-        TTriad t = second.Triad(i);
-        for (int j = 1; j <= 2; ++j)
-            if (t.ArgKind(j) == akTriad) t.SetArgValue(j, t.ArgValue(j) + offset);
-        list.Add(t);
-    }
-    return secondError;
-}
-
-}  // namespace
-
-namespace {
-
-TLexem* Build(TSymbol* root, TTriadList& list, bool mayHalve) {
+TLexem* BuildTriads(TSymbol* root, TTriadList& list) {
+    TTriadBuilder builder(list, Resume, OperandLexem, OperandAllowed, TargetAllowed);
     TLexem* nameError = TableHasUnusableNames() ? FirstUnusableName(root) : nullptr;
-    const std::vector<TSymbol*> items = mayHalve ? OuterStatements(root) : std::vector<TSymbol*>{};
-    TLexem* error = items.size() >= kHalvesStatements && std::thread::hardware_concurrency() >= 2
-                        ? TranslateInHalves(items, list)
-                        : Builder(list).Run(root);
+    TLexem* error = builder.Run(root);
     if (nameError && (!error || Before(nameError, error))) error = nameError;
     if (error) return error;
     FinishTriads(list);
     return nullptr;
 }
-
-}  // namespace
-
-TLexem* BuildTriads(TSymbol* root, TTriadList& list) { return Build(root, list, true); }
-
-TLexem* BuildTriadsInOnePass(TSymbol* root, TTriadList& list) { return Build(root, list, false); }

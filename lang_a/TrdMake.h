@@ -15,11 +15,7 @@
 // and Result, an identifier is an error where the output program cannot
 // carry it: a word of its own there (ignoring case), or a name that
 // differs only in case from an earlier one.
-// A program of many statements has the second half of them translated on
-// a second thread meanwhile, with the same result.
 TLexem* BuildTriads(TSymbol* root, TTriadList& list);
-// The same in one walk on this thread, whatever the program's size.
-TLexem* BuildTriadsInOnePass(TSymbol* root, TTriadList& list);
 
 // The lexeme a symbol stands for when it is a bare identifier or constant,
 // possibly in parentheses; none otherwise.

@@ -113,34 +113,3 @@ TEST_F(TrdMakeA, NamesTheOutputProgramCannotCarry) {
                            "prog x := 1; x := x + 1 end."})
         EXPECT_TRUE(CompileA(ok)->Built()) << ok;
 }
-
-// A program of many statements has the second half of its outer statements
-// translated on a second thread: the list, and on an error the lexeme and
-// the triads made before it, are those of one walk.
-TEST_F(TrdMakeA, TranslationInHalvesIsOneWalk) {
-    std::string body;
-    for (int i = 0; i < 30000; ++i)
-        body += i % 3 == 0 ? "if (a < b) x := x + 1 else y := -y; "
-                : i % 3 == 1 ? "while (x > 0) do begin x := x - 1; z := (z + x) - 2 end; "
-                             : "y := (a + b) - (a + b); ";
-    const std::string early = "x := 1 + Result; ", late = "InpVar := 2; ";
-    struct {
-        std::string Source;
-        int TriadsAtLeast;
-    } cases[] = {
-        {"prog " + body + "CompileTest := y end.", 150000},
-        {"prog " + early + body + "CompileTest := y end.", 0},
-        {"prog " + body + late + "CompileTest := y end.", 150000},
-        {"prog " + early + body + late + "CompileTest := y end.", 0},
-        {"prog " + body + body.substr(0, 40) + "x := -(Result) end.", 150000},
-    };
-    for (const auto& [source, triads] : cases) {
-        auto c = CompileA(source);
-        ASSERT_TRUE(c->Parsed());
-        TTriadList oneWalk;
-        TLexem* error = BuildTriadsInOnePass(c->Root, oneWalk);
-        EXPECT_EQ(c->SemanticError, error) << c->ErrorAt();
-        EXPECT_EQ(MarkedTriadLines(c->Triads), MarkedTriadLines(oneWalk)) << c->ErrorAt();
-        EXPECT_GE(oneWalk.Count(), triads);
-    }
-}
