@@ -2,6 +2,7 @@
 // the source file named first into the output program and appends its
 // reports to the error log, unattended; exit status 0 compiled, 1 a compile
 // error (or a constant too large), 2 a file could not be read or written.
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +11,9 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-
 #include "Cp1251.h"
 #include "FormTarvek.h"
 #include "LargePages.h"
-#include "QtWindow.h"
 #include "SysUtils.h"
 
 namespace {
@@ -53,23 +51,19 @@ int ExitCodeOf(TCompileResult result) {
 
 }  // namespace
 
+// The window lives in a library of its own beside the program, loaded only
+// here: a batch run never loads the libraries of the screen, which would
+// take longer than compiling a small source.
 int RunWindow(int argc, char** argv, const std::string& path) {
-    if (!qtui::HaveDisplay()) {
-        std::fprintf(stderr, "tarvek: no display to open the window on (set DISPLAY, or give a source file)\n");
+    const std::string module = path.substr(0, path.find_last_of('/') + 1) + "libtarvek_window.so";
+    void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using TRunWindow = int (*)(int, char**, const char*);
+    auto run = library ? reinterpret_cast<TRunWindow>(dlsym(library, "TarvekRunWindow")) : nullptr;
+    if (!run) {
+        std::fprintf(stderr, "tarvek: cannot open the window: %s\n", dlerror());
         return ExitFileError;
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tarvek");
-    QApplication::setApplicationDisplayName("Tarvek");
-    QApplication::setWindowIcon(qtui::ProgramIcon('T', QColor(40, 90, 170)));
-    qtui::TQtMessages messages;
-    qtui::TQtOpenDialog dialog;
-    TTarvekForm form({path}, messages, &dialog);
-    form.FormCreate();
-    qtui::TQtWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
-    messages.Parent = dialog.Parent = &window;
-    window.show();
-    return app.exec();
+    return run(argc, argv, path.c_str());
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,27 @@
+// The window of Tarvek, in a library that the program loads only when it
+// opens the window.
+#include <cstdio>
+
+#include <QApplication>
+
+#include "FormTarvek.h"
+#include "QtWindow.h"
+
+extern "C" int TarvekRunWindow(int argc, char** argv, const char* path) {
+    if (!qtui::HaveDisplay()) {
+        std::fprintf(stderr, "tarvek: no display to open the window on (set DISPLAY, or give a source file)\n");
+        return 2;  // as for a file that cannot be read
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tarvek");
+    QApplication::setApplicationDisplayName("Tarvek");
+    QApplication::setWindowIcon(qtui::ProgramIcon('T', QColor(40, 90, 170)));
+    qtui::TQtMessages messages;
+    qtui::TQtOpenDialog dialog;
+    TTarvekForm form({path}, messages, &dialog);
+    form.FormCreate();
+    qtui::TQtWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
+    messages.Parent = dialog.Parent = &window;
+    window.show();
+    return app.exec();
+}
