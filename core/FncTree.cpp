@@ -164,8 +164,6 @@ TVarInfo* AddIdent(std::string_view name) {
     return node;
 }
 
-
-
 std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
                            std::string_view Skip2) {
     std::string result;

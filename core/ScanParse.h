@@ -9,7 +9,6 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
-#include <utility>
 
 #include "LexElem.h"
 #include "StringList.h"

@@ -49,8 +49,8 @@ THeapPrefault::THeapPrefault(size_t bytes) {
     if (end <= begin) return;
     // Asking for the pages neither reads nor writes them, so the program
     // may already use them: the system only backs them ahead of time.
-    Worker = std::thread([this, begin, end] {
-        for (uintptr_t at = begin; at < end && !Stop.load(std::memory_order_relaxed); at += kStep) {
+    Worker = std::jthread([begin, end](std::stop_token stop) {
+        for (uintptr_t at = begin; at < end && !stop.stop_requested(); at += kStep) {
             const size_t length = end - at < kStep ? end - at : kStep;
             if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0) return;
         }
@@ -58,11 +58,6 @@ THeapPrefault::THeapPrefault(size_t bytes) {
 #else
     (void)bytes;
 #endif
-}
-
-THeapPrefault::~THeapPrefault() {
-    Stop.store(true, std::memory_order_relaxed);
-    if (Worker.joinable()) Worker.join();
 }
 
 }  // namespace rtl

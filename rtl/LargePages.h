@@ -2,7 +2,6 @@
 // and keep what the program frees for its own later use.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <thread>
 
@@ -14,6 +13,8 @@ namespace rtl {
 // never handed back to the system, neither by trimming the heap nor by
 // unmapping large blocks (every block comes from the heap): the next pass
 // reuses the pages the last one freed instead of faulting in new ones.
+// Every thread takes its blocks from that one heap, so what one thread's
+// pass frees, the next pass reuses whichever thread it runs on.
 // The allocator reads its tunables only at start, so this starts the
 // program once more with them set, unless the environment already says
 // something about them. Call it first thing in main; when
@@ -30,13 +31,9 @@ bool LargePagesInUse();
 class THeapPrefault {
 public:
     explicit THeapPrefault(size_t bytes);
-    ~THeapPrefault();
-    THeapPrefault(const THeapPrefault&) = delete;
-    THeapPrefault& operator=(const THeapPrefault&) = delete;
 
 private:
-    std::atomic<bool> Stop{false};
-    std::thread Worker;
+    std::jthread Worker;
 };
 
 }  // namespace rtl

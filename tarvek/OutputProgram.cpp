@@ -107,9 +107,9 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     const int split = twoThreads ? MiddleJumpTarget(list) : list.Count();
     std::vector<std::string> second;  // its bytes, a piece at a time
     std::exception_ptr secondFailure;
-    std::thread helper;
+    std::jthread helper;  // joined on every way out
     if (split < list.Count()) {
-        helper = std::thread([&] {
+        helper = std::jthread([&] {
             try {
                 rtl::TStringList lines;
                 GenerateAsm(list, split, list.Count(), lines, optimizeAsm, kSpillBytes,
@@ -120,13 +120,6 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
             }
         });
     }
-    struct TJoin {
-        std::thread& Helper;
-        ~TJoin() {
-            if (Helper.joinable()) Helper.join();
-        }
-    } join{helper};
-
     rtl::TFileWriter file(fileName);
     rtl::TStringList lines;
     AddHead(lines, tempCount);
