@@ -15,15 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "Compile.h"
 #include "FncTree.h"
 #include "LargePages.h"
-#include "LexAuto.h"
-#include "OutputProgram.h"
 #include "StringList.h"
-#include "SyntSymb.h"
-#include "TrdAsm.h"
-#include "TrdMake.h"
-#include "TrdOpt.h"
 
 namespace {
 
@@ -96,6 +91,22 @@ void Report(const char* step, Clock::time_point since, const std::string& what =
     std::printf("%-12s %8.3f s  peak %7.1f MB  %s\n", step, Seconds(since), PeakKiB() / 1024.0, what.c_str());
 }
 
+// Reports the time of each stage as the compilation reaches it.
+class TStageTimes : public TCompileObserver {
+public:
+    void Lexemes(const TCompilation& c) override {
+        Report("scan, parse", Since, std::to_string(c.Lexemes.Count()) + " lexemes");
+        Since = Clock::now();
+    }
+    void Tree(const TCompilation&) override { Since = Clock::now(); }
+    void Triads(TStage stage, const TTriadList& triads) override {
+        Report(stage == TStage::Triads ? "triads" : stage == TStage::Fold ? "fold" : "same", Since,
+               std::to_string(triads.Count()) + " triads");
+        Since = Clock::now();
+    }
+    Clock::time_point Since = Clock::now();
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,47 +136,20 @@ int main(int argc, char** argv) {
     source.SetText(text);
     Report("split lines", t);
 
-    t = Clock::now();
-    TLexList lexemes;
-    const int result = ScanSource(source, lexemes);
-    Report("scan", t, std::to_string(lexemes.Count()) + " lexemes, result " + std::to_string(result));
-    lexemes.Add(TLexem::CreateMarker("end", static_cast<int>(source.TextLength()), source.Count() - 1, 0));
-
-    TSymbStack stack;
-    TTriadList triads;
-    if (stage != "scan") {
-        t = Clock::now();
-        TSymbol* root = ParseLexemes(lexemes, stack);
-        const bool parsed = root->SymbKind() == skNonterminal;
-        Report("parse", t, parsed ? "tree" : "syntax error");
-        if (!parsed) delete root;
-        if (parsed && stage != "parse") {
-            t = Clock::now();
-            TLexem* error = BuildTriads(root, triads);
-            Report("triads", t, std::to_string(triads.Count()) + " triads" + (error ? ", semantic error" : ""));
-        }
-    }
-    if (stage == "asm" && triads.Count() > 0) {
-        t = Clock::now();
-        FoldConstants(triads);
-        triads.DeleteTriadsOfKind(tdConst);
-        Report("fold", t, std::to_string(triads.Count()) + " triads");
-        t = Clock::now();
-        RemoveSameTriads(triads);
-        triads.DeleteTriadsOfKind(tdSame);
-        Report("same", t, std::to_string(triads.Count()) + " triads");
-        t = Clock::now();
-        const int temps = AllocateTemps(triads);
-        Report("places", t, std::to_string(temps) + " temporaries");
-        t = Clock::now();
-        rtl::TStringList program = OutputProgram(triads, temps, true);
-        Report("asm", t, std::to_string(program.Count()) + " lines");
-    }
+    TCompileOptions options;
+    options.StopAfter = stage == "scan"     ? TStage::Lexemes
+                        : stage == "parse"  ? TStage::Tree
+                        : stage == "triads" ? TStage::Triads
+                                            : TStage::Program;
+    TStageTimes times;
+    std::unique_ptr<TCompilation> c = Compile(source, options, &times);
+    if (c->Reached == TStage::Program)
+        Report("places, asm", times.Since, std::to_string(c->Temps) + " temporaries, " +
+                                               std::to_string(c->Program.Count()) + " lines");
+    if (!c->Succeeded()) std::printf("error: %s\n", c->Error.Message.c_str());
 
     t = Clock::now();
-    triads.Clear();
-    stack.Clear();
-    lexemes.Clear();
+    c.reset();
     FreeIdentTable();
     Report("free", t);
     Report("total", start);

@@ -57,14 +57,14 @@ int main(int argc, char** argv) {
 
     // The compilation alone, for comparison with the click.
     auto t = Clock::now();
-    TSymbol* root = nullptr;
+    const TSymbol* root = nullptr;
     form.CompileSource(path, "", "", root, false, true, true, true, true, true);
     std::printf("compile alone    %7.3f s\n", Since(t));
 
     t = Clock::now();
     form.Handle([&] { form.BtnLoad.Click(); });
     QApplication::processEvents();
-    std::printf("click to views   %7.3f s  %d lexemes, %d tree nodes\n", Since(t), form.LexList->Count(),
+    std::printf("click to views   %7.3f s  %d lexemes, %d tree nodes\n", Since(t), form.Compiled->Lexemes.Count(),
                 form.TreeSynt.Count());
     auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
     const char* names[] = {"source", "lexemes", "tree", "triads", "commands"};

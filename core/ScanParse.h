@@ -2,12 +2,24 @@
 // its own and follows the scanner through the lexeme list a chunk behind.
 // The list, the tree and the result are exactly those of a scan, then
 // (when it succeeds) the end marker added and a parse; on a machine with
-// one processor that is what it does.
+// one processor, or when no thread can be started, that is what it does.
+//
+// What the parser thread touches, and nothing else:
+// - the lexeme list, only through its TLexFollower: it reads lexemes the
+//   scanner has made visible and never writes one;
+// - the symbol stack, which is its own until it is joined (the scanner
+//   never looks at it);
+// - the start marker's text in the marker table, which is locked (see
+//   TLexem::CreateMarker), and the language's rule table and precedence
+//   matrix, which are read only;
+// - its own result, read by the scanner's thread only after the join.
+// The identifier table is the scanner's alone: the parser reads no name.
 #pragma once
 
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "LexElem.h"
@@ -15,8 +27,8 @@
 #include "SyntSymb.h"
 
 struct TScanParse {
-    int ErrorLine = 0;       // as the scan returns it; then no root
-    TSymbol* Root = nullptr;  // as ParseLexemes returns it
+    int ErrorLine = 0;    // as the scan returns it; then no parse
+    TParseResult Parse;   // as ParseLexemes returns it
 };
 
 // TScan is called as scan(lines, list, marker) and returns 0 or the line of
@@ -26,31 +38,38 @@ template <class TScan>
 TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStack& stack, TScan scan,
                         const TLexem& endMarker) {
     if (list.Count() != 0) throw std::logic_error("ScanAndParse: the lexeme list must start empty");
-    if (std::thread::hardware_concurrency() < 2) {
-        // One processor: the threads would only take turns.
+    auto oneAfterTheOther = [&]() -> TScanParse {
         std::optional<TLexem> marker;
         if (const int line = scan(lines, list, marker); line != 0) {
             list.InsertFirst(*marker);
-            return {line, nullptr};
+            return {line, {}};
         }
         list.Add(endMarker);
         return {0, ParseLexemes(list, stack)};
-    }
-    TSymbol* root = nullptr;
+    };
+    // One processor: the threads would only take turns.
+    if (std::thread::hardware_concurrency() < 2) return oneAfterTheOther();
+
+    TParseResult parsed;
     std::exception_ptr parseFailure;
-    std::thread parser([&] {
-        try {
-            TLexFollower input(list);
-            root = ParseFollowing(input, list, stack);
-        } catch (...) {
-            parseFailure = std::current_exception();
-        }
-    });
+    std::jthread parser;
+    try {
+        parser = std::jthread([&] {
+            try {
+                TLexFollower input(list);
+                parsed = ParseFollowing(input, list, stack);
+            } catch (...) {
+                parseFailure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        return oneAfterTheOther();  // no thread to be had: the same work on this one
+    }
     // Whatever the scan does, the parser gets to the end of what there is
     // and stops before the list or the stack change again.
     struct TStop {
         TLexList& List;
-        std::thread& Parser;
+        std::jthread& Parser;
         void Now() {
             if (!Parser.joinable()) return;
             List.Finish();
@@ -58,12 +77,6 @@ TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStac
         }
         ~TStop() { Now(); }
     } stop{list, parser};
-    // The parse of a failed scan is dropped.
-    auto drop = [&] {
-        if (root && root->SymbKind() == skTerminal) delete root;
-        root = nullptr;
-        stack.Clear();
-    };
 
     std::optional<TLexem> marker;
     int line;
@@ -71,16 +84,17 @@ TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStac
         line = scan(lines, list, marker);
     } catch (...) {
         stop.Now();
-        drop();
+        stack.Clear();
         throw;
     }
     if (line == 0) list.Add(endMarker);
     stop.Now();
     if (line != 0) {
-        drop();
+        // The parse of a failed scan is dropped.
+        stack.Clear();
         list.InsertFirst(*marker);
-        return {line, nullptr};
+        return {line, {}};
     }
     if (parseFailure) std::rethrow_exception(parseFailure);
-    return {0, root};
+    return {0, parsed};
 }

@@ -5,12 +5,13 @@
 #include <cstdio>
 
 #include "Cp1251.h"
+#include "Messages.h"
 #include "SysUtils.h"
 
-std::vector<std::string> LexemeLines(const TLexList& list) {
+std::vector<std::string> LexemeLines(const TLexList& list, int count) {
     std::vector<std::string> lines;
-    lines.reserve(list.Count());
-    for (int i = 0; i < list.Count(); ++i) {
+    lines.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         const TLexem& lexem = list.GetLexem(i);
         lines.push_back(rtl::Format("%d\t%s\t%s\t%d\t%d\t%d",
                                    {i + 1, LexKindName(lexem.Kind), LexemText(lexem), lexem.Line,
@@ -51,4 +52,55 @@ void TStageDump::Flush() {
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
     Out.clear();
+}
+
+std::vector<std::string> ProgramLines(const rtl::TStringList& entries) {
+    std::vector<std::string> lines;
+    for (std::string_view entry : entries) {
+        size_t start = 0, end;
+        while ((end = entry.find("\r\n", start)) != std::string_view::npos) {
+            lines.emplace_back(entry.substr(start, end - start));
+            start = end + 2;
+        }
+        lines.emplace_back(entry.substr(start));
+    }
+    return lines;
+}
+
+namespace {
+
+// Prints each stage as soon as it exists.
+class TDumpObserver : public TCompileObserver {
+public:
+    TDumpObserver(TStageDump& dump, bool endMarkerRow) : Dump(dump), EndMarkerRow(endMarkerRow) {}
+    void Lexemes(const TCompilation& c) override {
+        Dump.Section("== lexemes", LexemeLines(c.Lexemes, EndMarkerRow ? c.Lexemes.Count() : c.SourceLexemes));
+    }
+    void Tree(const TCompilation& c) override { Dump.Section("== tree", TreeLines(*c.Root)); }
+    void Triads(TStage stage, const TTriadList& triads) override {
+        Dump.Section(stage == TStage::Triads ? "== triads" : stage == TStage::Fold ? "== fold" : "== same",
+                     MarkedTriadLines(triads));
+    }
+
+private:
+    TStageDump& Dump;
+    const bool EndMarkerRow;
+};
+
+}  // namespace
+
+int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow) {
+    TStageDump dump;
+    rtl::TStringList source;
+    try {
+        source.LoadFromFile(fileName);
+    } catch (const std::exception&) {
+        return dump.Fail(msg::FileReadError(), DumpFileError);
+    }
+    TDumpObserver see(dump, endMarkerRow);
+    const std::unique_ptr<TCompilation> c = Compile(source, options, &see);
+    if (!c->Succeeded()) return dump.Fail(c->Error.Message, DumpCompileError);
+    if (c->Reached == TStage::Program) dump.Section("== asm", ProgramLines(c->Program));
+    dump.Flush();
+    return DumpDone;
 }

@@ -5,17 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "Compile.h"
 #include "LexElem.h"
+#include "StringList.h"
 #include "SyntSymb.h"
 #include "Triads.h"
 
-// "<n>\t<kind name>\t<text>\t<line>\t<pos>\t<offset>", n from 1.
-std::vector<std::string> LexemeLines(const TLexList& list);
+// "<n>\t<kind name>\t<text>\t<line>\t<pos>\t<offset>", n from 1, for the
+// first count lexemes.
+std::vector<std::string> LexemeLines(const TLexList& list, int count);
 // Pre-order, two blanks of indent per level; a nonterminal's text is
 // followed by " [rule N]".
 std::vector<std::string> TreeLines(const TSymbol& root);
 // The listing of PrintTriads, jump targets marked with " *".
 std::vector<std::string> MarkedTriadLines(const TTriadList& list);
+// The lines of the output program, an entry of two commands (joined by
+// CR LF) as two lines.
+std::vector<std::string> ProgramLines(const rtl::TStringList& entries);
 
 // Exit status of the dump tools.
 enum TDumpExit { DumpDone = 0, DumpCompileError = 1, DumpFileError = 2 };
@@ -47,3 +53,10 @@ public:
 private:
     std::string Out;
 };
+
+// Compiles the file and writes every stage it reaches as a section: the
+// lexemes (with the end marker or without it, as the language's window
+// shows them), the tree, the triads, after folding, after the removal of
+// repeated operations, and the output program when the language has one;
+// or "== error" and the message where it stops. Returns the exit status.
+int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow);

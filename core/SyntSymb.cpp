@@ -161,16 +161,12 @@ private:
 };
 
 template <class TInput>
-TSymbol* Parse(TInput& source, TLexList& list, TSymbStack& stack) {
+TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack) {
     static const std::string startText = rtl::Utf8ToCp1251("Начало файла");
     stack.StartMarker.emplace(TLexem::CreateMarker(startText, 0, 0, 0));
     stack.PushLexem(*stack.StartMarker);
 
-    auto errorAt = [](TLexem& lexem) {
-        TSymbol* s = new TSymbol;
-        s->SetTerminal(&lexem);
-        return s;
-    };
+    auto errorAt = [](TLexem& lexem) { return TParseResult{nullptr, &lexem}; };
     for (TLexem* next = source.Next(); next;) {
         TLexem& lexem = *next;
         const TLexKind top = stack.TopTerminal()->Kind;
@@ -186,17 +182,17 @@ TSymbol* Parse(TInput& source, TLexList& list, TSymbStack& stack) {
             return errorAt(lexem);
         }
     }
-    if (stack.Count() == 2 && stack.Symbol(1)->SymbKind() == skNonterminal) return stack.Symbol(1);
+    if (stack.Count() == 2 && stack.Symbol(1)->SymbKind() == skNonterminal) return {stack.Symbol(1), nullptr};
     return errorAt(list.GetLexem(list.Count() - 1));
 }
 
 }  // namespace
 
-TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack) {
+TParseResult ParseLexemes(TLexList& list, TSymbStack& stack) {
     TListCursor input(list);
     return Parse(input, list, stack);
 }
 
-TSymbol* ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack) {
+TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack) {
     return Parse(input, list, stack);
 }

@@ -9,8 +9,7 @@
 // children of the new nonterminal. So every node of the tree lives in its
 // parent's array, and a leaf costs 8 bytes with no pointer to it.
 // Clear releases the arena at once: trees of any depth are freed without
-// recursion. The one symbol the stack does not own is the error symbol
-// ParseLexemes returns, which the caller deletes.
+// recursion.
 #pragma once
 
 #include <cstdint>
@@ -112,10 +111,16 @@ private:
     size_t BlockSize = 0;
 };
 
-// Parses the list, which ends with the end marker. Returns the root, a
-// nonterminal left on the stack, or on a syntax error a new terminal symbol
-// for the offending lexeme that the caller owns and deletes.
-TSymbol* ParseLexemes(TLexList& list, TSymbStack& stack);
+// What a parse ends with: the root, a nonterminal left on the stack, or
+// on a syntax error the lexeme where it stopped. Both belong to the stack
+// and the list; the caller frees nothing.
+struct TParseResult {
+    TSymbol* Root = nullptr;
+    TLexem* ErrorAt = nullptr;
+};
+
+// Parses the list, which ends with the end marker.
+TParseResult ParseLexemes(TLexList& list, TSymbStack& stack);
 // The same, reading the list as another thread writes it; the list must be
 // finished before the parse may read its last lexeme.
-TSymbol* ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack);
+TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack);

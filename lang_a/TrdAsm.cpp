@@ -113,9 +113,8 @@ private:
 
 class TGenerator {
 public:
-    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise,
-               size_t spillBytes = 0, const TSpill* spill = nullptr)
-        : List(list), Lines(lines), Optimise(optimise), SpillBytes(spillBytes), Spill(spill) {
+    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise)
+        : List(list), Lines(lines), Optimise(optimise) {
         if (Lines.Count() > 0) Holds = Lines.Object(Lines.Count() - 1);
     }
     // The commands of triads first up to last.
@@ -150,8 +149,6 @@ private:
     const TTriadList& List;
     rtl::TStringList& Lines;
     const bool Optimise;
-    const size_t SpillBytes;
-    const TSpill* Spill;
     std::string Holds;  // the companion of the last entry
     // Room for the texts of operands, places and labels of one triad.
     char Room1[kNameRoom], Room2[kNameRoom], Room3[kNameRoom];
@@ -310,10 +307,6 @@ void TGenerator::Run(int first, int last) {
         case tdConst:
         case tdSame: break;
         }
-        if (Spill && Lines.Bytes().size() > SpillBytes) {
-            (*Spill)(Lines.Head(Lines.Count() - 1));
-            Lines.KeepLast();
-        }
     }
 }
 
@@ -350,19 +343,8 @@ std::string AsmOperand(int i, const TTriadList& list, int j) {
     return std::string(OperandText(i, list, j, room));
 }
 
-int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise) {
-    TGenerator(list, lines, optimise).Run(0, list.Count());
-    return lines.Count();
-}
-
-void GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise,
-                 size_t spillBytes, const TSpill& spill) {
-    TGenerator(list, lines, optimise, spillBytes, &spill).Run(0, list.Count());
-}
-
-void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
-                 size_t spillBytes, const TSpill& spill) {
-    TGenerator(list, lines, optimise, spillBytes, &spill).Run(first, last);
+void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise) {
+    TGenerator(list, lines, optimise).Run(first, last);
 }
 
 int MiddleJumpTarget(const TTriadList& list) {

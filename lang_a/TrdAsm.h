@@ -5,7 +5,6 @@
 // the command list and its companion text, which tell what eax holds.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,22 +22,14 @@ int AllocateTemps(TTriadList& list);
 // The assembler text of operand j of triad i; empty when it is in eax.
 std::string AsmOperand(int i, const TTriadList& list, int j);
 
-// Appends the commands of all triads to lines; returns the number of lines.
-int GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise);
-
-// The same for lines that leave as they are made: whenever the list holds
-// more than spillBytes, every line but the last, which the generator
-// reads back, is handed to spill as bytes and dropped from the list.
-using TSpill = std::function<void(std::string_view bytes)>;
-void GenerateAsm(const TTriadList& list, rtl::TStringList& lines, bool optimise,
-                 size_t spillBytes, const TSpill& spill);
-
-// The same for the triads from first up to last. A jump target's commands
-// begin with its label, and nothing after the label depends on what came
-// before it: so the commands of ranges that begin at jump targets may be
-// made apart, even at the same time, and joined in order.
-void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
-                 size_t spillBytes, const TSpill& spill);
+// Appends the commands of the triads from first up to last to lines. The
+// generator reads back only the last line and its companion text, which
+// tell what eax holds: a caller may take every other line away between
+// two calls and go on with the next range. A jump target's commands begin
+// with its label, and nothing after the label depends on what came before
+// it: so the commands of ranges that begin at jump targets may be made
+// apart, even at the same time, and joined in order.
+void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise);
 // The first jump target in the second half of the list, or Count() if
 // there is none.
 int MiddleJumpTarget(const TTriadList& list);

@@ -189,3 +189,7 @@ void TScanner::LineEnd() {
 }  // namespace
 
 int ScanSource(const rtl::TStringList& lines, TLexList& list) { return TScanner(list).Run(lines); }
+
+int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker) {
+    return TScanner(list).Run(lines, &marker);
+}

@@ -3,6 +3,8 @@
 // after their character.
 #pragma once
 
+#include <optional>
+
 #include "LexElem.h"
 #include "StringList.h"
 
@@ -11,3 +13,5 @@
 // scanning failed; then an error marker stands at index 0 of the list.
 // A constant above 2147483647 throws rtl::EConvertError.
 int ScanSource(const rtl::TStringList& lines, TLexList& list);
+// The same, but an error marker is left in marker instead of the list.
+int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker);

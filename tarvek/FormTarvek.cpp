@@ -1,17 +1,9 @@
 #include "FormTarvek.h"
 
-#include <optional>
-
 #include "Cp1251.h"
 #include "FncTree.h"
-#include "LexAuto.h"
 #include "Messages.h"
-#include "OutputProgram.h"
-#include "ScanParse.h"
 #include "SysUtils.h"
-#include "TrdAsm.h"
-#include "TrdMake.h"
-#include "TrdOpt.h"
 
 namespace {
 
@@ -59,10 +51,10 @@ void TTarvekForm::BtnLoadClick() {
     const bool deleteConst = CheckDel_C.Checked;
     const bool deleteSame = CheckDelSame.Checked;
     const bool optimizeAsm = CheckAsm.Checked;
-    TSymbol* Root = nullptr;
+    const TSymbol* Root = nullptr;
     const TCompileResult r = CompileSource(EditFile.Text, "", "", Root, true, deleteConst,
                                            deleteSame, true, true, optimizeAsm);
-    if (r > crLexError) FillLexGrid(*LexList);
+    if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
     if (r > crSemanticError) {
         Messages.Show(ui::TMessageKind::Information, msg::Success());
@@ -70,17 +62,13 @@ void TTarvekForm::BtnLoadClick() {
     }
 }
 
-TTarvekForm::~TTarvekForm() {
-    if (LexList) Close();
-}
+TTarvekForm::~TTarvekForm() { Close(); }
 
 void TTarvekForm::FormCreate() {
     OutputFileName.clear();
     ErrorLogName.clear();
     InitIdentTable();
-    LexList = std::make_unique<TLexList>();
-    SymbStack = std::make_unique<TSymbStack>();
-    TriadList = std::make_unique<TTriadList>();
+    Created = true;
 
     // Batch start: compile the file named by the first parameter unattended.
     if (Params.size() < 2) return;
@@ -88,25 +76,17 @@ void TTarvekForm::FormCreate() {
     InputFileName = Params[1];
     bool DoC, DoS, DoA;
     ReadOptions(DoC, DoS, DoA);
-    TSymbol* Root = nullptr;
+    const TSymbol* Root = nullptr;
     BatchResult = CompileSource(InputFileName, OutputFileName, ErrorLogName, Root, false, DoC, DoS,
                                 DoC, DoS, DoA);
     if (BatchResult != crFileError) Close();
 }
 
 void TTarvekForm::FormClose() {
-    TriadList.reset();
-    SymbStack.reset();
-    LexList.reset();
+    Compiled.reset();
     FreeIdentTable();
     Terminated = true;
     Changed();
-}
-
-void TTarvekForm::Close() {
-    if (Closed) return;
-    Closed = true;
-    FormClose();
 }
 
 void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string& Message,
@@ -158,16 +138,42 @@ void TTarvekForm::ReadOptions(bool& DoC, bool& DoS, bool& DoA) {
     for (const std::string& message : invalid) ReportError(ErrorLogName, message, 0, 0);
 }
 
+namespace {
+
+// Shows each stage on its page as it comes; a batch run shows nothing and
+// lets the source go as soon as it is scanned.
+class TShowStages : public TCompileObserver {
+public:
+    TShowStages(TTarvekForm& form, bool show) : Form(form), Show(show) {}
+    void Lexemes(const TCompilation&) override {
+        // A batch run never shows the source again: the lexemes keep its places.
+        if (!Show) Form.ListIdents.Clear();
+    }
+    void Triads(TStage stage, const TTriadList& triads) override {
+        if (!Show) return;
+        ui::TTextView& view = stage == TStage::Triads ? Form.ListTriadAll
+                              : stage == TStage::Fold ? Form.ListTriadConst
+                                                      : Form.ListTriadSame;
+        rtl::TStringList lines;
+        triads.PrintTriads(lines);
+        view.SetLines(std::move(lines));
+    }
+
+private:
+    TTarvekForm& Form;
+    const bool Show;
+};
+
+}  // namespace
+
 TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
                                           const std::string& OutputFile,
-                                          const std::string& ErrorLogFile, TSymbol*& Root,
+                                          const std::string& ErrorLogFile, const TSymbol*& Root,
                                           bool ShowStages, bool DeleteConstTriads,
                                           bool DeleteSameTriads, bool FoldConsts, bool RemoveSame,
                                           bool OptimizeAsm) {
     Root = nullptr;
-    LexList->Clear();
-    SymbStack->Clear();
-    TriadList->Clear();
+    Compiled.reset();
 
     try {
         ListIdents.LoadFromFile(InputFile);
@@ -176,93 +182,54 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
         return crFileError;
     }
 
-    // The parser follows the scanner on a second thread. A constant above
-    // 2147483647 throws here and leaves to the caller.
-    const TScanParse scanned = ScanAndParse(
-        ListIdents.Lines, *LexList, *SymbStack,
-        [](const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker) {
-            return ScanSource(lines, list, marker);
-        },
-        TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(ListIdents.TextLength()),
-                             ListIdents.Lines.Count() - 1, 0));
-    if (const int line = scanned.ErrorLine; line != 0) {
-        const TLexem& marker = LexList->GetLexem(0);
-        ReportError(ErrorLogFile, rtl::Format(msg::BadLexeme(), {LexemText(marker), line}),
-                    marker.Offset, marker.Pos);
-        return crLexError;
-    }
-    // A batch run never shows the source again: the lexemes keep its places.
-    if (!ShowStages) ListIdents.Clear();
-
-    Root = scanned.Root;
-    if (Root->SymbKind() == skTerminal) {
-        const TLexem& at = *Root->Lexem();
-        ReportError(ErrorLogFile, rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}), at.Offset, 0);
-        delete Root;
-        Root = nullptr;
-        return crSyntaxError;
-    }
-
-    if (const TLexem* at = BuildTriads(Root, *TriadList)) {
-        ReportError(ErrorLogFile, rtl::Format(msg::SemanticError(), {at->Line + 1, at->Pos}),
-                    at->Offset, 0);
-        return crSemanticError;
-    }
-    if (!ShowStages) {
-        // Nothing will show the source, the lexemes or the tree: their
-        // memory goes back before the output program is made.
-        Root = nullptr;
-        SymbStack->Clear();
-        LexList->Clear();
-    }
-
-    TCompileResult result = crDone;
-    OptimiseAndGenerate(result, OutputFile, ShowStages, DeleteConstTriads, DeleteSameTriads,
-                        FoldConsts, RemoveSame, OptimizeAsm);
-    return result;
-}
-
-void TTarvekForm::OptimiseAndGenerate(TCompileResult& result, const std::string& OutputFile,
-                                      bool ShowStages, bool DeleteConstTriads,
-                                      bool DeleteSameTriads, bool FoldConsts, bool RemoveSame,
-                                      bool OptimizeAsm) {
-    TTriadList& triads = *TriadList;
-    auto show = [&](ui::TTextView& view) {
-        if (!ShowStages) return;
-        rtl::TStringList lines;
-        triads.PrintTriads(lines);
-        view.SetLines(std::move(lines));
-    };
-
-    show(ListTriadAll);
-    if (FoldConsts) {
-        FoldConstants(triads);
-        if (DeleteConstTriads) triads.DeleteTriadsOfKind(tdConst);
-    }
-    show(ListTriadConst);
-    if (RemoveSame) {
-        RemoveSameTriads(triads);
-        if (DeleteSameTriads) triads.DeleteTriadsOfKind(tdSame);
-    }
-    show(ListTriadSame);
-    const int temps = AllocateTemps(triads);
-
+    TCompileOptions options;
+    options.FoldConstants = FoldConsts;
+    options.DeleteConstTriads = DeleteConstTriads;
+    options.RemoveSame = RemoveSame;
+    options.DeleteSameTriads = DeleteSameTriads;
+    options.OptimizeAsm = OptimizeAsm;
     // The window keeps the program to show it; a batch run's program goes
-    // straight to the file.
-    rtl::TStringList program;
-    if (ShowStages) {
-        program = OutputProgram(triads, temps, OptimizeAsm);
-        ListAsm.AddLines(program);
+    // straight to the file, and its lexemes and tree go before it is made.
+    options.KeepFrontEnd = ShowStages;
+    if (!ShowStages) {
+        options.Program = TProgramTarget::File;
+        options.ProgramFile = OutputFile;
+        if (OutputFile.empty()) options.StopAfter = TStage::Places;
     }
-    if (OutputFile.empty()) return;
-    try {
-        if (ShowStages)
-            program.SaveToFile(OutputFile);
-        else
-            SaveOutputProgram(triads, temps, OptimizeAsm, OutputFile);
-    } catch (const std::exception&) {
-        result = crFileError;
+    TShowStages show(*this, ShowStages);
+    Compiled = Compile(ListIdents.Lines, options, &show);
+    const TCompilation& c = *Compiled;
+    Root = c.Root;
+
+    const TCompileError& e = c.Error;
+    switch (c.Status) {
+    case TCompileStatus::ConstantTooLarge:
+        // Leaves to the caller, as the conversion's own failure.
+        throw rtl::EConvertError(e.Message);
+    case TCompileStatus::LexicalError:
+        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset, e.Lexem->Pos);
+        return crLexError;
+    case TCompileStatus::SyntaxError:
+        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset, 0);
+        return crSyntaxError;
+    case TCompileStatus::SemanticError:
+        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset, 0);
+        return crSemanticError;
+    case TCompileStatus::ProgramNotSaved:
         // Nothing else would tell the user of a batch run why no program came.
         if (BatchRun) Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {OutputFile}));
+        return crFileError;
+    case TCompileStatus::Done:
+        break;
     }
+    if (!ShowStages) return crDone;
+    ListAsm.AddLines(c.Program);
+    if (OutputFile.empty()) return crDone;
+    try {
+        c.Program.SaveToFile(OutputFile);
+    } catch (const std::exception&) {
+        if (BatchRun) Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {OutputFile}));
+        return crFileError;
+    }
+    return crDone;
 }

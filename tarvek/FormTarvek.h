@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "LexElem.h"
+#include "Compile.h"
 #include "StagesForm.h"
-#include "SyntSymb.h"
-#include "Triads.h"
 
 // How far a compilation got; callers compare with the stage they show.
 enum TCompileResult : uint8_t {
@@ -34,15 +32,13 @@ public:
     TTarvekForm& operator=(const TTarvekForm&) = delete;
 
     void FormCreate();
-    void FormClose();
-    // Closes the window: FormClose, once.
-    void Close();
+    void FormClose() override;
 
     void BtnLoadClick() override;
     void BtnExitClick() override;
 
     TCompileResult CompileSource(const std::string& InputFile, const std::string& OutputFile,
-                                 const std::string& ErrorLogFile, TSymbol*& Root, bool ShowStages,
+                                 const std::string& ErrorLogFile, const TSymbol*& Root, bool ShowStages,
                                  bool DeleteConstTriads, bool DeleteSameTriads, bool FoldConsts,
                                  bool RemoveSame, bool OptimizeAsm);
     void ReportError(const std::string& ErrorLogFile, const std::string& Message, int SelStart,
@@ -54,9 +50,8 @@ public:
     ui::TTabSheet SheetAsm;
     ui::TTextView ListAsm;
 
-    std::unique_ptr<TLexList> LexList;
-    std::unique_ptr<TSymbStack> SymbStack;
-    std::unique_ptr<TTriadList> TriadList;
+    // The last compilation, with its stages: the window shows them.
+    std::unique_ptr<TCompilation> Compiled;
 
     std::string InputFileName;
     std::string OutputFileName;
@@ -66,10 +61,5 @@ public:
     bool BatchRun = false;
     TCompileResult BatchResult = crDone;
 private:
-    void OptimiseAndGenerate(TCompileResult& result, const std::string& OutputFile, bool ShowStages,
-                             bool DeleteConstTriads, bool DeleteSameTriads, bool FoldConsts,
-                             bool RemoveSame, bool OptimizeAsm);
-
     std::vector<std::string> Params;
-    bool Closed = false;
 };

@@ -6,28 +6,30 @@
 #include <string_view>
 #include <vector>
 
+#include "Compile.h"
 #include "Cp1251.h"
 #include "FncTree.h"
-#include "LexAuto.h"
-#include "Messages.h"
 #include "StageText.h"
-#include "SyntSymb.h"
-#include "TrdMake.h"
 
+// A compilation up to the triads as generated, with what the tests read.
 struct TCompiledA {
-    rtl::TStringList Source;
-    TLexList Lexemes;
-    TSymbStack Stack;
-    TSymbol* Root = nullptr;             // the tree, when parsing succeeded
-    std::unique_ptr<TSymbol> Error;      // the error symbol, when it failed
-    TTriadList Triads;
-    TLexem* SemanticError = nullptr;
+    std::unique_ptr<TCompilation> C;
+    TTriadList& Triads;
+    const TSymbol* Root;           // the tree, when parsing succeeded
+    const TLexem* SyntaxError;     // where the parse stopped, when it failed
+    const TLexem* SemanticError;
+
+    explicit TCompiledA(std::unique_ptr<TCompilation> c)
+        : C(std::move(c)), Triads(C->Triads), Root(C->Root),
+          SyntaxError(C->Status == TCompileStatus::SyntaxError ? C->Error.Lexem : nullptr),
+          SemanticError(C->Status == TCompileStatus::SemanticError ? C->Error.Lexem : nullptr) {}
+
     bool Parsed() const { return Root != nullptr; }
     bool Built() const { return Root && !SemanticError; }
 
     // "line pos" of the syntax or semantic error lexeme (Line + 1, Pos).
     std::string ErrorAt() const {
-        const TLexem* at = Error ? Error->Lexem() : SemanticError;
+        const TLexem* at = SyntaxError ? SyntaxError : SemanticError;
         if (!at) return "none";
         return std::to_string(at->Line + 1) + " " + std::to_string(at->Pos);
     }
@@ -40,21 +42,13 @@ struct TCompiledA {
     }
 };
 
-// Scans (which must succeed), parses and, if that succeeds, builds triads.
+// Scans, parses and, if that succeeds, builds triads.
 inline std::unique_ptr<TCompiledA> CompileA(std::string_view text) {
-    auto c = std::make_unique<TCompiledA>();
-    c->Source.SetText(text);
-    if (ScanSource(c->Source, c->Lexemes) != 0) return c;
-    c->Lexemes.Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(c->Source.TextLength()),
-                                        c->Source.Count() - 1, 0));
-    TSymbol* result = ParseLexemes(c->Lexemes, c->Stack);
-    if (result->SymbKind() == skTerminal) {
-        c->Error.reset(result);
-        return c;
-    }
-    c->Root = result;
-    c->SemanticError = BuildTriads(c->Root, c->Triads);
-    return c;
+    rtl::TStringList source;
+    source.SetText(text);
+    TCompileOptions options;
+    options.StopAfter = TStage::Triads;
+    return std::make_unique<TCompiledA>(Compile(source, options));
 }
 
 // Triad listing lines joined by "; " with the TAB after the number dropped,
@@ -73,23 +67,19 @@ inline std::string Listing(const TCompiledA& c) {
 #include "TrdAsm.h"
 #include "TrdOpt.h"
 
-struct TStageOptions {
-    bool Fold = true, DeleteConst = true, Same = true, DeleteSame = true, Optimise = true;
-};
+// A compilation up to the places of the triads' results, with the passes
+// the options ask for.
+inline std::unique_ptr<TCompiledA> CompileToPlaces(std::string_view text, TCompileOptions options = {}) {
+    rtl::TStringList source;
+    source.SetText(text);
+    options.StopAfter = TStage::Places;
+    return std::make_unique<TCompiledA>(Compile(source, options));
+}
 
-// The optimisation stage and the commands of GenerateAsm, one entry per
-// line (an entry of two commands stays one string with CR LF inside).
-inline std::vector<std::string> AsmEntries(TCompiledA& c, const TStageOptions& o = {}) {
-    if (o.Fold) {
-        FoldConstants(c.Triads);
-        if (o.DeleteConst) c.Triads.DeleteTriadsOfKind(tdConst);
-    }
-    if (o.Same) {
-        RemoveSameTriads(c.Triads);
-        if (o.DeleteSame) c.Triads.DeleteTriadsOfKind(tdSame);
-    }
-    AllocateTemps(c.Triads);
+// The commands of GenerateAsm for the triads with their places, one entry
+// per line (an entry of two commands stays one string with CR LF inside).
+inline std::vector<std::string> AsmEntries(const TCompiledA& c, bool optimise) {
     rtl::TStringList lines;
-    GenerateAsm(c.Triads, lines, o.Optimise);
+    GenerateAsm(c.Triads, 0, c.Triads.Count(), lines, optimise);
     return lines.ToVector();
 }

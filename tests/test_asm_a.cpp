@@ -18,10 +18,10 @@ protected:
 
 using V = std::vector<std::string>;
 
-V Asm(std::string_view source, const TStageOptions& options = {}) {
-    auto c = CompileA(source);
+V Asm(std::string_view source, const TCompileOptions& options = {}) {
+    auto c = CompileToPlaces(source, options);
     EXPECT_TRUE(c->Built()) << source;
-    return AsmEntries(*c, options);
+    return AsmEntries(*c, options.OptimizeAsm);
 }
 
 // Only the entries of the given triad number: those whose comment names it.
@@ -29,9 +29,9 @@ bool HasEntry(const V& entries, const std::string& entry) {
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
-TStageOptions Plain() {
-    TStageOptions o;
-    o.Optimise = false;
+TCompileOptions Plain() {
+    TCompileOptions o;
+    o.OptimizeAsm = false;
     return o;
 }
 
@@ -62,19 +62,18 @@ TEST_F(AsmA, AllocatesPlacesFirstFit) {
 }
 
 TEST_F(AsmA, RepeatedResultGetsAPlaceAndConstantsBetweenNeedOne) {
-    auto c = CompileA("prog c := a + b; d := (a + b) - 1 end.");
-    AsmEntries(*c);
+    auto c = CompileToPlaces("prog c := a + b; d := (a + b) - 1 end.");
     EXPECT_EQ(c->Triads.Triad(0).Info, 1) << "used again after the next triad";
     EXPECT_EQ(AsmOperand(1, c->Triads, 2), "") << "the next triad still reads eax";
     EXPECT_EQ(AsmOperand(2, c->Triads, 1), "ebx");
 
-    TStageOptions keep;
-    keep.DeleteConst = keep.DeleteSame = false;
-    auto k = CompileA("prog c := a + (1 + 2) end.");
-    AsmEntries(*k, keep);  // + (a, ^2) with C (3, 0) left between? no: substituted
+    TCompileOptions keep;
+    keep.DeleteConstTriads = keep.DeleteSameTriads = false;
+    // The folded value stands in for ^1 in the addition; C (3, 0) stays.
+    auto k = CompileToPlaces("prog c := a + (1 + 2) end.", keep);
     EXPECT_EQ(Listing(*k), "1: C (3, 0); 2: + (a, 3); 3: := (c, ^2); 4: nop (0, 0)");
-    auto s = CompileA("prog c := (a + b) - (a + b) end.");
-    V entries = AsmEntries(*s, keep);
+    auto s = CompileToPlaces("prog c := (a + b) - (a + b) end.", keep);
+    V entries = AsmEntries(*s, true);
     EXPECT_EQ(Listing(*s), "1: + (a, b); 2: same (^1, 0); 3: - (^1, ^1); 4: := (c, ^3); 5: nop (0, 0)");
     EXPECT_EQ(s->Triads.Triad(0).Info, 1) << "a same triad lies between";
     EXPECT_TRUE(HasEntry(entries, "\tsub\teax,ebx\t{ 3:\t- (^1, ^1) }"));
@@ -184,8 +183,8 @@ TEST_F(AsmA, ConditionsAndLabels) {
 }
 
 TEST_F(AsmA, ConstAndSameTriadsLeftInTheListOnlyGiveLabels) {
-    TStageOptions keep;
-    keep.DeleteConst = keep.DeleteSame = false;
+    TCompileOptions keep;
+    keep.DeleteConstTriads = keep.DeleteSameTriads = false;
     V e = Asm("prog while (1 < 2) do x := (a + b) - (a + b) end.", keep);
     EXPECT_EQ(e[0], "@M1:") << "the label of the folded loop head";
     EXPECT_EQ(e[1], "\tmov\teax,a") << "no command for C (1, 0) nor for if (1, ^8)";
@@ -236,20 +235,17 @@ TEST_F(AsmA, CommandsFromAJumpTargetOnDependOnNothingBefore) {
         auto c = CompileA(source);
         ASSERT_TRUE(c->Built());
         AllocateTemps(c->Triads);
-        rtl::TStringList whole;
-        GenerateAsm(c->Triads, whole, optimise);
         const int count = c->Triads.Count();
+        rtl::TStringList whole;
+        GenerateAsm(c->Triads, 0, count, whole, optimise);
         int targets = 0;
         for (int split = 1; split < count; ++split) {
             if (!c->Triads.Triad(split).IsJumpTarget) continue;
             ++targets;
-            std::string joined;
-            auto keep = [&](std::string_view bytes) { joined += bytes; };
             rtl::TStringList first, second;
-            GenerateAsm(c->Triads, 0, split, first, optimise, 40, keep);
-            joined += first.Bytes();
-            GenerateAsm(c->Triads, split, count, second, optimise, 40, keep);
-            joined += second.Bytes();
+            GenerateAsm(c->Triads, 0, split, first, optimise);
+            GenerateAsm(c->Triads, split, count, second, optimise);
+            const std::string joined = std::string(first.Bytes()) + std::string(second.Bytes());
             EXPECT_EQ(joined, whole.Bytes()) << optimise << " split at " << split;
         }
         EXPECT_GE(targets, 5);
@@ -263,9 +259,10 @@ TEST_F(AsmA, CommandsFromAJumpTargetOnDependOnNothingBefore) {
     EXPECT_EQ(MiddleJumpTarget(straight->Triads), straight->Triads.Count()) << "no jump, no target";
 }
 
-TEST_F(AsmA, CommandsHandedOnAsTheyAreMadeAreTheSame) {
+TEST_F(AsmA, CommandsMadeARangeAtATimeAreTheSame) {
     // Loads, stores, short constants, labels and jumps: what the generator
-    // reads back from the last line must survive every hand-over.
+    // reads back from the last line must survive every hand-over, however
+    // the triads are cut into ranges.
     const char* source =
         "prog s := 0; i := 10; while (i > 0) do begin s := s + InpVar; i := i - 1 end; "
         "if (s < 0) c := -1 else if (s = 0) c := 0 else c := 1; "
@@ -274,20 +271,20 @@ TEST_F(AsmA, CommandsHandedOnAsTheyAreMadeAreTheSame) {
         auto c = CompileA(source);
         ASSERT_TRUE(c->Built());
         AllocateTemps(c->Triads);
+        const int count = c->Triads.Count();
         rtl::TStringList whole;
-        GenerateAsm(c->Triads, whole, optimise);
-        for (size_t spillBytes : {size_t{0}, size_t{60}}) {
+        GenerateAsm(c->Triads, 0, count, whole, optimise);
+        for (int step : {1, 3}) {
             std::string handed;
-            int pieces = 0;
             rtl::TStringList lines;
             lines.Add("head");
-            GenerateAsm(c->Triads, lines, optimise, spillBytes, [&](std::string_view bytes) {
-                handed += bytes;
-                ++pieces;
-            });
+            for (int from = 0; from < count; from += step) {
+                GenerateAsm(c->Triads, from, std::min(from + step, count), lines, optimise);
+                handed += lines.Head(lines.Count() - 1);
+                lines.KeepLast();
+            }
             handed += lines.Bytes();
-            EXPECT_GT(pieces, 5);
-            EXPECT_EQ(handed, "head\r\n" + std::string(whole.Bytes())) << optimise << " " << spillBytes;
+            EXPECT_EQ(handed, "head\r\n" + std::string(whole.Bytes())) << optimise << " " << step;
         }
     }
 }

@@ -208,7 +208,7 @@ TEST_F(FormTarvek, CheckBoxesChooseTheDeletions) {
 TEST_F(FormTarvek, ExitClosesTheWindow) {
     Form.BtnExit.Click();
     EXPECT_TRUE(Form.Terminated);
-    EXPECT_FALSE(Form.LexList);
+    EXPECT_FALSE(Form.Compiled);
 }
 
 TEST_F(FormTarvek, BatchWritesTheProgramTheWindowShows) {
@@ -222,7 +222,7 @@ TEST_F(FormTarvek, BatchWritesTheProgramTheWindowShows) {
     const std::string source = Source("big.txt", text);
     const std::string shown = (Dir / "shown.asm").string(), batch = (Dir / "batch.asm").string();
     for (bool optimise : {false, true}) {
-        TSymbol* root = nullptr;
+        const TSymbol* root = nullptr;
         ASSERT_EQ(Form.CompileSource(source, shown, "", root, true, true, true, true, true, optimise), crDone);
         ASSERT_EQ(Form.CompileSource(source, batch, "", root, false, true, true, true, true, optimise), crDone);
         const std::string expected = rtl::ReadFileBytes(shown);

@@ -1,6 +1,7 @@
 // Language B: scanner, parser, triads and folding.
 #include <gtest/gtest.h>
 
+#include "Compile.h"
 #include "FncTree.h"
 #include "LexAuto.h"
 #include "Messages.h"
@@ -29,35 +30,32 @@ protected:
 
     struct TResult {
         int Scan = 0;
-        V Rows;
+        V Rows;             // the lexemes of the source, or the scan's with its error marker
         std::string Error;  // "syntax N" or "semantic N", N the line from 1
         std::string Listing;
-        TTriadList Triads;
+        std::unique_ptr<TCompilation> C;
+        TTriadList& Triads() { return C->Triads; }
     };
 
-    // Runs the stages of Zindel; the listing as "1: and (b, c); 2: ...".
+    // Runs the stages of Zindel up to the triads as generated; the listing
+    // as "1: and (b, c); 2: ...".
     TResult Compile(std::string_view text) {
         TResult r;
         rtl::TStringList lines;
         lines.SetText(text);
-        TLexList lexemes;
-        r.Scan = ScanSource(lines, lexemes);
-        r.Rows = LexemeRows(lexemes);
-        if (r.Scan) return r;
-        lexemes.Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(lines.TextLength()),
-                                         lines.Count() - 1, 0));
-        TSymbStack stack;
-        TSymbol* root = ParseLexemes(lexemes, stack);
-        if (root->SymbKind() == skTerminal) {
-            r.Error = "syntax " + std::to_string(root->Lexem()->Line + 1) + " " + LexemText(*root->Lexem());
-            delete root;
-            return r;
-        }
-        if (TLexem* at = BuildTriads(root, r.Triads)) {
-            r.Error = "semantic " + std::to_string(at->Line + 1) + " " + LexemText(*at);
-            return r;
-        }
-        r.Listing = Listing(r.Triads);
+        TCompileOptions options;
+        options.StopAfter = TStage::Triads;
+        r.C = ::Compile(lines, options);
+        const TCompilation& c = *r.C;
+        r.Scan = c.Error.Line;
+        r.Rows = LexemeRows(c.Lexemes);
+        if (c.Status == TCompileStatus::LexicalError) return r;
+        r.Rows.pop_back();  // the end marker
+        if (const TLexem* at = c.Error.Lexem)
+            r.Error = (c.Status == TCompileStatus::SyntaxError ? "syntax " : "semantic ") +
+                      std::to_string(at->Line + 1) + " " + LexemText(*at);
+        else
+            r.Listing = Listing(c.Triads);
         return r;
     }
     static std::string Listing(const TTriadList& triads) {
@@ -181,13 +179,13 @@ TEST_F(LanguageB, FoldsBitwise) {
     EXPECT_EQ(CalcOperation(tdAssign, 1, 1), 0);
 
     TResult r = Compile("x := (5 or 2) and (12 xor 10);");
-    FoldConstants(r.Triads);
-    EXPECT_EQ(Listing(r.Triads), "1: C (7, 0); 2: C (6, 0); 3: C (6, 0); 4: := (x, 6); 5: nop (0, 0)");
-    r.Triads.DeleteTriadsOfKind(tdConst);
-    EXPECT_EQ(Listing(r.Triads), "1: := (x, 6); 2: nop (0, 0)");
+    FoldConstants(r.Triads());
+    EXPECT_EQ(Listing(r.Triads()), "1: C (7, 0); 2: C (6, 0); 3: C (6, 0); 4: := (x, 6); 5: nop (0, 0)");
+    r.Triads().DeleteTriadsOfKind(tdConst);
+    EXPECT_EQ(Listing(r.Triads()), "1: := (x, 6); 2: nop (0, 0)");
 
     TResult same = Compile("x := ((a and b) or c) xor ((a and b) or c);");
-    RemoveSameTriads(same.Triads);
-    EXPECT_EQ(Listing(same.Triads), "1: and (a, b); 2: or (^1, c); 3: same (^1, 0); 4: same (^2, 0); "
+    RemoveSameTriads(same.Triads());
+    EXPECT_EQ(Listing(same.Triads()), "1: and (a, b); 2: or (^1, c); 3: same (^1, 0); 4: same (^2, 0); "
                                     "5: xor (^2, ^2); 6: := (x, ^5); 7: nop (0, 0)");
 }

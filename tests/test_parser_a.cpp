@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "LexAuto.h"
+#include "Messages.h"
 #include "PipelineA.h"
 #include "ScanParse.h"
 #include "ScanRows.h"
@@ -101,13 +103,12 @@ TEST_F(ParserA, ReportsTheLexemeOfASyntaxError) {
     for (auto& c : cases) EXPECT_EQ(Parse(c.Source), std::string("error at ") + c.At) << c.Source;
 }
 
-TEST_F(ParserA, ErrorSymbolIsOffTheStack) {
+TEST_F(ParserA, AnErrorIsTheLexemeOfTheListWhereTheParseStopped) {
     auto c = CompileA("prog x := 1 end. prog");
-    ASSERT_TRUE(c->Error);
-    for (int i = 0; i < c->Stack.Count(); ++i) EXPECT_NE(c->Stack.Symbol(i), c->Error.get());
-    c->Stack.Clear();
-    EXPECT_EQ(c->Stack.Count(), 0);
-    EXPECT_EQ(LexemText(*c->Error->Lexem()), "prog");
+    ASSERT_TRUE(c->SyntaxError);
+    EXPECT_EQ(c->SyntaxError, &c->C->Lexemes.GetLexem(5)) << "the second prog, after end.";
+    EXPECT_EQ(LexemText(*c->SyntaxError), "prog");
+    EXPECT_FALSE(c->Root);
 }
 
 TEST_F(ParserA, DeepShapesParseAndTranslateWithoutRecursion) {
@@ -144,16 +145,11 @@ struct TScanParseOutcome {
     bool operator==(const TScanParseOutcome&) const = default;
 };
 
-TScanParseOutcome Outcome(int line, TSymbol* root, const TLexList& list) {
+TScanParseOutcome Outcome(int line, const TParseResult& parsed, const TLexList& list) {
     TScanParseOutcome o{line, LexemeRows(list), {}, ""};
-    if (!root) return o;
-    if (root->SymbKind() == skNonterminal) {
-        o.Tree = TreeLines(*root);
-    } else {
-        const TLexem& at = *root->Lexem();
-        o.ErrorLexeme = LexemText(at) + " " + std::to_string(at.Line) + " " + std::to_string(at.Pos);
-        delete root;
-    }
+    if (parsed.Root) o.Tree = TreeLines(*parsed.Root);
+    if (const TLexem* at = parsed.ErrorAt)
+        o.ErrorLexeme = LexemText(*at) + " " + std::to_string(at->Line) + " " + std::to_string(at->Pos);
     return o;
 }
 
@@ -165,7 +161,7 @@ TScanParseOutcome OneAfterTheOther(const rtl::TStringList& source) {
     TLexList list;
     TSymbStack stack;
     const int line = ScanSource(source, list);
-    if (line != 0) return Outcome(line, nullptr, list);
+    if (line != 0) return Outcome(line, {}, list);
     list.Add(EndMarkerOf(source));
     return Outcome(0, ParseLexemes(list, stack), list);
 }
@@ -178,7 +174,7 @@ TScanParseOutcome Alongside(const rtl::TStringList& source, TSymbStack& stack) {
             return ScanSource(lines, l, marker);
         },
         EndMarkerOf(source));
-    return Outcome(r.ErrorLine, r.Root, list);
+    return Outcome(r.ErrorLine, r.Parse, list);
 }
 
 }  // namespace

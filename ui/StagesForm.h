@@ -37,11 +37,21 @@ public:
     void ResetLexGrid();
     virtual void BtnLoadClick() = 0;
     virtual void BtnExitClick() = 0;
+    // Frees what the window holds; the program then ends.
+    virtual void FormClose() = 0;
+    // Closes the window: FormClose, once, and only after the window was
+    // created (see Created).
+    void Close() {
+        if (WasClosed || !Created) return;
+        WasClosed = true;
+        FormClose();
+    }
+    bool Closed() const { return WasClosed; }
 
     // Rows of the grid: the number, the kind's name and the text of each
-    // lexeme of the list.
+    // of the first count lexemes of the list.
     template <class TList>
-    void FillLexGrid(const TList& list);
+    void FillLexGrid(const TList& list, int count);
     // Adds the children of the symbol under the node, and theirs in turn.
     template <class TSymbolT>
     void FillSyntaxTree(int node, const TSymbolT& symbol);
@@ -75,16 +85,18 @@ public:
     TOpenDialogOptions FileOpenDlg;
 
 protected:
+    // Set by the program's FormCreate once it holds what FormClose frees.
+    bool Created = false;
     // Adds the controls that come after the common ones of the file page.
     void AddFileControl(TControl& control);
 
 private:
     int NextTabOrder = 0;
+    bool WasClosed = false;
 };
 
 template <class TList>
-void TStagesForm::FillLexGrid(const TList& list) {
-    const int count = list.Count();
+void TStagesForm::FillLexGrid(const TList& list, int count) {
     GridLex.SetRowCount(count + 1);
     auto& numbers = GridLex.Column(0);
     auto& kinds = GridLex.Column(1);

@@ -1,11 +1,8 @@
 #include "FormZindel.h"
 
 #include "FncTree.h"
-#include "LexAuto.h"
 #include "Messages.h"
 #include "SysUtils.h"
-#include "TrdMake.h"
-#include "TrdOpt.h"
 
 namespace {
 
@@ -34,41 +31,46 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     OnClose = [this] { Close(); };
 }
 
-TZindelForm::~TZindelForm() {
-    if (LexList) Close();
-}
+TZindelForm::~TZindelForm() { Close(); }
 
 void TZindelForm::FormCreate() {
     InitIdentTable();
-    LexList = std::make_unique<TLexList>();
-    SymbStack = std::make_unique<TSymbStack>();
-    TriadList = std::make_unique<TTriadList>();
+    Created = true;
 }
 
 void TZindelForm::FormClose() {
-    TriadList.reset();
-    SymbStack.reset();
-    LexList.reset();
+    Compiled.reset();
     FreeIdentTable();
     Terminated = true;
     Changed();
 }
 
-void TZindelForm::Close() {
-    if (Closed) return;
-    Closed = true;
-    FormClose();
-}
+namespace {
 
-void TZindelForm::PointAt(const TLexem& lexem) {
-    ListIdents.Select(lexem.Offset, 0);
-    ListIdents.SetFocus();
-}
+// Shows the lexemes, the tree and each triad list on their pages as they
+// come.
+class TShowStages : public TCompileObserver {
+public:
+    explicit TShowStages(TZindelForm& form) : Form(form) {}
+    void Lexemes(const TCompilation& c) override { Form.FillLexGrid(c.Lexemes, c.SourceLexemes); }
+    void Tree(const TCompilation& c) override { Form.ShowSyntaxTree(*c.Root); }
+    void Triads(TStage stage, const TTriadList& triads) override {
+        ui::TTextView& view = stage == TStage::Triads ? Form.ListTriadAll
+                              : stage == TStage::Fold ? Form.ListTriadConst
+                                                      : Form.ListTriadSame;
+        rtl::TStringList lines;
+        triads.PrintTriads(lines);
+        view.SetLines(std::move(lines));
+    }
+
+private:
+    TZindelForm& Form;
+};
+
+}  // namespace
 
 void TZindelForm::BtnLoadClick() {
-    LexList->Clear();
-    SymbStack->Clear();
-    TriadList->Clear();
+    Compiled.reset();
     ResetLexGrid();
     TreeSynt.Clear();
 
@@ -79,44 +81,27 @@ void TZindelForm::BtnLoadClick() {
         return;
     }
 
-    // A constant above 2147483647 throws here and leaves the handler.
-    if (const int n = ScanSource(ListIdents.Lines, *LexList); n != 0) {
-        const TLexem& marker = LexList->GetLexem(0);
-        Messages.Show(ui::TMessageKind::Warning, rtl::Format(msg::BadLexeme(), {LexemText(marker), n}));
-        ListIdents.Select(marker.Offset, marker.Pos);
+    TCompileOptions options;
+    options.DeleteConstTriads = CheckDel_C.Checked;
+    options.DeleteSameTriads = CheckDelSame.Checked;
+    TShowStages show(*this);
+    Compiled = Compile(ListIdents.Lines, options, &show);
+    const TCompileError& e = Compiled->Error;
+    switch (Compiled->Status) {
+    case TCompileStatus::ConstantTooLarge:
+        // Leaves the handler, as the conversion's own failure.
+        throw rtl::EConvertError(e.Message);
+    case TCompileStatus::LexicalError:
+    case TCompileStatus::SyntaxError:
+    case TCompileStatus::SemanticError:
+        // The caret goes to the lexeme after the box has closed; a bad
+        // lexeme is selected whole.
+        Messages.Show(ui::TMessageKind::Warning, e.Message);
+        ListIdents.Select(e.Lexem->Offset,
+                          Compiled->Status == TCompileStatus::LexicalError ? e.Lexem->Pos : 0);
         ListIdents.SetFocus();
         return;
-    }
-    FillLexGrid(*LexList);
-    LexList->Add(TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(ListIdents.TextLength()),
-                                      ListIdents.Lines.Count() - 1, 0));
-
-    TSymbol* Root = ParseLexemes(*LexList, *SymbStack);
-    if (Root->SymbKind() == skTerminal) {
-        const TLexem& at = *Root->Lexem();
-        Messages.Show(ui::TMessageKind::Warning, rtl::Format(msg::SyntaxError(), {at.Line + 1}));
-        PointAt(at);
-        delete Root;
+    default:
         return;
     }
-    ShowSyntaxTree(*Root);
-
-    if (const TLexem* at = BuildTriads(Root, *TriadList)) {
-        Messages.Show(ui::TMessageKind::Warning, rtl::Format(msg::SemanticError(), {at->Line + 1}));
-        PointAt(*at);
-        return;
-    }
-
-    auto show = [this](ui::TTextView& view) {
-        rtl::TStringList lines;
-        TriadList->PrintTriads(lines);
-        view.SetLines(std::move(lines));
-    };
-    show(ListTriadAll);
-    FoldConstants(*TriadList);
-    if (CheckDel_C.Checked) TriadList->DeleteTriadsOfKind(tdConst);
-    show(ListTriadConst);
-    RemoveSameTriads(*TriadList);
-    if (CheckDelSame.Checked) TriadList->DeleteTriadsOfKind(tdSame);
-    show(ListTriadSame);
 }

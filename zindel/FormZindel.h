@@ -6,10 +6,8 @@
 
 #include <memory>
 
-#include "LexElem.h"
+#include "Compile.h"
 #include "StagesForm.h"
-#include "SyntSymb.h"
-#include "Triads.h"
 
 class TZindelForm : public ui::TStagesForm {
 public:
@@ -19,20 +17,11 @@ public:
     TZindelForm& operator=(const TZindelForm&) = delete;
 
     void FormCreate();
-    void FormClose();
-    // Closes the window: FormClose, once.
-    void Close();
+    void FormClose() override;
 
     void BtnLoadClick() override;
     void BtnExitClick() override { Close(); }
 
-    std::unique_ptr<TLexList> LexList;
-    std::unique_ptr<TSymbStack> SymbStack;
-    std::unique_ptr<TTriadList> TriadList;
-
-private:
-    // The caret at the lexeme, after its box has closed.
-    void PointAt(const TLexem& lexem);
-
-    bool Closed = false;
+    // The last compilation, with its stages: the window shows them.
+    std::unique_ptr<TCompilation> Compiled;
 };

@@ -16,13 +16,10 @@
 #include <mutex>
 #include <thread>
 
+#include "Compile.h"
 #include "Cp1251.h"
 #include "FncTree.h"
-#include "LexAuto.h"
-#include "Messages.h"
 #include "ProgramGen.h"
-#include "SyntSymb.h"
-#include "TrdMake.h"
 #include "TriadOracle.h"
 
 namespace fs = std::filesystem;
@@ -58,26 +55,20 @@ std::vector<int32_t> OracleValues(const std::string& source, std::string& error)
     InitIdentTable();
     rtl::TStringList lines;
     lines.SetText(source);
-    TLexList lexemes;
-    TSymbStack stack;
-    TTriadList triads;
+    TCompileOptions options;
+    options.StopAfter = TStage::Triads;
+    const std::unique_ptr<TCompilation> c = Compile(lines, options);
     std::vector<int32_t> values;
-    if (ScanSource(lines, lexemes) != 0) {
-        error = "lexical error";
-    } else {
-        lexemes.Add(TLexem::CreateMarker("end", 0, 0, 0));
-        TSymbol* root = ParseLexemes(lexemes, stack);
-        if (root->SymbKind() == skTerminal) {
-            delete root;
-            error = "syntax error";
-        } else if (BuildTriads(root, triads)) {
-            error = "semantic error";
-        } else {
-            for (int32_t input : kInputs) {
-                auto value = RunTriads(triads, input);
-                if (!value) error = "does not end, or reads a variable it never assigned";
-                values.push_back(value.value_or(0));
-            }
+    switch (c->Status) {
+    case TCompileStatus::LexicalError:
+    case TCompileStatus::ConstantTooLarge: error = "lexical error"; break;
+    case TCompileStatus::SyntaxError: error = "syntax error"; break;
+    case TCompileStatus::SemanticError: error = "semantic error"; break;
+    default:
+        for (int32_t input : kInputs) {
+            auto value = RunTriads(c->Triads, input);
+            if (!value) error = "does not end, or reads a variable it never assigned";
+            values.push_back(value.value_or(0));
         }
     }
     FreeIdentTable();

@@ -152,7 +152,7 @@ TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
     EXPECT_TRUE(Widget<QPlainTextEdit>(Form.ListIdents)->toPlainText().startsWith("{ Пример: сумма }\nprog"));
 
     QTableView* grid = Widget<QTableView>(Form.GridLex);
-    EXPECT_EQ(grid->model()->rowCount(), Form.LexList->Count());
+    EXPECT_EQ(grid->model()->rowCount(), Form.Compiled->Lexemes.Count());
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "№ п/п");
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "Ключевое слово");
     EXPECT_EQ(grid->model()->index(grid->model()->rowCount() - 1, 2).data().toString(), "Конец строки");

@@ -55,7 +55,7 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         EXPECT_EQ(tabs->count(), 4);
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_EQ(dynamic_cast<QTableView*>(window.WidgetOf(form.GridLex))->model()->rowCount(),
-                  form.LexList->Count() - 1)
+                  form.Compiled->SourceLexemes)
             << "the grid has no end-marker row";
         auto* tree = dynamic_cast<qtui::TTreeList*>(window.WidgetOf(form.TreeSynt));
         EXPECT_EQ(tree->model()->rowCount(), form.TreeSynt.Count());

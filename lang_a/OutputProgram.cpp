@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -91,16 +92,36 @@ void AddTail(rtl::TStringList& lines) {
 rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm) {
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateAsm(list, lines, optimizeAsm);
+    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm);
     AddTail(lines);
     return lines;
 }
 
+namespace {
+
+// The commands of triads first up to last, handed to write a few megabytes
+// at a time, so that they are never whole in memory; the last line stays
+// in lines, as the generator reads it back.
+template <class TWrite>
+void GenerateInPieces(const TTriadList& list, int first, int last, bool optimizeAsm, rtl::TStringList& lines,
+                      TWrite write) {
+    constexpr size_t kPieceBytes = size_t{4} << 20;
+    constexpr int kTriadsAtATime = 1 << 14;  // far less than a piece of commands
+    for (int from = first; from < last;) {
+        const int to = last - from > kTriadsAtATime ? from + kTriadsAtATime : last;
+        GenerateAsm(list, from, to, lines, optimizeAsm);
+        from = to;
+        if (lines.Bytes().size() > kPieceBytes) {
+            write(lines.Head(lines.Count() - 1));
+            lines.KeepLast();
+        }
+    }
+}
+
+}  // namespace
+
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                        const std::string& fileName) {
-    // A few megabytes at a time: the first half of the program is never
-    // whole in memory.
-    constexpr size_t kSpillBytes = size_t{4} << 20;
     // From a jump target on, the commands depend on nothing before it: a
     // second thread makes those of the second half into memory meanwhile.
     const bool twoThreads = list.Count() >= kSplitTriads && std::thread::hardware_concurrency() >= 2;
@@ -108,22 +129,27 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     std::vector<std::string> second;  // its bytes, a piece at a time
     std::exception_ptr secondFailure;
     std::jthread helper;  // joined on every way out
+    auto makeSecondHalf = [&] {
+        try {
+            rtl::TStringList lines;
+            GenerateInPieces(list, split, list.Count(), optimizeAsm, lines,
+                             [&](std::string_view bytes) { second.emplace_back(bytes); });
+            second.emplace_back(lines.Bytes());
+        } catch (...) {
+            secondFailure = std::current_exception();
+        }
+    };
     if (split < list.Count()) {
-        helper = std::jthread([&] {
-            try {
-                rtl::TStringList lines;
-                GenerateAsm(list, split, list.Count(), lines, optimizeAsm, kSpillBytes,
-                            [&](std::string_view bytes) { second.emplace_back(bytes); });
-                second.emplace_back(lines.Bytes());
-            } catch (...) {
-                secondFailure = std::current_exception();
-            }
-        });
+        try {
+            helper = std::jthread(makeSecondHalf);
+        } catch (const std::system_error&) {
+            makeSecondHalf();  // no thread to be had: the second half first, on this one
+        }
     }
     rtl::TFileWriter file(fileName);
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateAsm(list, 0, split, lines, optimizeAsm, kSpillBytes, [&](std::string_view bytes) { file.Write(bytes); });
+    GenerateInPieces(list, 0, split, optimizeAsm, lines, [&](std::string_view bytes) { file.Write(bytes); });
     file.Write(lines.Bytes());
     if (helper.joinable()) helper.join();
     if (secondFailure) std::rethrow_exception(secondFailure);

@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "Cp1251.h"
+#include "SysUtils.h"
 
 namespace msg {
 
@@ -23,3 +24,9 @@ TARVEK_MESSAGE(Success, "Компиляция успешно выполнена!
 #undef TARVEK_MESSAGE
 
 }  // namespace msg
+
+std::string LexicalErrorText(const TLexem& marker, int line) {
+    return rtl::Format(msg::BadLexeme(), {LexemText(marker), line});
+}
+std::string SyntaxErrorText(const TLexem& at) { return rtl::Format(msg::SyntaxError(), {at.Line + 1, at.Pos}); }
+std::string SemanticErrorText(const TLexem& at) { return rtl::Format(msg::SemanticError(), {at.Line + 1, at.Pos}); }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "LexElem.h"
+
 namespace msg {
 
 const std::string& FileReadError();  // "Ошибка чтения файла!"
@@ -13,3 +15,8 @@ const std::string& SemanticError();  // "Семантическая ошибка
 const std::string& EndMarker();      // "Конец строки"
 
 }  // namespace msg
+
+// The messages of the compiler's errors, filled in.
+std::string LexicalErrorText(const TLexem& marker, int line);  // line from 1
+std::string SyntaxErrorText(const TLexem& at);
+std::string SemanticErrorText(const TLexem& at);

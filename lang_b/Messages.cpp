@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "Cp1251.h"
+#include "SysUtils.h"
 
 namespace msg {
 
@@ -19,3 +20,9 @@ ZINDEL_MESSAGE(EndMarker, "Конец строки")
 #undef ZINDEL_MESSAGE
 
 }  // namespace msg
+
+std::string LexicalErrorText(const TLexem& marker, int line) {
+    return rtl::Format(msg::BadLexeme(), {LexemText(marker), line});
+}
+std::string SyntaxErrorText(const TLexem& at) { return rtl::Format(msg::SyntaxError(), {at.Line + 1}); }
+std::string SemanticErrorText(const TLexem& at) { return rtl::Format(msg::SemanticError(), {at.Line + 1}); }

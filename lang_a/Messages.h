@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "LexElem.h"
+
 namespace msg {
 
 const std::string& FileReadError();  // "Ошибка чтения файла!"
@@ -16,3 +18,8 @@ const std::string& BadParameter();   // "Неверный параметр %d: \
 const std::string& Success();        // "Компиляция успешно выполнена!"
 
 }  // namespace msg
+
+// The messages of the compiler's errors, filled in.
+std::string LexicalErrorText(const TLexem& marker, int line);  // line from 1
+std::string SyntaxErrorText(const TLexem& at);
+std::string SemanticErrorText(const TLexem& at);

@@ -1,0 +1,118 @@
+#include "Compile.h"
+
+#include <optional>
+
+#include "LexAuto.h"
+#include "Messages.h"
+#include "ScanParse.h"
+#include "SysUtils.h"
+#include "TrdMake.h"
+#include "TrdOpt.h"
+
+namespace {
+
+void Fail(TCompilation& c, TCompileStatus status, const TLexem* at, std::string message) {
+    c.Status = status;
+    c.Error.Lexem = at;
+    c.Error.Message = std::move(message);
+}
+
+// The lexemes and the parse, or the first error on the way there.
+std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStringList& source,
+                                               const TCompileOptions& options) {
+    const TLexem endMarker = TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(source.TextLength()),
+                                                  source.Count() - 1, 0);
+    auto scan = [](const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker) {
+        return ScanSource(lines, list, marker);
+    };
+    TScanParse scanned;
+    try {
+        if (options.ParseAlongside) {
+            scanned = ScanAndParse(source, c.Lexemes, c.Stack, scan, endMarker);
+        } else {
+            std::optional<TLexem> marker;
+            if ((scanned.ErrorLine = scan(source, c.Lexemes, marker)) != 0) {
+                c.Lexemes.InsertFirst(*marker);
+            } else {
+                c.Lexemes.Add(endMarker);
+                scanned.Parse = ParseLexemes(c.Lexemes, c.Stack);
+            }
+        }
+    } catch (const rtl::EConvertError& e) {
+        Fail(c, TCompileStatus::ConstantTooLarge, nullptr, e.what());
+        return std::nullopt;
+    }
+    if (scanned.ErrorLine != 0) {
+        const TLexem& marker = c.Lexemes.GetLexem(0);
+        Fail(c, TCompileStatus::LexicalError, &marker, LexicalErrorText(marker, scanned.ErrorLine));
+        c.Error.Line = scanned.ErrorLine;
+        return std::nullopt;
+    }
+    c.SourceLexemes = c.Lexemes.Count() - 1;
+    c.Reached = TStage::Lexemes;
+    return scanned.Parse;
+}
+
+// Folding and the removal of repeated operations, each list shown (and
+// kept, when asked) as it stands after its stage.
+void Optimise(TCompilation& c, const TCompileOptions& options, TCompileObserver& see) {
+    TTriadList& triads = c.Triads;
+    if (options.KeepTriadStages) c.Built = triads;
+    see.Triads(TStage::Triads, triads);
+    if (options.StopAfter == TStage::Triads) return;
+
+    if (options.FoldConstants) {
+        FoldConstants(triads);
+        if (options.DeleteConstTriads) triads.DeleteTriadsOfKind(tdConst);
+    }
+    c.Reached = TStage::Fold;
+    if (options.KeepTriadStages) c.Folded = triads;
+    see.Triads(TStage::Fold, triads);
+    if (options.StopAfter == TStage::Fold) return;
+
+    if (options.RemoveSame) {
+        RemoveSameTriads(triads);
+        if (options.DeleteSameTriads) triads.DeleteTriadsOfKind(tdSame);
+    }
+    c.Reached = TStage::Same;
+    see.Triads(TStage::Same, triads);
+}
+
+}  // namespace
+
+std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCompileOptions& options,
+                                      TCompileObserver* observer) {
+    TCompileObserver none;
+    TCompileObserver& see = observer ? *observer : none;
+    auto compiled = std::make_unique<TCompilation>();
+    TCompilation& c = *compiled;
+
+    const std::optional<TParseResult> parsed = ScanAndParseSource(c, source, options);
+    if (!parsed) return compiled;
+    see.Lexemes(c);
+    if (options.StopAfter == TStage::Lexemes) return compiled;
+
+    if (TLexem* at = parsed->ErrorAt) {
+        Fail(c, TCompileStatus::SyntaxError, at, SyntaxErrorText(*at));
+        return compiled;
+    }
+    c.Root = parsed->Root;
+    c.Reached = TStage::Tree;
+    see.Tree(c);
+    if (options.StopAfter == TStage::Tree) return compiled;
+
+    if (const TLexem* at = BuildTriads(parsed->Root, c.Triads)) {
+        Fail(c, TCompileStatus::SemanticError, at, SemanticErrorText(*at));
+        return compiled;
+    }
+    c.Reached = TStage::Triads;
+    if (!options.KeepFrontEnd) {
+        // Nothing will look at the lexemes or the tree again.
+        c.Root = nullptr;
+        c.Stack.Clear();
+        c.Lexemes.Clear();
+    }
+    Optimise(c, options, see);
+    if (c.Reached == TStage::Same && options.StopAfter > TStage::Same) CompileBackEnd(c, options);
+    return compiled;
+}

@@ -1,0 +1,114 @@
+// One compilation of a source through every stage: the scan with the
+// parse alongside it, the end marker, the triads, constant folding, the
+// removal of repeated operations and then the language's own last stages
+// (places and the output program for language A). This is the one place
+// where the stages are strung together: the windows, the dump tools, the
+// batch run, the bench, the fuzz targets and the tests all come here.
+//
+// Callers choose with TCompileOptions where to stop and what to keep, and
+// see each stage as soon as it exists through a TCompileObserver, to show
+// it, print it or let it go.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "LexElem.h"
+#include "StringList.h"
+#include "SyntSymb.h"
+#include "Triads.h"
+
+// The stages in the order they are made.
+enum class TStage : uint8_t { None, Lexemes, Tree, Triads, Fold, Same, Places, Program };
+
+enum class TCompileStatus : uint8_t {
+    Done,
+    LexicalError,      // a character no lexeme may hold, or a comment left open
+    ConstantTooLarge,  // a constant above 2147483647
+    SyntaxError,
+    SemanticError,
+    ProgramNotSaved,   // the output program's file could not be written
+};
+
+struct TCompileError {
+    // The error marker of a lexical error, the lexeme where the parse
+    // stopped, or the lexeme of the semantic error; none otherwise.
+    const TLexem* Lexem = nullptr;
+    int Line = 0;         // a lexical error's line, from 1, as the scan gives it
+    std::string Message;  // the language's message, Windows-1251
+};
+
+// Where the output program goes, for a language that has one.
+enum class TProgramTarget : uint8_t {
+    Lines,  // into TCompilation::Program
+    File,   // into TCompileOptions::ProgramFile, as it is made
+};
+
+struct TCompileOptions {
+    bool FoldConstants = true;
+    bool DeleteConstTriads = true;  // after folding
+    bool RemoveSame = true;
+    bool DeleteSameTriads = true;   // after the removal
+    bool OptimizeAsm = true;        // short commands for 0, 1 and -1
+    TStage StopAfter = TStage::Program;
+    // Whether the lexemes and the tree stay once the triads are made; a
+    // batch run gives their memory back before the output program.
+    bool KeepFrontEnd = true;
+    // Whether the triads as built and after folding are kept as copies
+    // beside the final list.
+    bool KeepTriadStages = false;
+    // Whether the parser may follow the scanner on a second thread. The
+    // result is the same either way.
+    bool ParseAlongside = true;
+    TProgramTarget Program = TProgramTarget::Lines;
+    std::string ProgramFile;
+};
+
+class TCompilation;
+
+// Sees each stage as soon as it exists. The source is not read again once
+// Lexemes has been called: a caller may let it go there.
+class TCompileObserver {
+public:
+    virtual ~TCompileObserver() = default;
+    // The lexemes of a scan without errors, the end marker last.
+    virtual void Lexemes(const TCompilation&) {}
+    virtual void Tree(const TCompilation&) {}
+    // The triad list after stage Triads, Fold and Same; also when the
+    // pass was not asked for, and then unchanged.
+    virtual void Triads(TStage, const TTriadList&) {}
+};
+
+class TCompilation {
+public:
+    TCompilation() = default;
+    TCompilation(const TCompilation&) = delete;
+    TCompilation& operator=(const TCompilation&) = delete;
+
+    bool Succeeded() const { return Status == TCompileStatus::Done; }
+
+    TCompileStatus Status = TCompileStatus::Done;
+    TStage Reached = TStage::None;  // the last stage made
+    TCompileError Error;
+
+    TLexList Lexemes;
+    int SourceLexemes = 0;  // the lexemes of the source, without the end marker
+    TSymbStack Stack;       // owns the tree
+    const TSymbol* Root = nullptr;
+    TTriadList Triads;      // as the last stage made left them
+    TTriadList Built;       // with KeepTriadStages: as generated
+    TTriadList Folded;      // with KeepTriadStages: after folding
+    int Temps = 0;          // the temporaries the places need
+    rtl::TStringList Program;
+};
+
+// Compiles the lines of a source. The identifier table must be set up;
+// the names of earlier compilations stay in it.
+std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCompileOptions& options = {},
+                                      TCompileObserver* observer = nullptr);
+
+// The language's stages after the removal of repeated operations, up to
+// options.StopAfter; defined with the language, and a language without
+// them leaves the compilation as it is.
+void CompileBackEnd(TCompilation& c, const TCompileOptions& options);

@@ -1,0 +1,26 @@
+// The last stages of language A: the places of the triads' results, then
+// the output program, into lines or straight into its file.
+#include <exception>
+
+#include "Compile.h"
+#include "OutputProgram.h"
+#include "TrdAsm.h"
+
+void CompileBackEnd(TCompilation& c, const TCompileOptions& options) {
+    c.Temps = AllocateTemps(c.Triads);
+    c.Reached = TStage::Places;
+    if (options.StopAfter == TStage::Places) return;
+
+    if (options.Program == TProgramTarget::Lines) {
+        c.Program = OutputProgram(c.Triads, c.Temps, options.OptimizeAsm);
+    } else {
+        try {
+            SaveOutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.ProgramFile);
+        } catch (const std::exception& e) {
+            c.Status = TCompileStatus::ProgramNotSaved;
+            c.Error.Message = e.what();
+            return;
+        }
+    }
+    c.Reached = TStage::Program;
+}
