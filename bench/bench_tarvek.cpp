@@ -110,7 +110,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    rtl::UseLargePages(argv);
+    // As a batch run of a large source does.
+    rtl::MayRestartWithLargePages(argv, nullptr);
     const std::string stage = argc > 1 ? argv[1] : "asm";
     const std::string shape = argc > 2 ? argv[2] : "mixed";
     const long lines = argc > 3 ? std::atol(argv[3]) : 1000000;

@@ -40,7 +40,7 @@ std::string Source(long lines) {
 
 int main(int argc, char** argv) {
     // As the window of tarvek does.
-    rtl::UseLargePages(argv);
+    rtl::MayRestartWithLargePages(argv, nullptr);
     const long lines = argc > 1 ? std::atol(argv[1]) : 100000;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -95,12 +95,12 @@ int DumpStages(const std::string& fileName, const TCompileOptions& options, bool
     try {
         source.LoadFromFile(fileName);
     } catch (const std::exception&) {
-        return dump.Fail(msg::FileReadError(), DumpFileError);
+        return dump.Fail(msg::FileReadError(), rtl::ExitFileError);
     }
     TDumpObserver see(dump, endMarkerRow);
     const std::unique_ptr<TCompilation> c = Compile(source, options, &see);
-    if (!c->Succeeded()) return dump.Fail(c->Error.Message, DumpCompileError);
+    if (!c->Succeeded()) return dump.Fail(c->Error.Message, rtl::ExitCompileError);
     if (c->Reached == TStage::Program) dump.Section("== asm", ProgramLines(c->Program));
     dump.Flush();
-    return DumpDone;
+    return rtl::ExitDone;
 }

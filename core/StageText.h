@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Compile.h"
+#include "ExitStatus.h"
 #include "LexElem.h"
 #include "StringList.h"
 #include "SyntSymb.h"
@@ -23,8 +24,6 @@ std::vector<std::string> MarkedTriadLines(const TTriadList& list);
 // CR LF) as two lines.
 std::vector<std::string> ProgramLines(const rtl::TStringList& entries);
 
-// Exit status of the dump tools.
-enum TDumpExit { DumpDone = 0, DumpCompileError = 1, DumpFileError = 2 };
 
 // Collects the sections of a dump and writes them as UTF-8 to standard
 // output.
@@ -43,7 +42,7 @@ public:
     }
     void Flush();
     // "== error" and the message; returns the exit status.
-    int Fail(const std::string& message, TDumpExit status) {
+    int Fail(const std::string& message, rtl::TExitStatus status) {
         Line("== error");
         Line(message);
         Flush();

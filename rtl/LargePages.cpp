@@ -1,6 +1,7 @@
 #include "LargePages.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,7 +18,13 @@ constexpr const char* kTunables =
 
 }  // namespace
 
-void UseLargePages(char** argv) {
+size_t SourceFileSize(const char* name) {
+    struct stat info {};
+    return ::stat(name, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+}
+
+void MayRestartWithLargePages(char** argv, const char* source) {
+    if (source && SourceFileSize(source) < kLargeSource) return;
     if (std::getenv("GLIBC_TUNABLES")) return;
     if (setenv("GLIBC_TUNABLES", kTunables, 1) != 0) return;
     execv("/proc/self/exe", argv);

@@ -16,10 +16,20 @@ namespace rtl {
 // Every thread takes its blocks from that one heap, so what one thread's
 // pass frees, the next pass reuses whichever thread it runs on.
 // The allocator reads its tunables only at start, so this starts the
-// program once more with them set, unless the environment already says
-// something about them. Call it first thing in main; when
-// the new start fails, the program simply goes on.
-void UseLargePages(char** argv);
+// program once more with them set (execv of the program itself), unless
+// the environment already says something about them. It does so only
+// where it pays: when the program will compile source, a file of
+// kLargeSource bytes or more, or when source is null because the program
+// opens a window, where any file may be opened later and a second start
+// costs little next to the window's own. Call it first thing in main;
+// when it does not restart, or the new start fails, the program simply
+// goes on.
+void MayRestartWithLargePages(char** argv, const char* source);
+// A source under a megabyte compiles in less time than a second start of
+// the program takes.
+constexpr size_t kLargeSource = size_t{1} << 20;
+// The size of the file, 0 when it is no regular file.
+size_t SourceFileSize(const char* name);
 // Whether this start of the program runs with those tunables.
 bool LargePagesInUse();
 

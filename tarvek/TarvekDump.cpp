@@ -6,12 +6,12 @@
 #include <string>
 
 #include "Compile.h"
+#include "ExitStatus.h"
 #include "FncTree.h"
 #include "LargePages.h"
 #include "StageText.h"
 
 int main(int argc, char** argv) {
-    rtl::UseLargePages(argv);
     TCompileOptions options;
     const char* source = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
     }
     if (!source) {
         std::fprintf(stderr, "usage: tarvek-dump [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n");
-        return DumpFileError;
+        return rtl::ExitFileError;
     }
+    rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
     const int code = DumpStages(source, options, true);
     FreeIdentTable();

@@ -4,13 +4,14 @@
 
 #include <QApplication>
 
+#include "ExitStatus.h"
 #include "FormTarvek.h"
 #include "QtWindow.h"
 
 extern "C" int TarvekRunWindow(int argc, char** argv, const char* path) {
     if (!qtui::HaveDisplay()) {
         std::fprintf(stderr, "tarvek: no display to open the window on (set DISPLAY, or give a source file)\n");
-        return 2;  // as for a file that cannot be read
+        return rtl::ExitFileError;  // as for a file that cannot be read
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tarvek");

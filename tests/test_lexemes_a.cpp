@@ -56,7 +56,7 @@ TEST(LexElem, ListGrowsAtBothEndsAndCanBeFollowed) {
     const int n = 20000;
     TLexList list;
     std::vector<int32_t> seen;
-    std::thread follower([&] {
+    std::jthread follower([&] {
         TLexFollower input(list);
         while (TLexem* l = input.Next()) seen.push_back(l->ConstValue);
     });

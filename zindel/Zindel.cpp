@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "FormZindel.h"
+#include "ExitStatus.h"
 #include "LargePages.h"
 #include "QtWindow.h"
 
 int main(int argc, char** argv) {
-    rtl::UseLargePages(argv);
+    rtl::MayRestartWithLargePages(argv, nullptr);
     if (!qtui::HaveDisplay()) {
         std::fprintf(stderr, "zindel: no display to open the window on (set DISPLAY)\n");
-        return 2;
+        return rtl::ExitFileError;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zindel");

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "Compile.h"
+#include "ExitStatus.h"
 #include "FncTree.h"
 #include "LargePages.h"
 #include "StageText.h"
 
 int main(int argc, char** argv) {
-    rtl::UseLargePages(argv);
     TCompileOptions options;
     const char* source = nullptr;
     bool bad = false;
@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     }
     if (!source || bad) {
         std::fprintf(stderr, "usage: zindel-dump [--keep-const] [--keep-same] SOURCE\n");
-        return DumpFileError;
+        return rtl::ExitFileError;
     }
+    rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
     const int status = DumpStages(source, options, false);
     FreeIdentTable();

@@ -140,7 +140,7 @@ protected:
                 outputs[queue[i]->Program] = out;
             }
         };
-        std::vector<std::thread> threads;
+        std::vector<std::jthread> threads;
         const unsigned n = std::max(2u, std::thread::hardware_concurrency());
         for (unsigned t = 0; t < n; ++t) threads.emplace_back(worker);
         for (auto& t : threads) t.join();

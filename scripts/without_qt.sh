@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# without_qt.sh: builds the batch compiler and the tools as on a machine
+# without Qt, into build-noqt/, and compiles an example with them.
+set -eu
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build-noqt -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DTARVEK_TESTS=OFF -DTARVEK_BENCH=OFF >/dev/null
+cmake --build build-noqt
+out=build-noqt/loop.asm
+rm -f "$out"
+build-noqt/bin/tarvek examples/loop.txt "-O$out" -Ebuild-noqt/loop.err
+cmp "$out" tests/golden/examples/loop.asm
+build-noqt/bin/zindel-dump examples/b/fold.txt >/dev/null
+if [ -e build-noqt/bin/zindel ] || [ -e build-noqt/bin/libtarvek_window.so ]; then
+  echo "a window was built without Qt" >&2
+  exit 1
+fi
+echo "without Qt: 1 passed, 0 failed"
