@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "LexElem.h"
+#include "LexList.h"
 #include "StringList.h"
 #include "SyntSymb.h"
 #include "Triads.h"

@@ -91,7 +91,6 @@ TIdentTable& Table() { return TheTable; }
 
 }  // namespace
 
-std::vector<TVarInfo*> IdentNodes;
 
 int IdentHash(std::string_view name) {
     assert(!name.empty() && "identifier names are never empty");
@@ -110,14 +109,14 @@ void InitIdentTable() {
         b.Order.clear();
     }
     t.Lookup.Clear();
-    IdentNodes.clear();
+    TIdentNodes::Nodes.clear();
     t.WithInfo.clear();
 }
 
 void FreeIdentTable() {
     TIdentTable& t = Table();
     t.Lookup.Clear();
-    IdentNodes.clear();
+    TIdentNodes::Nodes.clear();
     t.WithInfo.clear();
     for (TBucket& b : t.Buckets) {
         b.Order.clear();
@@ -159,8 +158,8 @@ TVarInfo* AddIdent(std::string_view name) {
     }
     b.Order.emplace(node->Name, node);
     t.Lookup.Add(node, hash);
-    node->Index = static_cast<int32_t>(IdentNodes.size());
-    IdentNodes.push_back(node);
+    node->Index = static_cast<int32_t>(TIdentNodes::Nodes.size());
+    TIdentNodes::Nodes.push_back(node);
     return node;
 }
 

@@ -25,9 +25,21 @@ void FreeIdentTable();
 // Frees every node's info, or moves it to spare for reuse.
 void ResetIdentInfo(std::vector<std::unique_ptr<TAddVarInfo>>* spare = nullptr);
 TVarInfo* AddIdent(std::string_view name);
+
 // Every node of the table by its Index, until the table is next freed.
-extern std::vector<TVarInfo*> IdentNodes;
-inline TVarInfo* IdentOfIndex(int32_t index) { return IdentNodes[static_cast<size_t>(index)]; }
+// Lexemes and triad operands name identifiers by that index; only the
+// table itself adds to it or empties it.
+class TIdentNodes {
+public:
+    static TVarInfo* Of(int32_t index) { return Nodes[static_cast<size_t>(index)]; }
+
+private:
+    friend void InitIdentTable();
+    friend void FreeIdentTable();
+    friend TVarInfo* AddIdent(std::string_view name);
+    static inline std::vector<TVarInfo*> Nodes;
+};
+inline TVarInfo* IdentOfIndex(int32_t index) { return TIdentNodes::Of(index); }
 std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
                            std::string_view Skip2);
 

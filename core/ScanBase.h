@@ -14,7 +14,7 @@
 
 #include "Cp1251.h"
 #include "FncTree.h"
-#include "LexElem.h"
+#include "LexList.h"
 #include "StringList.h"
 #include "SysUtils.h"
 
@@ -128,7 +128,7 @@ protected:
     // Throws rtl::EConvertError above 2147483647.
     void EmitConst() {
         const int32_t value = rtl::StrToInt(Word());
-        List.Add(lkNumber, MarkOffset, LineIndex, MarkCol).ConstValue = value;
+        List.Add(lkNumber, MarkOffset, LineIndex, MarkCol).SetConstValue(value);
         MarkHere();
     }
 

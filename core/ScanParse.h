@@ -22,7 +22,7 @@
 #include <system_error>
 #include <thread>
 
-#include "LexElem.h"
+#include "LexList.h"
 #include "StringList.h"
 #include "SyntSymb.h"
 

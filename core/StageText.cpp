@@ -14,8 +14,8 @@ std::vector<std::string> LexemeLines(const TLexList& list, int count) {
     for (int i = 0; i < count; ++i) {
         const TLexem& lexem = list.GetLexem(i);
         lines.push_back(rtl::Format("%d\t%s\t%s\t%d\t%d\t%d",
-                                   {i + 1, LexKindName(lexem.Kind), LexemText(lexem), lexem.Line,
-                                    lexem.Pos, lexem.Offset}));
+                                   {i + 1, LexKindName(lexem.Kind()), LexemText(lexem), lexem.Line(),
+                                    lexem.Pos(), lexem.Offset()}));
     }
     return lines;
 }

@@ -7,7 +7,7 @@
 
 #include "Compile.h"
 #include "ExitStatus.h"
-#include "LexElem.h"
+#include "LexList.h"
 #include "StringList.h"
 #include "SyntSymb.h"
 #include "Triads.h"

@@ -31,7 +31,7 @@ std::string HandleText(const TSymbol* first, const TSymbol* last) {
     std::string text;
     for (const TSymbol* s = first; s != last; ++s)
         text += s->SymbKind() == skNonterminal ? std::string_view(RuleName(s->Rule()))
-                                               : std::string_view(LexKindText(s->Lexem()->Kind));
+                                               : std::string_view(LexKindText(s->Lexem()->Kind()));
     return text;
 }
 }  // namespace
@@ -116,7 +116,7 @@ bool TSymbStack::ReduceHandle() {
         const TSymbol& s = first[-1];
         uint64_t code;
         if (s.SymbKind() == skTerminal) {
-            const TLexKind kind = s.Lexem()->Kind;
+            const TLexKind kind = s.Lexem()->Kind();
             if (lastKind >= 0 && Relation(kind, static_cast<TLexKind>(lastKind)) != '=') break;
             lastKind = kind;
             code = kind + 1u;
@@ -169,8 +169,8 @@ TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack) {
     auto errorAt = [](TLexem& lexem) { return TParseResult{nullptr, &lexem}; };
     for (TLexem* next = source.Next(); next;) {
         TLexem& lexem = *next;
-        const TLexKind top = stack.TopTerminal()->Kind;
-        const TLexKind input = lexem.Kind;
+        const TLexKind top = stack.TopTerminal()->Kind();
+        const TLexKind input = lexem.Kind();
         if (top == MarkerKind && input == MarkerKind) break;
         char relation = AdjustRelation(stack.Relation(top, input), top, input, stack);
         if (relation == '<' || relation == '=') {

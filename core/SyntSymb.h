@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "LexElem.h"
+#include "LexList.h"
 #include "PodArray.h"
 #include "SyntRule.h"
 

@@ -32,11 +32,11 @@ TAction TTriadBuilder::MakeOperand(TFrame& f, int slot, int child, int base, int
     if (!f.Waiting) {
         TSymbol* s = f.Node->Child(child);
         if (TLexem* lex = OperandLexemOf(s)) {
-            if (lex->Kind == lkIdent) {
+            if (lex->Kind() == lkIdent) {
                 if (!Allowed(*lex)) return Fail(lex);
                 op = TTriadArg::Ident(lex->VarInfo());
-            } else if (lex->Kind == lkNumber) {
-                op = TTriadArg::Number(lex->ConstValue);
+            } else if (lex->Kind() == lkNumber) {
+                op = TTriadArg::Number(lex->ConstValue());
             } else {
                 return Fail(lex);
             }
@@ -88,7 +88,7 @@ TAction TTriadBuilder::Binary(TFrame& f, TTriadKind kind) {
 TAction TTriadBuilder::Assignment(TFrame& f) {
     if (f.Step == 0) {
         TLexem* target = f.Node->Child(0)->Lexem();
-        if (target->Kind != lkIdent || !TargetAllowed(*target)) return Fail(target);
+        if (target->Kind() != lkIdent || !TargetAllowed(*target)) return Fail(target);
         f.Op1 = TTriadArg::Ident(target->VarInfo());
         f.Step = 1;
     }

@@ -6,7 +6,7 @@
 // once the child is done.
 #pragma once
 
-#include "LexElem.h"
+#include "LexList.h"
 #include "PodArray.h"
 #include "SyntSymb.h"
 #include "Triads.h"

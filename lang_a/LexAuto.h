@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "LexElem.h"
+#include "LexList.h"
 #include "StringList.h"
 
 // Appends the lexemes of the lines to the list and enters identifiers into

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "LexElem.h"
+#include "Lexem.h"
 
 namespace msg {
 

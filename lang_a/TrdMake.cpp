@@ -136,7 +136,7 @@ TLexem* FirstUnusableName(TSymbol* root) {
             continue;
         }
         TLexem* lexem = s->Lexem();
-        if (lexem->Kind != lkIdent) continue;
+        if (lexem->Kind() != lkIdent) continue;
         TVarInfo* const info = lexem->VarInfo();
         if (!seen.insert(info).second) continue;
         if (IsOutputWord(VarName(*lexem))) return lexem;
@@ -165,7 +165,7 @@ bool TableHasUnusableNames() {
 }
 
 bool Before(const TLexem* a, const TLexem* b) {
-    return a->Line < b->Line || (a->Line == b->Line && a->Pos < b->Pos);
+    return a->Line() < b->Line() || (a->Line() == b->Line() && a->Pos() < b->Pos());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // any length or nesting depth is translated without recursion.
 #pragma once
 
-#include "LexElem.h"
+#include "LexList.h"
 #include "SyntSymb.h"
 #include "Triads.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "LexElem.h"
+#include "Lexem.h"
 
 namespace msg {
 

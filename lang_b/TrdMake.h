@@ -3,7 +3,7 @@
 // reserved identifiers.
 #pragma once
 
-#include "LexElem.h"
+#include "LexList.h"
 #include "SyntSymb.h"
 #include "Triads.h"
 

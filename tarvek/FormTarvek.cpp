@@ -207,13 +207,13 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
         // Leaves to the caller, as the conversion's own failure.
         throw rtl::EConvertError(e.Message);
     case TCompileStatus::LexicalError:
-        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset, e.Lexem->Pos);
+        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), e.Lexem->Pos());
         return crLexError;
     case TCompileStatus::SyntaxError:
-        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset, 0);
+        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), 0);
         return crSyntaxError;
     case TCompileStatus::SemanticError:
-        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset, 0);
+        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), 0);
         return crSemanticError;
     case TCompileStatus::ProgramNotSaved:
         // Nothing else would tell the user of a batch run why no program came.

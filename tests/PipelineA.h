@@ -31,7 +31,7 @@ struct TCompiledA {
     std::string ErrorAt() const {
         const TLexem* at = SyntaxError ? SyntaxError : SemanticError;
         if (!at) return "none";
-        return std::to_string(at->Line + 1) + " " + std::to_string(at->Pos);
+        return std::to_string(at->Line() + 1) + " " + std::to_string(at->Pos());
     }
     std::vector<std::string> Tree() const { return Root ? Utf8(TreeLines(*Root)) : std::vector<std::string>{}; }
     std::vector<std::string> TriadLines() const { return Utf8(MarkedTriadLines(Triads)); }

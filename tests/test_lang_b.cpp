@@ -53,7 +53,7 @@ protected:
         r.Rows.pop_back();  // the end marker
         if (const TLexem* at = c.Error.Lexem)
             r.Error = (c.Status == TCompileStatus::SyntaxError ? "syntax " : "semantic ") +
-                      std::to_string(at->Line + 1) + " " + LexemText(*at);
+                      std::to_string(at->Line() + 1) + " " + LexemText(*at);
         else
             r.Listing = Listing(c.Triads);
         return r;

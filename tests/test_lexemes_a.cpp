@@ -5,7 +5,7 @@
 
 #include "Cp1251.h"
 #include "FncTree.h"
-#include "LexElem.h"
+#include "LexList.h"
 
 namespace {
 std::string Win(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
@@ -18,7 +18,7 @@ TEST(LexElem, TextsOfLexemes) {
     list.Add(TLexem::CreateNumber(7, 4, 0, 5));
     list.Add(TLexem::CreateNumber(-12, 4, 0, 5));
     list.Add(TLexem::CreateMarker(Win("Конец строки"), 9, 0, 0));
-    list.Add(TLexem::CreateKind(lkAssign, 1, 0, 1));
+    list.Add(TLexem(lkAssign, 1, 0, 1));
     list.InsertFirst(TLexem::CreateMarker("first", 0, 0, 0));
     ASSERT_EQ(list.Count(), 6);
     EXPECT_EQ(LexemText(list.GetLexem(0)), "first");
@@ -58,12 +58,12 @@ TEST(LexElem, ListGrowsAtBothEndsAndCanBeFollowed) {
     std::vector<int32_t> seen;
     std::jthread follower([&] {
         TLexFollower input(list);
-        while (TLexem* l = input.Next()) seen.push_back(l->ConstValue);
+        while (TLexem* l = input.Next()) seen.push_back(l->ConstValue());
     });
     TLexem* early = nullptr;
     for (int i = 0; i < n; ++i) {
         TLexem& l = list.Add(lkNumber, i, 0, i + 1);
-        l.ConstValue = i;
+        l.SetConstValue(i);
         if (i == 100) early = &l;
     }
     list.Finish();
@@ -74,13 +74,13 @@ TEST(LexElem, ListGrowsAtBothEndsAndCanBeFollowed) {
     list.InsertFirst(TLexem::CreateNumber(-1, 0, 0, 0));
     list.InsertFirst(TLexem::CreateNumber(-2, 0, 0, 0));
     ASSERT_EQ(list.Count(), n + 2);
-    EXPECT_EQ(list.GetLexem(0).ConstValue, -2);
-    EXPECT_EQ(list.GetLexem(1).ConstValue, -1);
-    for (int i = 0; i < n; ++i) ASSERT_EQ(list.GetLexem(i + 2).ConstValue, i);
+    EXPECT_EQ(list.GetLexem(0).ConstValue(), -2);
+    EXPECT_EQ(list.GetLexem(1).ConstValue(), -1);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(list.GetLexem(i + 2).ConstValue(), i);
     EXPECT_EQ(&list.GetLexem(102), early);
-    EXPECT_EQ(early->Offset, 100);
+    EXPECT_EQ(early->Offset(), 100);
     list.Add(lkSemicolon, 0, 0, 0);
-    EXPECT_EQ(list.GetLexem(n + 2).Kind, lkSemicolon);
+    EXPECT_EQ(list.GetLexem(n + 2).Kind(), lkSemicolon);
     EXPECT_THROW(list.GetLexem(n + 3), std::out_of_range);
     EXPECT_THROW(list.GetLexem(-1), std::out_of_range);
 

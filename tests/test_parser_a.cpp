@@ -149,7 +149,7 @@ TScanParseOutcome Outcome(int line, const TParseResult& parsed, const TLexList& 
     TScanParseOutcome o{line, LexemeRows(list), {}, ""};
     if (parsed.Root) o.Tree = TreeLines(*parsed.Root);
     if (const TLexem* at = parsed.ErrorAt)
-        o.ErrorLexeme = LexemText(*at) + " " + std::to_string(at->Line) + " " + std::to_string(at->Pos);
+        o.ErrorLexeme = LexemText(*at) + " " + std::to_string(at->Line()) + " " + std::to_string(at->Pos());
     return o;
 }
 

@@ -104,7 +104,7 @@ void TStagesForm::FillLexGrid(const TList& list, int count) {
     for (int i = 0; i < count; ++i) {
         const auto& lexem = list.GetLexem(i);
         numbers[i + 1] = std::to_string(i + 1);
-        kinds[i + 1] = LexKindName(lexem.Kind);
+        kinds[i + 1] = LexKindName(lexem.Kind());
         texts[i + 1] = LexemText(lexem);
     }
     GridLex.Changed();

@@ -97,8 +97,8 @@ void TZindelForm::BtnLoadClick() {
         // The caret goes to the lexeme after the box has closed; a bad
         // lexeme is selected whole.
         Messages.Show(ui::TMessageKind::Warning, e.Message);
-        ListIdents.Select(e.Lexem->Offset,
-                          Compiled->Status == TCompileStatus::LexicalError ? e.Lexem->Pos : 0);
+        ListIdents.Select(e.Lexem->Offset(),
+                          Compiled->Status == TCompileStatus::LexicalError ? e.Lexem->Pos() : 0);
         ListIdents.SetFocus();
         return;
     default:

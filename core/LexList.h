@@ -1,63 +1,14 @@
-// A lexeme is one token of the source and where it stands: Line (from 0),
-// Pos (column from 1, or the length an error marker covers) and Offset (a
-// caret position in the source view, every line end counted as two).
-// The list owns its lexemes; lexemes only refer to identifier nodes.
+// The lexeme list: the lexemes of one source in order, and a follower that
+// reads them on another thread while the list grows.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "FncTree.h"
-#include "LexType.h"
-#include "TblElem.h"
-
-// Packed to 17 bytes: a large program has tens of millions of lexemes,
-// and x86 reads the fields at any alignment. The value is 32 bits: a
-// number, or the index of an identifier node or of a marker's text, which
-// the identifier table and the marker texts resolve. So a lexeme owns
-// nothing and moves as plain bytes.
-class __attribute__((packed)) TLexem {
-public:
-    static TLexem CreateKind(TLexKind kind, int Offset, int Line, int Pos) {
-        return TLexem(kind, Offset, Line, Pos);
-    }
-    static TLexem CreateIdent(TVarInfo* info, int Offset, int Line, int Pos) {
-        TLexem lexem(lkIdent, Offset, Line, Pos);
-        lexem.SetVarInfo(info);
-        return lexem;
-    }
-    static TLexem CreateNumber(int32_t value, int Offset, int Line, int Pos) {
-        TLexem lexem(lkNumber, Offset, Line, Pos);
-        lexem.ConstValue = value;
-        return lexem;
-    }
-    static TLexem CreateMarker(std::string_view text, int Offset, int Line, int Pos);
-
-    // lkIdent: the identifier's node, from the identifier table.
-    TVarInfo* VarInfo() const { return IdentOfIndex(VarIndex); }
-    void SetVarInfo(TVarInfo* info) { VarIndex = info->Index; }
-    // lkMarker: the marker's text, NUL-terminated.
-    const char* MarkerText() const;
-
-    union {
-        int32_t VarIndex;     // lkIdent
-        int32_t ConstValue;   // lkNumber
-        int32_t MarkerIndex;  // lkMarker
-    };
-    int Line;
-    int Pos;
-    int Offset;
-    TLexKind Kind;
-
-    // A lexeme of the kind with no value yet.
-    TLexem(TLexKind kind, int offset, int line, int pos)
-        : VarIndex(0), Line(line), Pos(pos), Offset(offset), Kind(kind) {}
-};
+#include "Lexem.h"
 
 // The list keeps its lexemes in chunks of fixed size, so every lexeme stays
 // at its address while the list grows at either end, and syntax-tree
@@ -148,6 +99,3 @@ private:
     TLexem* Here = nullptr;
     TLexem* ChunkEnd = nullptr;
 };
-
-const std::string& VarName(const TLexem& lexem);
-std::string LexemText(const TLexem& lexem);
