@@ -66,7 +66,7 @@ namespace {
 struct TKindNames {
     std::string_view Of[TriadKindCount];
     TKindNames() {
-        for (int k = 0; k < TriadKindCount; ++k) Of[k] = TriadKindNames[k];
+        for (int k = 0; k < TriadKindCount; ++k) Of[k] = TriadKinds[k].Name;
     }
 };
 const TKindNames KindNames;

@@ -93,6 +93,41 @@ constexpr bool TablesInOrder() {
 }
 static_assert(TablesInOrder());
 
+// The characters that are a lexeme by themselves: the lexeme, the one it
+// is where an operand is expected (lkMarker where it may not stand there),
+// and the state after it.
+struct TPunctuationRow {
+    char Char;
+    TLexKind Kind;
+    TLexKind WhereOperandExpected;
+    TState Next;
+};
+
+constexpr TPunctuationRow kPunctuation[] = {
+    {'(', lkLParen, lkLParen, TState::OperandExpected},
+    {')', lkRParen, lkRParen, TState::Start},
+    {'+', lkPlus, lkMarker, TState::OperandExpected},
+    {'-', lkMinus, lkUnaryMinus, TState::OperandExpected},
+    {'=', lkEqual, lkMarker, TState::OperandExpected},
+    {'>', lkGreater, lkMarker, TState::OperandExpected},
+    {';', lkSemicolon, lkMarker, TState::Start},
+};
+
+// The row of each character, -1 for none.
+constexpr std::array<int8_t, 256> kPunctuationOf = [] {
+    std::array<int8_t, 256> of{};
+    of.fill(-1);
+    for (size_t i = 0; i < std::size(kPunctuation); ++i)
+        of[static_cast<unsigned char>(kPunctuation[i].Char)] = static_cast<int8_t>(i);
+    return of;
+}();
+
+// The row of the character, or none.
+const TPunctuationRow* Punctuation(unsigned char c) {
+    const int row = kPunctuationOf[c];
+    return row < 0 ? nullptr : &kPunctuation[row];
+}
+
 bool IsPrefix(TState s) {
     int i = static_cast<int>(s);
     return i >= kFirstPrefix && i < kFirstKeyword;
@@ -205,35 +240,20 @@ void TScanner::StartState(unsigned char c, bool operandExpected) {
         State = TState::Const;
         return;
     }
-    switch (c) {
-    case '(':
-        Emit(lkLParen);
-        State = TState::OperandExpected;
-        return;
-    case ')':
-        Emit(lkRParen);
-        State = TState::Start;
-        return;
-    case '-':
-        Emit(operandExpected ? lkUnaryMinus : lkMinus);
-        State = TState::OperandExpected;
-        return;
-    case '{':
-        State = operandExpected ? TState::CommentOperand : TState::CommentStart;
-        return;
-    default: break;
-    }
-    if (operandExpected) {
-        State = TState::Error;
+    if (const TPunctuationRow* row = Punctuation(c)) {
+        const TLexKind kind = operandExpected ? row->WhereOperandExpected : row->Kind;
+        if (kind == lkMarker) {
+            State = TState::Error;
+            return;
+        }
+        Emit(kind);
+        State = row->Next;
         return;
     }
     switch (c) {
-    case '+': Emit(lkPlus); State = TState::OperandExpected; return;
-    case '=': Emit(lkEqual); State = TState::OperandExpected; return;
-    case '>': Emit(lkGreater); State = TState::OperandExpected; return;
-    case ';': Emit(lkSemicolon); State = TState::Start; return;
-    case '<': State = TState::AfterLess; return;
-    case ':': State = TState::AfterColon; return;
+    case '{': State = operandExpected ? TState::CommentOperand : TState::CommentStart; return;
+    case '<': State = operandExpected ? TState::Error : TState::AfterLess; return;
+    case ':': State = operandExpected ? TState::Error : TState::AfterColon; return;
     default: State = TState::Error; return;
     }
 }
@@ -246,24 +266,18 @@ void TScanner::WordEnd(unsigned char c, bool constant) {
         State = TState::Start;
         return;
     }
-    TLexKind then;
-    TState next;
+    if (const TPunctuationRow* row = Punctuation(c)) {
+        EmitWord(constant);
+        Then(row->Kind);
+        State = row->Next;
+        return;
+    }
     switch (c) {
-    case '(': then = lkLParen; next = TState::OperandExpected; break;
-    case ')': then = lkRParen; next = TState::Start; break;
-    case '+': then = lkPlus; next = TState::OperandExpected; break;
-    case '-': then = lkMinus; next = TState::OperandExpected; break;
-    case '=': then = lkEqual; next = TState::OperandExpected; break;
-    case '>': then = lkGreater; next = TState::OperandExpected; break;
-    case ';': then = lkSemicolon; next = TState::Start; break;
     case ':': EmitWord(constant); State = TState::AfterColon; return;
     case '<': EmitWord(constant); State = TState::AfterLess; return;
     case '{': EmitWord(constant); State = TState::CommentStart; return;
     default: State = TState::Error; return;
     }
-    EmitWord(constant);
-    Then(then);
-    State = next;
 }
 
 void TScanner::KeywordState(unsigned char c) {
@@ -280,16 +294,15 @@ void TScanner::KeywordState(unsigned char c) {
         State = isEnd ? TState::Start : TState::OperandExpected;
         return;
     }
-    TLexKind then;
-    TState next;
+    if (const TPunctuationRow* after = Punctuation(c)) {
+        // A minus after a keyword is unary; every other character is what
+        // it is after an operand.
+        Emit(row.Kind);
+        Then(after->WhereOperandExpected == lkUnaryMinus ? lkUnaryMinus : after->Kind);
+        State = after->Next;
+        return;
+    }
     switch (c) {
-    case '(': then = lkLParen; next = TState::OperandExpected; break;
-    case ')': then = lkRParen; next = TState::Start; break;
-    case '+': then = lkPlus; next = TState::OperandExpected; break;
-    case '-': then = lkUnaryMinus; next = TState::OperandExpected; break;
-    case '=': then = lkEqual; next = TState::OperandExpected; break;
-    case '>': then = lkGreater; next = TState::OperandExpected; break;
-    case ';': then = lkSemicolon; next = TState::Start; break;
     case '<': Emit(row.Kind); State = TState::AfterLess; return;
     case '{':
         Emit(row.Kind);
@@ -305,9 +318,6 @@ void TScanner::KeywordState(unsigned char c) {
         return;
     default: State = TState::Error; return;
     }
-    Emit(row.Kind);
-    Then(then);
-    State = next;
 }
 
 void TScanner::AfterLess(unsigned char c) {

@@ -2,40 +2,49 @@
 
 #include <string_view>
 
+#include "KeyedTable.h"
 #include "SyntSymb.h"
 
 namespace {
 
-constexpr const char* kRules[RuleCount] = {
-    "progEend.",    // 1  program
-    "E",            // 2  chain rule, never matched
-    "E;E",          // 3  sequence of two statements
-    "E;",           // 4  statement with a trailing semicolon
-    "if(B)EelseE",  // 5  conditional with else-branch
-    "if(B)E",       // 6  conditional without else-branch
-    "beginEend",    // 7  block
-    "while(B)doE",  // 8  loop with precondition
-    "a:=E",         // 9  assignment
-    "BorB",         // 10 logical or
-    "BxorB",        // 11 logical exclusive or
-    "B",            // 12 chain rule, never matched
-    "BandB",        // 13 logical and
-    "B",            // 14 chain rule, never matched
-    "E<E",          // 15 comparison less
-    "E>E",          // 16 comparison greater
-    "E=E",          // 17 comparison equal
-    "E<>E",         // 18 comparison not equal
-    "(B)",          // 19 parenthesised logical expression
-    "not(B)",       // 20 logical negation
-    "E-E",          // 21 subtraction
-    "E+E",          // 22 addition
-    "E",            // 23 chain rule, never matched
-    "-E",           // 24 unary minus
-    "E",            // 25 chain rule, never matched
-    "(E)",          // 26 parenthesised arithmetic expression
-    "a",            // 27 identifier
-    "c",            // 28 constant
+struct TRuleRow {
+    TRule Rule;
+    const char* Text;  // the right-hand side
+    const char* Name;  // the left-hand side
 };
+
+// The rules in order from 1; row i holds rule i + 1.
+constexpr TRuleRow kRules[] = {
+    {rProgram, "progEend.", "E"},  // program
+    {rChainE, "E", "E"},  // chain rule, never matched
+    {rSequence, "E;E", "E"},  // sequence of two statements
+    {rSemicolon, "E;", "E"},  // statement with a trailing semicolon
+    {rIfElse, "if(B)EelseE", "E"},  // conditional with else-branch
+    {rIf, "if(B)E", "E"},  // conditional without else-branch
+    {rBlock, "beginEend", "E"},  // block
+    {rWhile, "while(B)doE", "E"},  // loop with precondition
+    {rAssign, "a:=E", "E"},  // assignment
+    {rOr, "BorB", "B"},  // logical or
+    {rXor, "BxorB", "B"},  // logical exclusive or
+    {rChainB1, "B", "B"},  // chain rule, never matched
+    {rAnd, "BandB", "B"},  // logical and
+    {rChainB2, "B", "B"},  // chain rule, never matched
+    {rLess, "E<E", "B"},  // comparison less
+    {rGreater, "E>E", "B"},  // comparison greater
+    {rEqual, "E=E", "B"},  // comparison equal
+    {rNotEqual, "E<>E", "B"},  // comparison not equal
+    {rParenB, "(B)", "B"},  // parenthesised logical expression
+    {rNot, "not(B)", "B"},  // logical negation
+    {rSub, "E-E", "E"},  // subtraction
+    {rAdd, "E+E", "E"},  // addition
+    {rChainE2, "E", "E"},  // chain rule, never matched
+    {rNeg, "-E", "E"},  // unary minus
+    {rChainE3, "E", "E"},  // chain rule, never matched
+    {rParenE, "(E)", "E"},  // parenthesised arithmetic expression
+    {rIdent, "a", "E"},  // identifier
+    {rConst, "c", "E"},  // constant
+};
+static_assert(KeyedInOrder(kRules, &TRuleRow::Rule, RuleCount, 1));
 
 // Columns in the order of TLexKind:
 //  prog end. ; if ( ) else begin end while do a c := or xor and < > = <> not - + -u marker
@@ -78,9 +87,10 @@ static_assert(MatrixIsSquare());
 
 }  // namespace
 
-const char* RuleTable(int rule) { return kRules[rule - 1]; }
+const char* RuleTable(int rule) { return kRules[rule - 1].Text; }
 
-const char* RuleName(int rule) { return rule >= 10 && rule <= 20 ? "B" : "E"; }
+// Any number outside the table names an E, as the rules of chains do.
+const char* RuleName(int rule) { return rule >= 1 && rule <= RuleCount ? kRules[rule - 1].Name : "E"; }
 
 char PrecedenceMatrix(TLexKind top, TLexKind input) { return kMatrix[top][input]; }
 

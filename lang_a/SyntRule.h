@@ -4,16 +4,28 @@
 // Relations are the characters ' ' (none), '<', '=' and '>'.
 #pragma once
 
+#include <cstdint>
+
 #include "LexType.h"
 
 class TSymbStack;
+
+// The rules by number, as the rule table and triad generation name them.
+enum TRule : uint8_t {
+    rProgram = 1, rChainE = 2, rSequence = 3, rSemicolon = 4, rIfElse = 5, rIf = 6, rBlock = 7,
+    rWhile = 8, rAssign = 9, rOr = 10, rXor = 11, rChainB1 = 12, rAnd = 13, rChainB2 = 14,
+    rLess = 15, rGreater = 16, rEqual = 17, rNotEqual = 18, rParenB = 19, rNot = 20,
+    rSub = 21, rAdd = 22, rChainE2 = 23, rNeg = 24, rChainE3 = 25, rParenE = 26,
+    rIdent = 27, rConst = 28,
+};
 
 constexpr int RuleCount = 28;
 constexpr TLexKind MarkerKind = lkMarker;
 
 // Right-hand side of rule 1..RuleCount.
 const char* RuleTable(int rule);
-// "B" for the logical rules 10..20, "E" for every other number.
+// The left-hand side of rule 1..RuleCount: "B" for the logical rules
+// 10..20, "E" for every other.
 const char* RuleName(int rule);
 char PrecedenceMatrix(TLexKind top, TLexKind input);
 // Settles the one conflict of the matrix, ")" before else.

@@ -11,15 +11,6 @@
 
 namespace {
 
-// Rule numbers of language A that the generator dispatches on.
-enum TRule {
-    rProgram = 1, rChainE = 2, rSequence = 3, rSemicolon = 4, rIfElse = 5, rIf = 6, rBlock = 7,
-    rWhile = 8, rAssign = 9, rOr = 10, rXor = 11, rChainB1 = 12, rAnd = 13, rChainB2 = 14,
-    rLess = 15, rGreater = 16, rEqual = 17, rNotEqual = 18, rParenB = 19, rNot = 20,
-    rSub = 21, rAdd = 22, rChainE2 = 23, rNeg = 24, rChainE3 = 25, rParenE = 26,
-    rIdent = 27, rConst = 28,
-};
-
 const TTriadArg kZero = TTriadArg::Number(0);
 const TTriadArg kOne = TTriadArg::Number(1);
 const TTriadArg kPlaceholder = TTriadArg::Triad(0);

@@ -1,21 +1,25 @@
 #include "TrdType.h"
 
-const char* const TriadKindNames[TriadKindCount] = {
-    "if",    // tdIf
-    "or",    // tdOr
-    "xor",   // tdXor
-    "and",   // tdAnd
-    "not",   // tdNot
-    "<",     // tdLess
-    ">",     // tdGreater
-    "=",     // tdEqual
-    "<>",    // tdNotEqual
-    "+",     // tdAdd
-    "-",     // tdSub
-    "-",     // tdNeg
-    ":=",    // tdAssign
-    "jmp",   // tdJump
-    "C",     // tdConst
-    "same",  // tdSame
-    "nop",   // tdNop
+#include "KeyedTable.h"
+
+// Declared extern in the header: one table for the program.
+constexpr TTriadKindRow TriadKinds[TriadKindCount] = {
+    {tdIf, "if"},
+    {tdOr, "or"},
+    {tdXor, "xor"},
+    {tdAnd, "and"},
+    {tdNot, "not"},
+    {tdLess, "<"},
+    {tdGreater, ">"},
+    {tdEqual, "="},
+    {tdNotEqual, "<>"},
+    {tdAdd, "+"},
+    {tdSub, "-"},
+    {tdNeg, "-"},
+    {tdAssign, ":="},
+    {tdJump, "jmp"},
+    {tdConst, "C"},
+    {tdSame, "same"},
+    {tdNop, "nop"},
 };
+static_assert(KeyedInOrder(TriadKinds, &TTriadKindRow::Kind, TriadKindCount));

@@ -1,8 +1,6 @@
 #include "LexType.h"
 
-#include <array>
-
-#include "Cp1251.h"
+#include "KeyedTable.h"
 
 namespace {
 
@@ -27,27 +25,10 @@ constexpr TLexKindRow kRows[] = {
     {lkRParen, ")", "Закрывающая скобка"},
     {lkMarker, "", "Ключевое слово"},
 };
-static_assert(std::size(kRows) == LexKindCount);
+static_assert(KeyedInOrder(kRows, &TLexKindRow::Kind, LexKindCount));
 
-constexpr bool RowsInOrder() {
-    for (int i = 0; i < LexKindCount; ++i)
-        if (kRows[i].Kind != i) return false;
-    return true;
-}
-static_assert(RowsInOrder());
-
-struct TLexKindTexts {
-    std::array<std::string, LexKindCount> Text, Name;
-    TLexKindTexts() {
-        for (int i = 0; i < LexKindCount; ++i) {
-            Text[i] = kRows[i].Text;
-            Name[i] = rtl::Utf8ToCp1251(kRows[i].Name);
-        }
-    }
-};
-
-const TLexKindTexts& Texts() {
-    static const TLexKindTexts texts;
+const TKindTexts<LexKindCount>& Texts() {
+    static const TKindTexts<LexKindCount> texts(kRows);
     return texts;
 }
 

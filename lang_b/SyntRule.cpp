@@ -2,23 +2,33 @@
 
 #include <string_view>
 
+#include "KeyedTable.h"
+
 namespace {
 
-constexpr const char* kRules[RuleCount] = {
-    "E;",             // 1  the program: one statement and the final ";"
-    "ifEthenEelseE",  // 2  conditional with else-branch
-    "ifEthenE",       // 3  conditional without else-branch
-    "a:=E",           // 4  assignment
-    "ifEthenEelseE",  // 5  same string as rule 2, never matched
-    "a:=E",           // 6  same string as rule 4, never matched
-    "EorE",           // 7  or
-    "ExorE",          // 8  exclusive or
-    "E",              // 9  chain rule, never matched
-    "EandE",          // 10 and
-    "E",              // 11 chain rule, never matched
-    "a",              // 12 identifier or constant
-    "(E)",            // 13 parenthesised expression
+struct TRuleRow {
+    TRule Rule;
+    const char* Text;  // the right-hand side
+    const char* Name;  // the left-hand side
 };
+
+// The rules in order from 1; row i holds rule i + 1.
+constexpr TRuleRow kRules[] = {
+    {rProgram, "E;", "E"},  // the program: one statement and the final ";"
+    {rIfElse, "ifEthenEelseE", "E"},  // conditional with else-branch
+    {rIf, "ifEthenE", "E"},  // conditional without else-branch
+    {rAssign, "a:=E", "E"},  // assignment
+    {rIfElse2, "ifEthenEelseE", "E"},  // same string as rule 2, never matched
+    {rAssign2, "a:=E", "E"},  // same string as rule 4, never matched
+    {rOr, "EorE", "E"},  // or
+    {rXor, "ExorE", "E"},  // exclusive or
+    {rChain1, "E", "E"},  // chain rule, never matched
+    {rAnd, "EandE", "E"},  // and
+    {rChain2, "E", "E"},  // chain rule, never matched
+    {rOperand, "a", "E"},  // identifier or constant
+    {rParen, "(E)", "E"},  // parenthesised expression
+};
+static_assert(KeyedInOrder(kRules, &TRuleRow::Rule, RuleCount, 1));
 
 // Columns in the order of TLexKind: ; if then else a c := or xor and ( ) marker
 constexpr const char* kMatrix[LexKindCount] = {
@@ -46,9 +56,10 @@ static_assert(MatrixIsSquare());
 
 }  // namespace
 
-const char* RuleTable(int rule) { return kRules[rule - 1]; }
+const char* RuleTable(int rule) { return kRules[rule - 1].Text; }
 
-const char* RuleName(int) { return "E"; }
+// Any number outside the table names an E, as the rules of chains do.
+const char* RuleName(int rule) { return rule >= 1 && rule <= RuleCount ? kRules[rule - 1].Name : "E"; }
 
 char PrecedenceMatrix(TLexKind top, TLexKind input) { return kMatrix[top][input]; }
 

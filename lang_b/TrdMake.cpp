@@ -4,12 +4,6 @@
 
 namespace {
 
-// Rule numbers of language B that the generator dispatches on.
-enum TRule {
-    rProgram = 1, rIfElse = 2, rIf = 3, rAssign = 4, rIfElse2 = 5, rAssign2 = 6, rOr = 7,
-    rXor = 8, rChain1 = 9, rAnd = 10, rChain2 = 11, rOperand = 12, rParen = 13,
-};
-
 bool Anything(const TLexem&) { return true; }
 
 // One step of the node's translation. Returns Call to have a child

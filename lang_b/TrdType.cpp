@@ -1,13 +1,17 @@
 #include "TrdType.h"
 
-const char* const TriadKindNames[TriadKindCount] = {
-    "if",    // tdIf
-    "or",    // tdOr
-    "xor",   // tdXor
-    "and",   // tdAnd
-    ":=",    // tdAssign
-    "jmp",   // tdJump
-    "C",     // tdConst
-    "same",  // tdSame
-    "nop",   // tdNop
+#include "KeyedTable.h"
+
+// Declared extern in the header: one table for the program.
+constexpr TTriadKindRow TriadKinds[TriadKindCount] = {
+    {tdIf, "if"},
+    {tdOr, "or"},
+    {tdXor, "xor"},
+    {tdAnd, "and"},
+    {tdAssign, ":="},
+    {tdJump, "jmp"},
+    {tdConst, "C"},
+    {tdSame, "same"},
+    {tdNop, "nop"},
 };
+static_assert(KeyedInOrder(TriadKinds, &TTriadKindRow::Kind, TriadKindCount));

@@ -18,7 +18,11 @@ enum TTriadKind : uint8_t {
 
 constexpr int TriadKindCount = 9;
 
-extern const char* const TriadKindNames[TriadKindCount];
+struct TTriadKindRow {
+    TTriadKind Kind;
+    const char* Name;  // as the triad's text shows it
+};
+extern const TTriadKindRow TriadKinds[TriadKindCount];
 
 // OperationKinds: or, xor and and.
 constexpr bool IsOperationKind(TTriadKind kind) { return kind >= tdOr && kind <= tdAnd; }
