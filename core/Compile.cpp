@@ -44,7 +44,7 @@ std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStri
     }
     if (scanned.ErrorLine != 0) {
         const TLexem& marker = c.Lexemes.GetLexem(0);
-        Fail(c, TCompileStatus::LexicalError, &marker, LexicalErrorText(marker, scanned.ErrorLine));
+        Fail(c, TCompileStatus::LexicalError, &marker, rtl::Format(msg::BadLexeme(), {LexemText(marker), scanned.ErrorLine}));
         c.Error.Line = scanned.ErrorLine;
         return std::nullopt;
     }

@@ -25,8 +25,5 @@ TARVEK_MESSAGE(Success, "Компиляция успешно выполнена!
 
 }  // namespace msg
 
-std::string LexicalErrorText(const TLexem& marker, int line) {
-    return rtl::Format(msg::BadLexeme(), {LexemText(marker), line});
-}
 std::string SyntaxErrorText(const TLexem& at) { return rtl::Format(msg::SyntaxError(), {at.Line() + 1, at.Pos()}); }
 std::string SemanticErrorText(const TLexem& at) { return rtl::Format(msg::SemanticError(), {at.Line() + 1, at.Pos()}); }

@@ -21,8 +21,5 @@ ZINDEL_MESSAGE(EndMarker, "Конец строки")
 
 }  // namespace msg
 
-std::string LexicalErrorText(const TLexem& marker, int line) {
-    return rtl::Format(msg::BadLexeme(), {LexemText(marker), line});
-}
 std::string SyntaxErrorText(const TLexem& at) { return rtl::Format(msg::SyntaxError(), {at.Line() + 1}); }
 std::string SemanticErrorText(const TLexem& at) { return rtl::Format(msg::SemanticError(), {at.Line() + 1}); }

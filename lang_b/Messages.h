@@ -17,6 +17,5 @@ const std::string& EndMarker();      // "Конец строки"
 }  // namespace msg
 
 // The messages of the compiler's errors, filled in.
-std::string LexicalErrorText(const TLexem& marker, int line);  // line from 1
 std::string SyntaxErrorText(const TLexem& at);
 std::string SemanticErrorText(const TLexem& at);

@@ -150,13 +150,7 @@ public:
         if (!Show) Form.ListIdents.Clear();
     }
     void Triads(TStage stage, const TTriadList& triads) override {
-        if (!Show) return;
-        ui::TTextView& view = stage == TStage::Triads ? Form.ListTriadAll
-                              : stage == TStage::Fold ? Form.ListTriadConst
-                                                      : Form.ListTriadSame;
-        rtl::TStringList lines;
-        triads.PrintTriads(lines);
-        view.SetLines(std::move(lines));
+        if (Show) Form.ShowTriads(static_cast<int>(stage) - static_cast<int>(TStage::Triads), triads);
     }
 
 private:

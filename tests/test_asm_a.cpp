@@ -191,7 +191,7 @@ TEST_F(AsmA, ConstAndSameTriadsLeftInTheListOnlyGiveLabels) {
     EXPECT_EQ(e[4], "\tsub\teax,ebx\t{ 5:\t- (^3, ^3) }") << "same (^3, 0) lies between";
 }
 
-TEST_F(AsmA, ImplementersChoices) {
+TEST_F(AsmA, OperandsBothInEaxOrANumberFirstAreCompared) {
     // Both operands in eax: the command takes eax twice.
     EXPECT_TRUE(HasEntry(Asm("prog x := (a + b) + (a + b) end."), "\tadd\teax,eax\t{ 2:\t+ (^1, ^1) }"));
     EXPECT_TRUE(HasEntry(Asm("prog if ((a + b) < (a + b)) x := 1 end."),

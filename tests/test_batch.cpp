@@ -213,7 +213,16 @@ TEST_F(Batch, UnwritableLog) {
     EXPECT_FALSE(fs::exists(Path("p.err")));
 }
 
-TEST_F(Batch, NoParametersPrintsUsage) {
-    int status = std::system("'" TARVEK_EXE "' 2>/dev/null");
+// Without parameters tarvek opens its window; with no display to open it
+// on, it says so and ends as for a file it cannot use, writing nothing.
+TEST_F(Batch, NoParametersAndNoDisplaySayWhyAndEndWithStatusTwo) {
+    const std::string command = "cd '" + Dir.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" TARVEK_EXE
+                                "' 2>stderr.txt";
+    const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string said = rtl::ReadFileBytes(Path("stderr.txt"));
+    EXPECT_TRUE(said.starts_with("tarvek: ")) << said;
+    EXPECT_NE(said.find("window"), std::string::npos) << said;
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1) << "only stderr.txt";
 }

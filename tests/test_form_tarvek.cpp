@@ -45,7 +45,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FormTarvek, StartsWithThePartsLayout) {
+TEST_F(FormTarvek, StartsWithItsLayoutCaptionsAndTickedOptions) {
     EXPECT_EQ(Form.Caption, "Tarvek");
     EXPECT_EQ(Form.EditFile.Text, "Tarvek1.txt");
     EXPECT_TRUE(Form.CheckDel_C.Checked && Form.CheckDelSame.Checked && Form.CheckAsm.Checked);

@@ -36,7 +36,7 @@ TVarInfo* Bucket(std::string_view name) { return IdentTableRoot(IdentHash(name) 
 
 }  // namespace
 
-TEST(IdentHash, GivesTheDocumentedValues) {
+TEST(IdentHash, SumsTheFirstAndMiddleCharactersModulo149From96) {
     struct {
         const char* Name;
         int Hash;

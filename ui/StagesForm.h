@@ -55,6 +55,10 @@ public:
     // Adds the children of the symbol under the node, and theirs in turn.
     template <class TSymbolT>
     void FillSyntaxTree(int node, const TSymbolT& symbol);
+    // The listing of a triad list in the view of its pass: 0 as generated,
+    // 1 after folding, 2 after the removal of repeated operations.
+    template <class TTriadListT>
+    void ShowTriads(int pass, const TTriadListT& triads);
     // The tree of the root: a top-level node, expanded and selected.
     template <class TSymbolT>
     void ShowSyntaxTree(const TSymbolT& root);
@@ -136,6 +140,14 @@ void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
             if (child.Rule() != 0) stack.push_back({added, &child});
         }
     }
+}
+
+template <class TTriadListT>
+void TStagesForm::ShowTriads(int pass, const TTriadListT& triads) {
+    TTextView* views[] = {&ListTriadAll, &ListTriadConst, &ListTriadSame};
+    rtl::TStringList lines;
+    triads.PrintTriads(lines);
+    views[pass]->SetLines(std::move(lines));
 }
 
 template <class TSymbolT>

@@ -31,7 +31,7 @@ public:
     }
     const std::string& Cell(int col, int row) const { return Columns[col][row]; }
     void SetCell(int col, int row, std::string text) { Columns[col][row] = std::move(text); }
-    // Fills a whole column from row `from` on, for speed.
+    // The cells of a whole column, to fill it in one go.
     std::vector<std::string>& Column(int col) { return Columns[col]; }
 
 private:

@@ -55,12 +55,7 @@ public:
     void Lexemes(const TCompilation& c) override { Form.FillLexGrid(c.Lexemes, c.SourceLexemes); }
     void Tree(const TCompilation& c) override { Form.ShowSyntaxTree(*c.Root); }
     void Triads(TStage stage, const TTriadList& triads) override {
-        ui::TTextView& view = stage == TStage::Triads ? Form.ListTriadAll
-                              : stage == TStage::Fold ? Form.ListTriadConst
-                                                      : Form.ListTriadSame;
-        rtl::TStringList lines;
-        triads.PrintTriads(lines);
-        view.SetLines(std::move(lines));
+        Form.ShowTriads(static_cast<int>(stage) - static_cast<int>(TStage::Triads), triads);
     }
 
 private:

@@ -61,7 +61,7 @@ private:
     std::vector<std::unique_ptr<ui::TControl>> Hosts;
 };
 
-// A small icon of our own: a "T" on a blue field.
+// A small icon of our own: the letter, white, on a field of the colour.
 QIcon ProgramIcon(QChar letter, QColor color);
 
 // Whether a window can be opened: a display, or a platform chosen by the
