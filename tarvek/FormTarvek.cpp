@@ -217,10 +217,12 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
         break;
     }
     if (!ShowStages) return crDone;
-    ListAsm.AddLines(c.Program);
+    // The commands view keeps the program; the compilation lets it go.
+    const rtl::TStringList program = std::move(Compiled->Program);
+    ListAsm.AddLines(program);
     if (OutputFile.empty()) return crDone;
     try {
-        c.Program.SaveToFile(OutputFile);
+        program.SaveToFile(OutputFile);
     } catch (const std::exception&) {
         if (BatchRun) Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {OutputFile}));
         return crFileError;
