@@ -296,11 +296,13 @@ TEST_F(AsmA, SavedProgramMadeInTwoHalvesIsTheWholeProgram) {
     for (int i = 0; i < 20000; ++i)
         source += "if (a < b) x := x + " + std::to_string(i % 7) + "; x := a; y := (a + 1) - (a + b); ";
     source += "CompileTest := x end.";
-    auto c = CompileA(source);
+    TCompileOptions options;
+    options.FoldConstants = false;
+    options.DeleteSameTriads = false;
+    auto c = CompileToPlaces(source, options);
     ASSERT_TRUE(c->Built());
     ASSERT_GT(c->Triads.Count(), 100000);
-    RemoveSameTriads(c->Triads);
-    const int temps = AllocateTemps(c->Triads);
+    const int temps = c->C->Temps;
     const std::string file = ::testing::TempDir() + "halves_" + std::to_string(::getpid()) + ".asm";
     for (bool optimise : {false, true}) {
         SaveOutputProgram(c->Triads, temps, optimise, file);
