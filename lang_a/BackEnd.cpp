@@ -1,8 +1,7 @@
 // The last stages of language A: the places of the triads' results, then
 // the output program, into lines or straight into its file.
-#include <exception>
-
 #include "Compile.h"
+#include "FileWriter.h"
 #include "OutputProgram.h"
 #include "TrdAsm.h"
 
@@ -16,7 +15,7 @@ void CompileBackEnd(TCompilation& c, const TCompileOptions& options) {
     } else {
         try {
             SaveOutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.ProgramFile);
-        } catch (const std::exception& e) {
+        } catch (const rtl::EFileError& e) {
             c.Status = TCompileStatus::ProgramNotSaved;
             c.Error.Message = e.what();
             return;

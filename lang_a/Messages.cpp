@@ -20,6 +20,10 @@ TARVEK_MESSAGE(LogWriteError, "Ошибка записи в файл \"%s\"!\r\n
 TARVEK_MESSAGE(SaveError, "Ошибка записи в файл \"%s\"!")
 TARVEK_MESSAGE(BadParameter, "Неверный параметр %d: \"%s\"!")
 TARVEK_MESSAGE(Success, "Компиляция успешно выполнена!")
+TARVEK_MESSAGE(SameAsSource, "Файл \"%s\" совпадает с исходным файлом!")
+TARVEK_MESSAGE(OutputIsLog, "Выходной файл \"%s\" совпадает с протоколом ошибок!")
+TARVEK_MESSAGE(OutOfMemory, "Недостаточно памяти для компиляции!")
+TARVEK_MESSAGE(InternalError, "Внутренняя ошибка компилятора: %s!")
 
 #undef TARVEK_MESSAGE
 

@@ -13,7 +13,7 @@
 rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm);
 
 // Writes the same program to the file as it is made, through a temporary
-// file that takes the file's place at the end. Throws std::runtime_error
+// file that takes the file's place at the end. Throws rtl::EFileError
 // when the file cannot be written; the file is then left as it was.
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                        const std::string& fileName);

@@ -7,6 +7,7 @@ enum TExitStatus : int {
     ExitDone = 0,
     ExitCompileError = 1,  // the source has an error
     ExitFileError = 2,     // a file could not be read or written, or no window could open
+    ExitFailure = 3,       // the compiler itself failed: out of memory, or a fault of its own
 };
 
 }  // namespace rtl

@@ -1,33 +1,50 @@
 // A file written in pieces that appears whole or not at all: the bytes go
-// to a temporary file beside the target, which Commit renames over it. A
-// writer destroyed without a commit removes its temporary file.
+// to a temporary file made beside the target (beside the file it names,
+// for a link), which Commit renames over it. The temporary file is made new with a random name (never through a
+// link someone planted), and before it takes the target's place it gets
+// the target's mode and, for root, its owner. A target that exists and is
+// no regular file (a device, a FIFO, a link to one) is written in place
+// instead: it is never replaced. A writer destroyed without a commit
+// removes its temporary file, and so does SIGINT or SIGTERM (see
+// RemoveTemporaryFilesOnSignals).
 #pragma once
 
-#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace rtl {
 
+// A file that cannot be made, written or put in place.
+class EFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class TFileWriter {
 public:
-    // Throws std::runtime_error when the temporary file cannot be made.
+    // Throws EFileError when the file cannot be made.
     explicit TFileWriter(const std::string& fileName);
     ~TFileWriter();
     TFileWriter(const TFileWriter&) = delete;
     TFileWriter& operator=(const TFileWriter&) = delete;
 
-    // Throws std::runtime_error when the bytes cannot be written.
+    // Throws EFileError when the bytes cannot be written.
     void Write(std::string_view bytes);
-    // Closes the file and puts it in place; throws std::runtime_error.
+    // Closes the file and puts it in place; throws EFileError.
     void Commit();
 
 private:
-    void Fail();
+    [[noreturn]] void Fail();
+    void Forget();
 
     std::string FileName;
-    std::string TempName;
-    std::FILE* File = nullptr;
+    std::string TempName;  // empty when the target is written in place
+    int Fd = -1;
 };
+
+// From now on SIGINT and SIGTERM remove the temporary file of the writer
+// that is open, then end the program as the signal would.
+void RemoveTemporaryFilesOnSignals();
 
 }  // namespace rtl

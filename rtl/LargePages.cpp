@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace rtl {
 
@@ -56,12 +57,16 @@ THeapPrefault::THeapPrefault(size_t bytes) {
     if (end <= begin) return;
     // Asking for the pages neither reads nor writes them, so the program
     // may already use them: the system only backs them ahead of time.
-    Worker = std::jthread([begin, end](std::stop_token stop) {
-        for (uintptr_t at = begin; at < end && !stop.stop_requested(); at += kStep) {
-            const size_t length = end - at < kStep ? end - at : kStep;
-            if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0) return;
-        }
-    });
+    try {
+        Worker = std::jthread([begin, end](std::stop_token stop) {
+            for (uintptr_t at = begin; at < end && !stop.stop_requested(); at += kStep) {
+                const size_t length = end - at < kStep ? end - at : kStep;
+                if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0) return;
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the compiler faults its pages in itself.
+    }
 #else
     (void)bytes;
 #endif

@@ -69,7 +69,8 @@ public:
     void LoadFromFile(const std::string& fileName);
     // Every line, the last included, ends with CR LF. The text goes to a
     // temporary file beside the target that is then renamed over it, so a
-    // failure never leaves a half-written file. Throws std::runtime_error.
+    // failure never leaves a half-written file (see TFileWriter). Throws
+    // EFileError.
     void SaveToFile(const std::string& fileName) const;
 
     class const_iterator {

@@ -1,11 +1,15 @@
 #include "SysUtils.h"
 
+#include <climits>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
 #include <vector>
+
+#include "Cp1251.h"
 
 namespace rtl {
 
@@ -143,6 +147,34 @@ void AppendLine(const std::string& fileName, std::string_view line) {
     ok = std::fwrite("\r\n", 1, 2, f) == 2 && ok;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) throw std::runtime_error("cannot write " + fileName);
+}
+
+namespace {
+
+// The path with its folder resolved, for a file that may not exist yet.
+std::string ResolvedPath(const std::string& name) {
+    char resolved[PATH_MAX];
+    if (::realpath(name.c_str(), resolved)) return resolved;
+    const size_t slash = name.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (!::realpath(folder.c_str(), resolved)) return name;
+    return std::string(resolved) + "/" + base;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ResolvedPath(a) == ResolvedPath(b);
+}
+
+std::string FileNameText(const std::string& name) {
+    if (!IsValidUtf8(name)) return name;
+    std::string text = Utf8ToCp1251(name);
+    return Cp1251ToUtf8(text) == name ? text : name;
 }
 
 }  // namespace rtl

@@ -61,4 +61,13 @@ std::string DateTimeText();
 // any failure.
 void AppendLine(const std::string& fileName, std::string_view line);
 
+// Whether two names name one file: the same device and inode when both
+// exist, otherwise the same path once the folders are resolved.
+bool SameFile(const std::string& a, const std::string& b);
+
+// A file name (bytes, as the system gives them) as Windows-1251 text: the
+// name converted where it is UTF-8 that Windows-1251 can hold, otherwise
+// its bytes as they are.
+std::string FileNameText(const std::string& name);
+
 }  // namespace rtl

@@ -1,6 +1,8 @@
 #include "FormTarvek.h"
 
 #include "Cp1251.h"
+#include "FileWriter.h"
+#include "LogFile.h"
 #include "FncTree.h"
 #include "Messages.h"
 #include "SysUtils.h"
@@ -74,6 +76,18 @@ void TTarvekForm::FormCreate() {
     if (Params.size() < 2) return;
     BatchRun = true;
     InputFileName = Params[1];
+    if (const std::string refusal = FilesOverlap(); !refusal.empty()) {
+        // Nothing is written over the source: the refusal goes to the
+        // console, and to the log when that is another file.
+        Messages.Show(ui::TMessageKind::Error, refusal);
+        const std::string log = LogNames().back();
+        if (!rtl::SameFile(log, InputFileName)) {
+            OpenErrorLog(log);
+            ReportError(ErrorLogName, refusal, 0, 0);
+        }
+        BatchResult = crFileError;
+        return;
+    }
     bool DoC, DoS, DoA;
     ReadOptions(DoC, DoS, DoA);
     const TSymbol* Root = nullptr;
@@ -83,6 +97,7 @@ void TTarvekForm::FormCreate() {
 }
 
 void TTarvekForm::FormClose() {
+    Log.reset();
     Compiled.reset();
     FreeIdentTable();
     Terminated = true;
@@ -93,10 +108,16 @@ void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string
                               int SelStart, int SelLength) {
     if (!ErrorLogFile.empty()) {
         try {
-            rtl::AppendLine(ErrorLogFile, Message);
-        } catch (const std::exception&) {
+            // One log is held, locked, at a time: a run's lines stay
+            // together, and two runs never wait for each other's second log.
+            if (!Log || Log->Name() != ErrorLogFile) {
+                Log.reset();
+                Log = std::make_unique<rtl::TLogFile>(ErrorLogFile);
+            }
+            Log->AppendLine(Message);
+        } catch (const rtl::EFileError&) {
             Messages.Show(ui::TMessageKind::Error,
-                          rtl::Format(msg::LogWriteError(), {ErrorLogFile, Message}));
+                          rtl::Format(msg::LogWriteError(), {rtl::FileNameText(ErrorLogFile), Message}));
         }
         return;
     }
@@ -108,9 +129,41 @@ void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string
 void TTarvekForm::OpenErrorLog(const std::string& name) {
     ErrorLogName = name;
     ReportError(ErrorLogName, rtl::Format("--- %s ---", {rtl::DateTimeText()}), 0, 0);
-    std::string commandLine = Params.empty() ? "" : Params[0];
-    for (size_t i = 1; i < Params.size(); ++i) commandLine += " " + Params[i];
+    std::string commandLine = Params.empty() ? "" : rtl::FileNameText(Params[0]);
+    for (size_t i = 1; i < Params.size(); ++i) commandLine += " " + rtl::FileNameText(Params[i]);
     ReportError(ErrorLogName, commandLine, 0, 0);
+}
+
+void TTarvekForm::ReportFailure(const std::string& Message) {
+    Messages.Show(ui::TMessageKind::Error, Message);
+    if (!ErrorLogName.empty()) ReportError(ErrorLogName, Message, 0, 0);
+}
+
+std::vector<std::string> TTarvekForm::LogNames() const {
+    std::vector<std::string> logs;
+    for (size_t i = 2; i < Params.size(); ++i) {
+        const std::string& p = Params[i];
+        if (p.size() >= 3 && p[0] == '-' && (p[1] == 'E' || p[1] == 'e')) logs.push_back(p.substr(2));
+    }
+    if (logs.empty()) logs.push_back(rtl::ChangeFileExt(InputFileName, ".err"));
+    return logs;
+}
+
+std::string TTarvekForm::FilesOverlap() const {
+    std::string output = rtl::ChangeFileExt(InputFileName, ".asm");
+    for (size_t i = 2; i < Params.size(); ++i) {
+        const std::string& p = Params[i];
+        if (p.size() >= 3 && p[0] == '-' && (p[1] == 'O' || p[1] == 'o')) output = p.substr(2);
+    }
+    const std::vector<std::string> logs = LogNames();
+    for (const std::string& file : logs)
+        if (rtl::SameFile(file, InputFileName))
+            return rtl::Format(msg::SameAsSource(), {rtl::FileNameText(file)});
+    if (rtl::SameFile(output, InputFileName))
+        return rtl::Format(msg::SameAsSource(), {rtl::FileNameText(output)});
+    for (const std::string& file : logs)
+        if (rtl::SameFile(output, file)) return rtl::Format(msg::OutputIsLog(), {rtl::FileNameText(output)});
+    return "";
 }
 
 void TTarvekForm::ReadOptions(bool& DoC, bool& DoS, bool& DoA) {
@@ -118,7 +171,7 @@ void TTarvekForm::ReadOptions(bool& DoC, bool& DoS, bool& DoA) {
     std::vector<std::string> invalid;
     for (size_t i = 2; i < Params.size(); ++i) {
         const std::string& p = Params[i];
-        const std::string bad = rtl::Format(msg::BadParameter(), {static_cast<int>(i), p});
+        const std::string bad = rtl::Format(msg::BadParameter(), {static_cast<int>(i), rtl::FileNameText(p)});
         if (p.size() < 3 || p[0] != '-') {
             invalid.push_back(bad);
             continue;
@@ -211,7 +264,8 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
         return crSemanticError;
     case TCompileStatus::ProgramNotSaved:
         // Nothing else would tell the user of a batch run why no program came.
-        if (BatchRun) Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {OutputFile}));
+        if (BatchRun)
+            Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {rtl::FileNameText(OutputFile)}));
         return crFileError;
     case TCompileStatus::Done:
         break;
@@ -223,8 +277,9 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     if (OutputFile.empty()) return crDone;
     try {
         program.SaveToFile(OutputFile);
-    } catch (const std::exception&) {
-        if (BatchRun) Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {OutputFile}));
+    } catch (const rtl::EFileError&) {
+        if (BatchRun)
+            Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {rtl::FileNameText(OutputFile)}));
         return crFileError;
     }
     return crDone;

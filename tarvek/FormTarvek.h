@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Compile.h"
+#include "LogFile.h"
 #include "StagesForm.h"
 
 // How far a compilation got; callers compare with the stage they show.
@@ -45,6 +46,14 @@ public:
                      int SelLength);
     void OpenErrorLog(const std::string& name);
     void ReadOptions(bool& DoC, bool& DoS, bool& DoA);
+    // A failure of the compiler itself during a batch run: the message on
+    // the console and, when a log is open, in the log.
+    void ReportFailure(const std::string& Message);
+    // The logs a batch run's parameters name (or the default one), in order.
+    std::vector<std::string> LogNames() const;
+    // Why the batch run must not go on: the output or a log would be the
+    // source, or the output a log; empty when the files are apart.
+    std::string FilesOverlap() const;
 
     ui::TCheckBox CheckAsm;
     ui::TTabSheet SheetAsm;
@@ -62,4 +71,6 @@ public:
     TCompileResult BatchResult = crDone;
 private:
     std::vector<std::string> Params;
+    // The log being written, locked until it is closed or another is opened.
+    std::unique_ptr<rtl::TLogFile> Log;
 };

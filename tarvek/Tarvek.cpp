@@ -1,7 +1,8 @@
 // Tarvek: without parameters, opens the window. With parameters, compiles
 // the source file named first into the output program and appends its
 // reports to the error log, unattended; exit status 0 compiled, 1 a compile
-// error (or a constant too large), 2 a file could not be read or written.
+// error (or a constant too large), 2 a file could not be read or written
+// (or would overwrite another), 3 out of memory or a fault of the compiler.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include "Cp1251.h"
 #include "ExitStatus.h"
 #include "FormTarvek.h"
+#include "FileWriter.h"
 #include "LargePages.h"
+#include "Messages.h"
 #include "SysUtils.h"
 
 namespace {
@@ -65,12 +68,19 @@ int main(int argc, char** argv) {
     ui::TConsoleMessages messages;
     const size_t sourceSize = rtl::SourceFileSize(source);
     rtl::THeapPrefault prefault(sourceSize >= rtl::kLargeSource ? sourceSize * kHeapPerSourceByte : 0);
+    rtl::RemoveTemporaryFilesOnSignals();
     TTarvekForm form(params, messages);
     try {
         form.FormCreate();
     } catch (const rtl::EConvertError& e) {
         messages.Show(ui::TMessageKind::Error, e.what());
         return rtl::ExitCompileError;
+    } catch (const std::bad_alloc&) {
+        form.ReportFailure(msg::OutOfMemory());
+        return rtl::ExitFailure;
+    } catch (const std::exception& e) {
+        form.ReportFailure(rtl::Format(msg::InternalError(), {rtl::Utf8ToCp1251(e.what())}));
+        return rtl::ExitFailure;
     }
     return ExitStatusOf(form.BatchResult);
 }

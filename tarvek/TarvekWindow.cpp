@@ -8,14 +8,12 @@
 #include "FormTarvek.h"
 #include "QtWindow.h"
 
-extern "C" int TarvekRunWindow(int argc, char** argv, const char* path) {
+extern "C" int TarvekRunWindow(int, char**, const char* path) {
     if (!qtui::HaveDisplay()) {
         std::fprintf(stderr, "tarvek: no display to open the window on (set DISPLAY, or give a source file)\n");
         return rtl::ExitFileError;  // as for a file that cannot be read
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tarvek");
-    QApplication::setApplicationDisplayName("Tarvek");
+    const auto app = qtui::StartApplication("tarvek", "Tarvek");
     QApplication::setWindowIcon(qtui::ProgramIcon('T', QColor(40, 90, 170)));
     qtui::TQtMessages messages;
     qtui::TQtOpenDialog dialog;
@@ -24,5 +22,5 @@ extern "C" int TarvekRunWindow(int argc, char** argv, const char* path) {
     qtui::TQtWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
     messages.Parent = dialog.Parent = &window;
     window.show();
-    return app.exec();
+    return app->exec();
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 
+#include "BatchRun.h"
 #include "Cp1251.h"
 #include "StringList.h"
 
@@ -14,49 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-    int Status;
-    std::vector<std::string> Log;  // UTF-8 lines of the error log
-    std::string Stderr;            // UTF-8
-    bool OutputWritten;
-};
-
-class Batch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() /
-              ("tarvek_batch_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    std::string Path(const std::string& name) const { return (Dir / name).string(); }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-
-    // Runs tarvek with the arguments (each quoted) and reads the log.
-    TRun Run(const std::vector<std::string>& args, const std::string& log,
-             const std::string& output) const {
-        std::string command = "cd '" + Dir.string() + "' && '" TARVEK_EXE "'";
-        for (const std::string& a : args) command += " '" + a + "'";
-        command += " 2>stderr.txt";
-        int status = std::system(command.c_str());
-        TRun run{WEXITSTATUS(status), {}, "", fs::exists(Path(output))};
-        if (fs::exists(Path(log))) {
-            rtl::TStringList lines;
-            lines.LoadFromFile(Path(log));
-            for (std::string_view l : lines) run.Log.push_back(rtl::Cp1251ToUtf8(l));
-            EXPECT_TRUE(rtl::ReadFileBytes(Path(log)).ends_with("\r\n"));
-        }
-        run.Stderr = rtl::ReadFileBytes(Path("stderr.txt"));
-        return run;
-    }
-
-    fs::path Dir;
-};
+using TRun = batch::TRun;
+class Batch : public batch::TBatchTest {};
 
 const std::regex kHeader(R"(--- \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d ---)");
 const std::string kGood = "prog x := InpVar; CompileTest := x + 1 end.";

@@ -6,8 +6,12 @@
 #include <fstream>
 #include <regex>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Cp1251.h"
 #include "FileWriter.h"
+#include "LogFile.h"
 #include "PodArray.h"
 #include "StringList.h"
 #include "SysUtils.h"
@@ -212,4 +216,103 @@ TEST(FileWriter, TheFileAppearsWholeOnlyOnCommit) {
     EXPECT_EQ(ReadFileBytes(name), "new text");
     EXPECT_THROW(rtl::TFileWriter((dir / "missing" / "x").string()), std::runtime_error);
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A scratch folder of the test's own.
+std::filesystem::path ScratchFolder(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("tarvek_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+// Whoever can write the folder cannot turn the writer against another
+// file: links planted where a temporary file might be made are never
+// followed, and a link named as the target stays a link to the file it
+// names, which is replaced.
+TEST(FileWriter, PlantedLinksAreNeverFollowed) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ScratchFolder("links");
+    std::ofstream(dir / "victim") << "victim";
+    const std::string target = (dir / "out.asm").string();
+    fs::create_symlink(dir / "victim", target + ".tmp" + std::to_string(::getpid()));
+    for (int i = 0; i < 50; ++i) fs::create_symlink(dir / "victim", dir / (".tarvek-" + std::to_string(i)));
+    for (int round = 0; round < 2; ++round) {
+        rtl::TFileWriter file(target);
+        file.Write("program");
+        file.Commit();
+    }
+    EXPECT_EQ(ReadFileBytes((dir / "victim").string()), "victim");
+    EXPECT_EQ(ReadFileBytes(target), "program");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 53) << "no file but the planted ones and two";
+
+    fs::create_symlink(dir / "real.asm", dir / "link.asm");
+    std::ofstream(dir / "real.asm") << "old";
+    rtl::TFileWriter file((dir / "link.asm").string());
+    file.Write("new");
+    file.Commit();
+    EXPECT_TRUE(fs::is_symlink(dir / "link.asm"));
+    EXPECT_EQ(ReadFileBytes((dir / "real.asm").string()), "new");
+    fs::remove_all(dir);
+}
+
+// Names up to the system's limit can be written (the temporary file's name
+// is short), and a file that is replaced keeps its mode.
+TEST(FileWriter, LongNamesAndTheModeOfTheReplacedFileAreKept) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ScratchFolder("modes");
+    std::string longName;
+    while (longName.size() < 250) longName += "\xd1\x84";  // 125 Cyrillic letters
+    const std::string target = (dir / longName).string();
+    for (int round = 0; round < 2; ++round) {
+        rtl::TFileWriter file(target);
+        file.Write("x");
+        file.Commit();
+    }
+    EXPECT_EQ(ReadFileBytes(target), "x");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(target).permissions()), 0666 & ~mask) << "a new file as a plain one";
+
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    rtl::TFileWriter file(target);
+    file.Write("y");
+    file.Commit();
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(dir);
+}
+
+// A log line that does not fit on a full disk is taken back whole: the next
+// line starts where the torn one would have. Needs a small file system of
+// its own (root may mount one).
+TEST(LogFile, ALineThatDoesNotFitIsTakenBack) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ScratchFolder("full");
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + dir.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    const std::string name = (dir / "p.err").string();
+    {
+        rtl::TLogFile log(name);
+        log.AppendLine(std::string(4000, 'a'));
+    }
+    // The rest of the file system filled, the log's page has 94 bytes left.
+    {
+        std::ofstream filler(dir / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    {
+        rtl::TLogFile log(name);
+        EXPECT_THROW(log.AppendLine(std::string(300, 'b')), rtl::EFileError);
+        EXPECT_EQ(fs::file_size(name), 4002u);
+        log.AppendLine("short");
+    }
+    EXPECT_EQ(ReadFileBytes(name), std::string(4000, 'a') + "\r\nshort\r\n");
+    (void)std::system(("umount '" + dir.string() + "'").c_str());
+    fs::remove_all(dir);
 }

@@ -7,15 +7,13 @@
 #include "LargePages.h"
 #include "QtWindow.h"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     rtl::MayRestartWithLargePages(argv, nullptr);
     if (!qtui::HaveDisplay()) {
         std::fprintf(stderr, "zindel: no display to open the window on (set DISPLAY)\n");
         return rtl::ExitFileError;
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Zindel");
-    QApplication::setApplicationDisplayName("Zindel");
+    const auto app = qtui::StartApplication("zindel", "Zindel");
     QApplication::setWindowIcon(qtui::ProgramIcon('Z', QColor(30, 130, 80)));
     qtui::TQtMessages messages;
     qtui::TQtOpenDialog dialog;
@@ -24,5 +22,5 @@ int main(int argc, char** argv) {
     qtui::TQtWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
     messages.Parent = dialog.Parent = &window;
     window.show();
-    return app.exec();
+    return app->exec();
 }

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Button.h"
@@ -70,6 +71,39 @@ QIcon ProgramIcon(QChar letter, QColor color) {
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString(letter));
     return QIcon(pixmap);
+}
+
+namespace {
+
+const char* ProgramName = "";
+
+// Qt ends the program on a fatal message (no display to connect to, no
+// platform plugin); it ends here with our line and status instead.
+void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s: %s\n", ProgramName, text.toLocal8Bit().constData());
+        return;
+    }
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", ProgramName, text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> StartApplication(const char* program, const char* name) {
+    ProgramName = program;
+    qInstallMessageHandler(OnQtMessage);
+    // Qt keeps references to these for the life of the application.
+    static int argc = 1;
+    static char programName[64];
+    std::snprintf(programName, sizeof programName, "%s", program);
+    static char* argv[] = {programName, nullptr};
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName(name);
+    QApplication::setApplicationDisplayName(name);
+    return app;
 }
 
 bool HaveDisplay() {

@@ -4,6 +4,7 @@
 // redraw.
 #pragma once
 
+#include <QApplication>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -67,5 +68,12 @@ QIcon ProgramIcon(QChar letter, QColor color);
 // Whether a window can be opened: a display, or a platform chosen by the
 // environment (such as offscreen).
 bool HaveDisplay();
+
+// The application of a window program, named name. It is given none of the
+// program's parameters: they are the program's own, and none of them may
+// choose Qt's platform or options. A display that does not answer ends the
+// program with one line on standard error (program: ...) and status 2,
+// instead of Qt's abort.
+std::unique_ptr<QApplication> StartApplication(const char* program, const char* name);
 
 }  // namespace qtui
