@@ -3,12 +3,18 @@
 // the peak memory of the process.
 //   STAGE: scan, parse, triads or asm (every pass and the output program),
 //          or source (only writes the generated program to standard output);
-//   SHAPE: mixed (loops, conditions, comments; the default) or straight
-//          (straight-line code full of repeated subexpressions and constants);
+//   SHAPE: mixed (loops, conditions, comments; the default), straight
+//          (straight-line code full of repeated subexpressions and constants),
+//          names or operations (many of each), or crafted-names and
+//          crafted-operations (the same, chosen to collide in hash tables
+//          whose hash is not made to resist chosen inputs);
 //   STATEMENTS: about one a line, 1,000,000 by default.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -87,6 +93,61 @@ std::string Straight(long lines) {
     return w.Text;
 }
 
+// Names of 32 characters that differ only in their 8th, 16th, 24th and
+// 32nd: an open table whose slot comes from the low bits of a
+// multiplicative hash over 8-byte words puts all of them into one slot.
+// With crafted, the names vary there; without it, in their first
+// characters, as ordinary names do. Letters are small: names that differ
+// only in case are an error of language A.
+std::string Names(long lines, bool crafted) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789_";
+    constexpr long kBase = sizeof kChars - 1;
+    TSourceWriter w;
+    w.Line({"prog"});
+    for (long i = 0; i < lines; ++i) {
+        std::string name = "vvvvvvvawwwwwwwbxxxxxxxcyyyyyyyd";
+        static const size_t kCrafted[] = {7, 15, 23, 31}, kPlain[] = {1, 2, 3, 4};
+        long rest = i;
+        for (size_t at : crafted ? kCrafted : kPlain) {
+            name[at] = kChars[rest % kBase];
+            rest /= kBase;
+        }
+        w.Line({name, " := 1;"});
+    }
+    w.Line({"CompileTest := 0 end."});
+    return w.Text;
+}
+
+// "x := a + C" with constants C chosen so that the operations fall into one
+// narrow window of a table the size the removal of repeats uses, under a
+// multiplicative hash of the operation's fields; or, without crafted,
+// consecutive constants.
+std::string Operations(long lines, bool crafted) {
+    auto oldHash = [](uint32_t value) {
+        uint64_t h = 9 | (uint64_t{1} << 8);  // +, an identifier, a number
+        for (uint64_t v : {uint64_t{1}, uint64_t{1}, uint64_t{value}}) {  // dependency, a, the constant
+            h = (h ^ v) * 0x9E3779B97F4A7C15ULL;
+            h ^= h >> 31;
+        }
+        return h;
+    };
+    size_t size = 1024;
+    while (size * 3 < size_t(lines) * 4) size *= 2;
+    TSourceWriter w;
+    w.Line({"prog"});
+    uint32_t next = 0;
+    for (long i = 0; i < lines; ++i) {
+        if (crafted)
+            while ((oldHash(++next) & (size - 1)) >= 1024) {
+            }
+        else
+            next = 1000000000 + static_cast<uint32_t>(i);  // as many digits as most crafted ones
+        w.Line({"x := a + ", std::to_string(next & 0x7FFFFFFF), ";"});
+    }
+    w.Line({"CompileTest := x end."});
+    return w.Text;
+}
+
 void Report(const char* step, Clock::time_point since, const std::string& what = "") {
     std::printf("%-12s %8.3f s  peak %7.1f MB  %s\n", step, Seconds(since), PeakKiB() / 1024.0, what.c_str());
 }
@@ -115,14 +176,20 @@ int main(int argc, char** argv) {
     const std::string stage = argc > 1 ? argv[1] : "asm";
     const std::string shape = argc > 2 ? argv[2] : "mixed";
     const long lines = argc > 3 ? std::atol(argv[3]) : 1000000;
+    const char* const shapes[] = {"mixed", "straight", "names", "crafted-names", "operations", "crafted-operations"};
     if ((stage != "scan" && stage != "parse" && stage != "triads" && stage != "asm" && stage != "source") ||
-        (shape != "mixed" && shape != "straight")) {
-        std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm|source [mixed|straight [N]]]\n");
+        std::find(std::begin(shapes), std::end(shapes), shape) == std::end(shapes)) {
+        std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm|source [SHAPE [N]]]\n"
+                             "SHAPE: mixed, straight, names, crafted-names, operations, crafted-operations\n");
         return 2;
     }
 
     auto t = Clock::now();
-    const std::string text = shape == "mixed" ? Mixed(lines) : Straight(lines);
+    const bool crafted = shape.starts_with("crafted-");
+    const std::string text = shape == "mixed"                                ? Mixed(lines)
+                             : shape == "straight"                           ? Straight(lines)
+                             : shape.ends_with("names")                      ? Names(lines, crafted)
+                                                                             : Operations(lines, crafted);
     if (stage == "source") {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "LexList.h"
 #include "StringList.h"
@@ -43,6 +45,7 @@ struct TCompileError {
 enum class TProgramTarget : uint8_t {
     Lines,  // into TCompilation::Program
     File,   // into TCompileOptions::ProgramFile, as it is made
+    Sink,   // to TCompileOptions::ProgramSink, as it is made
 };
 
 struct TCompileOptions {
@@ -63,6 +66,8 @@ struct TCompileOptions {
     bool ParseAlongside = true;
     TProgramTarget Program = TProgramTarget::Lines;
     std::string ProgramFile;
+    // Gets the program's bytes, lines with CR LF, a few megabytes at a time.
+    std::function<void(std::string_view bytes)> ProgramSink;
 };
 
 class TCompilation;

@@ -1,5 +1,7 @@
 #include "FncTree.h"
 
+#include "SeededHash.h"
+
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -11,8 +13,7 @@
 namespace {
 
 // Every node by its name, in an open table (a free slot holds no node),
-// kept at most half full. Names are short: the hash takes eight bytes at a
-// time.
+// kept at most half full, with a hash no source can make collide.
 class TNameIndex {
 public:
     TVarInfo* Find(std::string_view name, uint64_t hash) const {
@@ -34,22 +35,7 @@ public:
         Count = 0;
     }
 
-    static uint64_t Hash(std::string_view name) {
-        uint64_t h = name.size() * 0x9E3779B97F4A7C15ULL;
-        const char* p = name.data();
-        size_t n = name.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
-        }
-        if (n) {
-            uint64_t word = 0;
-            for (size_t i = 0; i < n; ++i) word = word << 8 | static_cast<unsigned char>(p[i]);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
-        }
-        return h ^ (h >> 32);
-    }
+    static uint64_t Hash(std::string_view name) { return seeded::Hash(name.data(), name.size()); }
 
 private:
     struct TSlot {

@@ -8,43 +8,78 @@
 #include "Messages.h"
 #include "SysUtils.h"
 
-std::vector<std::string> LexemeLines(const TLexList& list, int count) {
+namespace {
+
+template <class TWrite>
+std::vector<std::string> Collect(TWrite write) {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const TLexem& lexem = list.GetLexem(i);
-        lines.push_back(rtl::Format("%d\t%s\t%s\t%d\t%d\t%d",
-                                   {i + 1, LexKindName(lexem.Kind()), LexemText(lexem), lexem.Line(),
-                                    lexem.Pos(), lexem.Offset()}));
-    }
+    write([&](const std::string& line) { lines.push_back(line); });
     return lines;
 }
 
-std::vector<std::string> TreeLines(const TSymbol& root) {
-    std::vector<std::string> lines;
+}  // namespace
+
+void LexemeLines(const TLexList& list, int count, const TLineSink& line) {
+    for (int i = 0; i < count; ++i) {
+        const TLexem& lexem = list.GetLexem(i);
+        line(rtl::Format("%d\t%s\t%s\t%d\t%d\t%d", {i + 1, LexKindName(lexem.Kind()), LexemText(lexem),
+                                                     lexem.Line(), lexem.Pos(), lexem.Offset()}));
+    }
+}
+
+std::vector<std::string> LexemeLines(const TLexList& list, int count) {
+    return Collect([&](const TLineSink& line) { LexemeLines(list, count, line); });
+}
+
+void TreeLines(const TSymbol& root, const TLineSink& line) {
     std::vector<std::pair<const TSymbol*, int>> stack{{&root, 0}};
+    std::string text;
     while (!stack.empty()) {
         auto [symbol, depth] = stack.back();
         stack.pop_back();
-        std::string line(2 * depth, ' ');
-        line += SymbolText(*symbol);
+        if (depth <= kTreeIndentLevels) {
+            text.assign(2 * static_cast<size_t>(depth), ' ');
+        } else {
+            text.assign(2 * kTreeIndentLevels, ' ');
+            text += rtl::Format("[level %d] ", {depth});
+        }
+        text += SymbolText(*symbol);
         if (symbol->SymbKind() == skNonterminal) {
-            line += rtl::Format(" [rule %d]", {symbol->Rule()});
+            text += rtl::Format(" [rule %d]", {symbol->Rule()});
             for (int i = symbol->ChildCount() - 1; i >= 0; --i)
                 stack.push_back({symbol->Child(i), depth + 1});
         }
-        lines.push_back(std::move(line));
+        line(text);
     }
-    return lines;
+}
+
+std::vector<std::string> TreeLines(const TSymbol& root) {
+    return Collect([&](const TLineSink& line) { TreeLines(root, line); });
+}
+
+void MarkedTriadLines(const TTriadList& list, const TLineSink& line) {
+    std::string text;
+    for (int i = 0; i < list.Count(); ++i) {
+        text.clear();
+        AppendTriadText(text, list.Triad(i), i);
+        if (list.Triad(i).IsJumpTarget) text += " *";
+        line(text);
+    }
 }
 
 std::vector<std::string> MarkedTriadLines(const TTriadList& list) {
-    rtl::TStringList printed;
-    list.PrintTriads(printed);
-    std::vector<std::string> lines = printed.ToVector();
-    for (int i = 0; i < printed.Count(); ++i)
-        if (list.Triad(i).IsJumpTarget) lines[i] += " *";
-    return lines;
+    return Collect([&](const TLineSink& line) { MarkedTriadLines(list, line); });
+}
+
+void ProgramLines(const rtl::TStringList& entries, const TLineSink& line) {
+    for (std::string_view entry : entries) {
+        size_t start = 0, end;
+        while ((end = entry.find("\r\n", start)) != std::string_view::npos) {
+            line(std::string(entry.substr(start, end - start)));
+            start = end + 2;
+        }
+        line(std::string(entry.substr(start)));
+    }
 }
 
 void TStageDump::Flush() {
@@ -74,12 +109,16 @@ class TDumpObserver : public TCompileObserver {
 public:
     TDumpObserver(TStageDump& dump, bool endMarkerRow) : Dump(dump), EndMarkerRow(endMarkerRow) {}
     void Lexemes(const TCompilation& c) override {
-        Dump.Section("== lexemes", LexemeLines(c.Lexemes, EndMarkerRow ? c.Lexemes.Count() : c.SourceLexemes));
+        Dump.Section("== lexemes");
+        LexemeLines(c.Lexemes, EndMarkerRow ? c.Lexemes.Count() : c.SourceLexemes, Dump.Sink());
     }
-    void Tree(const TCompilation& c) override { Dump.Section("== tree", TreeLines(*c.Root)); }
+    void Tree(const TCompilation& c) override {
+        Dump.Section("== tree");
+        TreeLines(*c.Root, Dump.Sink());
+    }
     void Triads(TStage stage, const TTriadList& triads) override {
-        Dump.Section(stage == TStage::Triads ? "== triads" : stage == TStage::Fold ? "== fold" : "== same",
-                     MarkedTriadLines(triads));
+        Dump.Section(stage == TStage::Triads ? "== triads" : stage == TStage::Fold ? "== fold" : "== same");
+        MarkedTriadLines(triads, Dump.Sink());
     }
 
 private:
@@ -98,9 +137,24 @@ int DumpStages(const std::string& fileName, const TCompileOptions& options, bool
         return dump.Fail(msg::FileReadError(), rtl::ExitFileError);
     }
     TDumpObserver see(dump, endMarkerRow);
-    const std::unique_ptr<TCompilation> c = Compile(source, options, &see);
+    // The output program, for a language that has one, is printed as it is
+    // made: its section starts with its first bytes.
+    TCompileOptions printing = options;
+    printing.Program = TProgramTarget::Sink;
+    std::string partial;  // the start of a line whose end has not come
+    bool started = false;
+    printing.ProgramSink = [&](std::string_view bytes) {
+        if (!started) dump.Section("== asm");
+        started = true;
+        for (size_t end; (end = bytes.find("\r\n")) != std::string_view::npos; bytes.remove_prefix(end + 2)) {
+            partial.append(bytes.substr(0, end));
+            dump.Line(partial);
+            partial.clear();
+        }
+        partial.append(bytes);
+    };
+    const std::unique_ptr<TCompilation> c = Compile(source, printing, &see);
     if (!c->Succeeded()) return dump.Fail(c->Error.Message, rtl::ExitCompileError);
-    if (c->Reached == TStage::Program) dump.Section("== asm", ProgramLines(c->Program));
     dump.Flush();
     return rtl::ExitDone;
 }

@@ -2,6 +2,7 @@
 // per entry (Windows-1251).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,21 +13,31 @@
 #include "SyntSymb.h"
 #include "Triads.h"
 
+// Each function hands its lines, one at a time, to a sink; the vector forms
+// collect them.
+using TLineSink = std::function<void(const std::string& line)>;
+
 // "<n>\t<kind name>\t<text>\t<line>\t<pos>\t<offset>", n from 1, for the
 // first count lexemes.
+void LexemeLines(const TLexList& list, int count, const TLineSink& line);
 std::vector<std::string> LexemeLines(const TLexList& list, int count);
-// Pre-order, two blanks of indent per level; a nonterminal's text is
-// followed by " [rule N]".
+// Pre-order, two blanks of indent per level up to level kTreeIndentLevels;
+// a deeper node gets 2 * kTreeIndentLevels blanks and "[level N] " before
+// its text, so that the text of a tree stays linear in its size. A
+// nonterminal's text is followed by " [rule N]".
+constexpr int kTreeIndentLevels = 100;
+void TreeLines(const TSymbol& root, const TLineSink& line);
 std::vector<std::string> TreeLines(const TSymbol& root);
 // The listing of PrintTriads, jump targets marked with " *".
+void MarkedTriadLines(const TTriadList& list, const TLineSink& line);
 std::vector<std::string> MarkedTriadLines(const TTriadList& list);
 // The lines of the output program, an entry of two commands (joined by
 // CR LF) as two lines.
-std::vector<std::string> ProgramLines(const rtl::TStringList& entries);
+void ProgramLines(const rtl::TStringList& entries, const TLineSink& line);
 
 
-// Collects the sections of a dump and writes them as UTF-8 to standard
-// output.
+// Writes the sections of a dump as UTF-8 to standard output, as they
+// come.
 class TStageDump {
 public:
     // Lines are written out in pieces of about a megabyte, so a dump of any
@@ -36,9 +47,10 @@ public:
         Out += '\n';
         if (Out.size() >= (1u << 20)) Flush();
     }
-    void Section(const char* title, const std::vector<std::string>& lines) {
-        Line(title);
-        for (const std::string& line : lines) Line(line);
+    // A section's title; its lines follow through Sink.
+    void Section(const char* title) { Line(title); }
+    TLineSink Sink() {
+        return [this](const std::string& text) { Line(text); };
     }
     void Flush();
     // "== error" and the message; returns the exit status.

@@ -1,9 +1,12 @@
 #include "TrdOpt.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <vector>
 
 #include "FncTree.h"
+#include "SeededHash.h"
 #include "TrdCalc.h"
 
 namespace {
@@ -108,12 +111,16 @@ struct TOperationKey {
 };
 
 size_t HashKey(const TOperationKey& k) {
-    uint64_t h = k.Kind | (uint64_t{k.Kind1} << 8) | (uint64_t{k.Kind2} << 16);
-    for (uint64_t v : {uint64_t(static_cast<uint32_t>(k.Dependency)), uint64_t(k.Value1), uint64_t(k.Value2)}) {
-        h = (h ^ v) * 0x9E3779B97F4A7C15ULL;
-        h ^= h >> 31;
-    }
-    return static_cast<size_t>(h);
+    // The key's fields packed without gaps, for a hash no source can make
+    // collide.
+    unsigned char bytes[15];
+    bytes[0] = k.Kind;
+    bytes[1] = k.Kind1;
+    bytes[2] = k.Kind2;
+    std::memcpy(bytes + 3, &k.Dependency, 4);
+    std::memcpy(bytes + 7, &k.Value1, 4);
+    std::memcpy(bytes + 11, &k.Value2, 4);
+    return static_cast<size_t>(seeded::Hash(bytes, sizeof bytes));
 }
 
 // The first operation of each key in the current stretch, in an

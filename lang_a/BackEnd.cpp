@@ -12,6 +12,8 @@ void CompileBackEnd(TCompilation& c, const TCompileOptions& options) {
 
     if (options.Program == TProgramTarget::Lines) {
         c.Program = OutputProgram(c.Triads, c.Temps, options.OptimizeAsm);
+    } else if (options.Program == TProgramTarget::Sink) {
+        WriteOutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.ProgramSink);
     } else {
         try {
             SaveOutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.ProgramFile);

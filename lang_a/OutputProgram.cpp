@@ -120,6 +120,15 @@ void GenerateInPieces(const TTriadList& list, int first, int last, bool optimize
 
 }  // namespace
 
+void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
+                        const std::function<void(std::string_view bytes)>& write) {
+    rtl::TStringList lines;
+    AddHead(lines, tempCount);
+    GenerateInPieces(list, 0, list.Count(), optimizeAsm, lines, write);
+    AddTail(lines);
+    write(lines.Bytes());
+}
+
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                        const std::string& fileName) {
     // From a jump target on, the commands depend on nothing before it: a

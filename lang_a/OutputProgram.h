@@ -2,7 +2,9 @@
 // holds the generated commands in an inline assembler block.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "StringList.h"
 #include "Triads.h"
@@ -11,6 +13,11 @@
 // (AllocateTemps returned tempCount), with the variables of the
 // identifier table.
 rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm);
+
+// Hands the same program to write as it is made, a few megabytes of lines
+// (each with CR LF) at a time: it is never whole in memory.
+void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
+                        const std::function<void(std::string_view bytes)>& write);
 
 // Writes the same program to the file as it is made, through a temporary
 // file that takes the file's place at the end. Throws rtl::EFileError

@@ -102,23 +102,38 @@ long long TStringList::TextLength() const {
 
 std::vector<std::string> TStringList::ToVector() const { return {begin(), end()}; }
 
-std::string ReadFileBytes(const std::string& fileName) {
+std::string ReadFileBytes(const std::string& fileName, size_t maxBytes) {
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
     if (!f) throw std::runtime_error("cannot open " + fileName);
     std::string data;
     struct stat info {};
-    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode)) data.reserve(static_cast<size_t>(info.st_size));
+    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+            std::fclose(f);
+            throw std::runtime_error("too large: " + fileName);
+        }
+        data.reserve(static_cast<size_t>(info.st_size));
+    }
     char buf[1 << 16];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
-    bool failed = std::ferror(f) != 0;
+    bool failed = false;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        // A file that grows, or a device or pipe that does not end, stops
+        // here instead of filling the memory.
+        if (got > maxBytes - data.size()) {
+            failed = true;
+            break;
+        }
+        data.append(buf, got);
+    }
+    failed = failed || std::ferror(f) != 0;
     std::fclose(f);
     if (failed) throw std::runtime_error("cannot read " + fileName);
     return data;
 }
 
 void TStringList::LoadFromFile(const std::string& fileName) {
-    SetText(ReadFileBytes(fileName));
+    SetText(ReadFileBytes(fileName, kMaxTextBytes));
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -65,8 +66,11 @@ public:
     long long TextLength() const;
     std::vector<std::string> ToVector() const;
 
-    // Throws std::runtime_error when the file cannot be read.
+    // Throws std::runtime_error when the file cannot be read, or holds
+    // kMaxTextBytes or more.
     void LoadFromFile(const std::string& fileName);
+    // Texts are counted in 32-bit offsets.
+    static constexpr size_t kMaxTextBytes = (size_t{1} << 31) - 1;
     // Every line, the last included, ends with CR LF. The text goes to a
     // temporary file beside the target that is then renamed over it, so a
     // failure never leaves a half-written file (see TFileWriter). Throws
@@ -105,7 +109,8 @@ private:
     std::vector<std::pair<int, std::string>> Objects;
 };
 
-// Reads a whole file as bytes; throws std::runtime_error on failure.
-std::string ReadFileBytes(const std::string& fileName);
+// Reads a whole file as bytes; throws std::runtime_error on failure, or
+// once more than maxBytes would have to be read.
+std::string ReadFileBytes(const std::string& fileName, size_t maxBytes = SIZE_MAX);
 
 }  // namespace rtl

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -eu
-packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev python3 time)
+packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libxxhash-dev qt6-base-dev python3 time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
