@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +208,13 @@ TEST_F(BatchFiles, SpecialFilesAreWrittenInPlace) {
     struct stat info {};
     ASSERT_EQ(::lstat(Path("pipe").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    // A replica of /dev/null stays a device.
+    if (::geteuid() == 0 && ::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        EXPECT_EQ(Run({"p.txt", "-Onull"}, "p.err", "null").Status, 0);
+        ASSERT_EQ(::lstat(Path("null").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
 
     if (!CanRunAsNobody()) GTEST_SKIP() << "no other user to run as (needs root and setpriv)";
     fs::permissions(Dir, fs::perms::all);

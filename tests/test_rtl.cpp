@@ -279,10 +279,22 @@ TEST(FileWriter, LongNamesAndTheModeOfTheReplacedFileAreKept) {
     EXPECT_EQ(static_cast<mode_t>(fs::status(target).permissions()), 0666 & ~mask) << "a new file as a plain one";
 
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-    rtl::TFileWriter file(target);
-    file.Write("y");
-    file.Commit();
+    // Root replaces a file of another user's as that user's.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    }
+    {
+        rtl::TFileWriter file(target);
+        file.Write("y");
+        file.Commit();
+    }
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534u);
+    }
     fs::remove_all(dir);
 }
 
