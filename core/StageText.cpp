@@ -102,6 +102,25 @@ std::vector<std::string> ProgramLines(const rtl::TStringList& entries) {
     return lines;
 }
 
+std::string ErrorLine(const std::string& fileName, const TCompilation& c, const rtl::TStringList& source) {
+    const TLexem* at = c.Error.Lexem;
+    if (!at) return "";
+    long long line = at->Line(), column = at->Pos();
+    if (at->Kind() == lkMarker) {
+        // A marker's Pos is the length it covers: its place is its offset,
+        // in which every line end counts two.
+        long long start = 0;
+        for (line = 0; line + 1 < source.Count(); ++line) {
+            const long long next = start + static_cast<long long>(source[static_cast<int>(line)].size()) + 2;
+            if (at->Offset() < next) break;
+            start = next;
+        }
+        column = at->Offset() - start + 1;
+    }
+    return rtl::Format("%s:%d:%d: ", {fileName, static_cast<int>(line + 1), static_cast<int>(column)}) +
+           "ошибка: " + rtl::Cp1251ToUtf8(c.Error.Message) + "\n";
+}
+
 namespace {
 
 // Prints each stage as soon as it exists.
@@ -154,7 +173,11 @@ int DumpStages(const std::string& fileName, const TCompileOptions& options, bool
         partial.append(bytes);
     };
     const std::unique_ptr<TCompilation> c = Compile(source, printing, &see);
-    if (!c->Succeeded()) return dump.Fail(c->Error.Message, rtl::ExitCompileError);
+    if (!c->Succeeded()) {
+        const std::string where = ErrorLine(fileName, *c, source);
+        std::fwrite(where.data(), 1, where.size(), stderr);
+        return dump.Fail(c->Error.Message, rtl::ExitCompileError);
+    }
     dump.Flush();
     return rtl::ExitDone;
 }

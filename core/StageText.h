@@ -65,6 +65,13 @@ private:
     std::string Out;
 };
 
+// "FILE:LINE:COLUMN: ошибка: MESSAGE" and a line end (UTF-8) for an error
+// of the compilation that names a place, as editors and CI read it; empty
+// for any other. Line and column count from 1, the column in characters of
+// the source's Windows-1251 text. An error marker is placed by its offset,
+// in the source's lines.
+std::string ErrorLine(const std::string& fileName, const TCompilation& c, const rtl::TStringList& source);
+
 // Compiles the file and writes every stage it reaches as a section: the
 // lexemes (with the end marker or without it, as the language's window
 // shows them), the tree, the triads, after folding, after the removal of

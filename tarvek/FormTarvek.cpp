@@ -5,6 +5,7 @@
 #include "LogFile.h"
 #include "FncTree.h"
 #include "Messages.h"
+#include "StageText.h"
 #include "SysUtils.h"
 
 namespace {
@@ -249,6 +250,11 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     Root = c.Root;
 
     const TCompileError& e = c.Error;
+    if (BatchRun) {
+        // Besides the log, in the form editors and CI read.
+        const std::string where = ErrorLine(InputFile, c, ListIdents.Lines);
+        std::fwrite(where.data(), 1, where.size(), stderr);
+    }
     switch (c.Status) {
     case TCompileStatus::ConstantTooLarge:
         // Leaves to the caller, as the conversion's own failure.

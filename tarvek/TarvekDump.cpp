@@ -5,13 +5,30 @@
 #include <cstdio>
 #include <string>
 
+#include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "FncTree.h"
 #include "LargePages.h"
 #include "StageText.h"
 
+constexpr std::string_view kUsage =
+    "usage: tarvek-dump [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
+    "       tarvek-dump --help | -h | --version\n"
+    "\n"
+    "Prints every stage of one compilation of the language A program SOURCE\n"
+    "as UTF-8 text: == lexemes, == tree, == triads, == fold, == same, == asm;\n"
+    "or == error and the message where the compilation stops (the message\n"
+    "also goes to standard error as FILE:LINE:COLUMN: ошибка: MESSAGE).\n"
+    "\n"
+    "  --keep-const  keep the folded triads C in the list\n"
+    "  --keep-same   keep the triads same of repeated operations\n"
+    "  --no-opt-asm  no short commands for 0, 1 and -1\n"
+    "\n"
+    "Exit status: 0 done, 1 an error in the source, 2 a file that cannot be read.\n";
+
 int main(int argc, char** argv) {
+    if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek-dump", kUsage)) return rtl::ExitDone;
     TCompileOptions options;
     const char* source = nullptr;
     for (int i = 1; i < argc; ++i) {

@@ -109,11 +109,12 @@ TEST_F(Batch, CompileErrorsGoToTheLog) {
     struct {
         const char* Source;
         const char* Message;
+        const char* Where;  // on standard error, as editors read it
     } cases[] = {
-        {"prog x := 12x end.", "Неверная лексема \"Недопустимая лексема\" в строке 1!"},
-        {"prog\r\n  x := 1;\r\n  else end.", "Синтаксическая ошибка в строке 3 поз. 3!"},
-        {"prog x := 1;\r\n  InpVar := 2 end.", "Семантическая ошибка в строке 2 поз. 3!"},
-        {"prog { open", "Неверная лексема \"Незакрытый комментарий\" в строке 1!"},
+        {"prog x := 12x end.", "Неверная лексема \"Недопустимая лексема\" в строке 1!", "1:11"},
+        {"prog\r\n  x := 1;\r\n  else end.", "Синтаксическая ошибка в строке 3 поз. 3!", "3:3"},
+        {"prog x := 1;\r\n  InpVar := 2 end.", "Семантическая ошибка в строке 2 поз. 3!", "2:3"},
+        {"prog { open", "Неверная лексема \"Незакрытый комментарий\" в строке 1!", "1:6"},
     };
     for (auto& c : cases) {
         Write("p.txt", c.Source);
@@ -123,7 +124,7 @@ TEST_F(Batch, CompileErrorsGoToTheLog) {
         ASSERT_EQ(run.Log.size(), 4u) << c.Source;
         EXPECT_EQ(run.Log[2], "Неверный параметр 2: \"-Q\"!");
         EXPECT_EQ(run.Log[3], c.Message);
-        EXPECT_EQ(run.Stderr, "");
+        EXPECT_EQ(run.Stderr, std::string("p.txt:") + c.Where + ": ошибка: " + c.Message + "\n");
         fs::remove(Path("p.err"));
     }
 }

@@ -6,13 +6,29 @@
 #include <cstdio>
 #include <string>
 
+#include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "FncTree.h"
 #include "LargePages.h"
 #include "StageText.h"
 
+constexpr std::string_view kUsage =
+    "usage: zindel-dump [--keep-const] [--keep-same] SOURCE\n"
+    "       zindel-dump --help | -h | --version\n"
+    "\n"
+    "Prints every stage of one compilation of the language B program SOURCE\n"
+    "as UTF-8 text: == lexemes, == tree, == triads, == fold, == same; or\n"
+    "== error and the message where the compilation stops (the message also\n"
+    "goes to standard error as FILE:LINE:COLUMN: ошибка: MESSAGE).\n"
+    "\n"
+    "  --keep-const  keep the folded triads C in the list\n"
+    "  --keep-same   keep the triads same of repeated operations\n"
+    "\n"
+    "Exit status: 0 done, 1 an error in the source, 2 a file that cannot be read.\n";
+
 int main(int argc, char** argv) {
+    if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-dump", kUsage)) return rtl::ExitDone;
     TCompileOptions options;
     const char* source = nullptr;
     bool bad = false;

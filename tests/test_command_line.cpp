@@ -1,0 +1,87 @@
+// What every program and tool says to a newcomer: its usage and version,
+// and the line editors read for each kind of error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BatchRun.h"
+#include "StringList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLine : public batch::TBatchTest {
+protected:
+    // Runs the command in the folder with standard output and error kept.
+    int Shell(const std::string& command, std::string& out, std::string& err) const {
+        const int status = std::system(("cd '" + Dir.string() + "' && " + command + " >out.txt 2>err.txt").c_str());
+        out = rtl::ReadFileBytes(Path("out.txt"));
+        err = rtl::ReadFileBytes(Path("err.txt"));
+        fs::remove(Path("out.txt"));
+        fs::remove(Path("err.txt"));
+        return WEXITSTATUS(status);
+    }
+};
+
+TEST_F(CommandLine, EveryToolAnswersHelpAndVersionAndWritesNothing) {
+    struct {
+        const char* Name;
+        const char* Exe;
+    } tools[] = {
+        {"tarvek", TARVEK_EXE},
+        {"tarvek-dump", TARVEK_DUMP_EXE},
+        {"zindel-dump", ZINDEL_DUMP_EXE},
+#ifdef ZINDEL_EXE
+        {"zindel", ZINDEL_EXE},
+#endif
+    };
+    for (const auto& tool : tools) {
+        for (const char* word : {"--help", "-h", "--version"}) {
+            std::string out, err;
+            // No display either: an answer never opens a window.
+            const int status = Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") + tool.Exe +
+                                         "' " + word,
+                                     out, err);
+            EXPECT_EQ(status, 0) << tool.Name << " " << word;
+            EXPECT_EQ(err, "") << tool.Name << " " << word;
+            if (std::string(word) == "--version")
+                EXPECT_EQ(out, std::string(tool.Name) + " " TARVEK_VERSION "\n");
+            else
+                EXPECT_TRUE(out.starts_with(std::string("usage: ") + tool.Name)) << out;
+            EXPECT_TRUE(fs::is_empty(Dir)) << tool.Name << " " << word << " wrote a file";
+        }
+    }
+    // Only the exact words: anything else first is still the source.
+    std::string out, err;
+    EXPECT_EQ(Shell("'" TARVEK_EXE "' --helpme", out, err), 2);
+    EXPECT_TRUE(fs::exists(Path("--helpme.err")));
+}
+
+// Every compiler message of a batch run or a dump also goes to standard
+// error as FILE:LINE:COLUMN: ошибка: MESSAGE, the column in characters.
+TEST_F(CommandLine, ErrorsAreReportedWhereEditorsFindThem) {
+    struct {
+        const char* Exe;
+        std::string Source;
+        std::string Said;
+    } cases[] = {
+        {TARVEK_EXE, "prog x := 1;\r\n  y := # 2 end.", "s.txt:2:8: ошибка: Неверная лексема \"Недопустимая лексема\" в строке 2!\n"},
+        {TARVEK_EXE, "prog x := 1;\r\n { open\r\n more", "s.txt:2:2: ошибка: Неверная лексема \"Незакрытый комментарий\" в строке 3!\n"},
+        {TARVEK_EXE, "prog x := 1\r\ny := 2 end.", "s.txt:2:1: ошибка: Синтаксическая ошибка в строке 2 поз. 1!\n"},
+        {TARVEK_EXE, "prog InpVar := 1 end.", "s.txt:1:6: ошибка: Семантическая ошибка в строке 1 поз. 6!\n"},
+        {TARVEK_DUMP_EXE, "prog InpVar := 1 end.", "s.txt:1:6: ошибка: Семантическая ошибка в строке 1 поз. 6!\n"},
+        {ZINDEL_DUMP_EXE, "x := a\r\n;;", "s.txt:2:2: ошибка: Синтаксическая ошибка в строке 2!\n"},
+        {ZINDEL_DUMP_EXE, "x := a ^ b;", "s.txt:1:8: ошибка: Неверная лексема \"Недопустимая лексема\" в строке 1!\n"},
+    };
+    for (const auto& c : cases) {
+        Write("s.txt", c.Source);
+        std::string out, err;
+        EXPECT_EQ(Shell(std::string("'") + c.Exe + "' s.txt", out, err), 1) << c.Source;
+        EXPECT_EQ(err, c.Said) << c.Source;
+    }
+}
+
+}  // namespace
