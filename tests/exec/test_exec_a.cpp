@@ -220,6 +220,7 @@ TEST_F(ExecutionA, GoldenPrograms) {
         {"nested_if", V({0, 1, -1, 1, 1, -1})},
         {"fold", V({-5, -4, -6, 2, 2147483642, 2147483643})},
         {"repeated", V({12, 14, 10, 26, 10, 12})},
+        {"Tarvek1", V({0, 1, 0, 28, 0, 0})},
     };
     for (auto& [name, values] : examples)
         cases.push_back({std::string("example ") + name,
