@@ -41,17 +41,25 @@ rtl::TExitStatus ExitStatusOf(TCompileResult result) {
     }
 }
 
-// The window lives in a library of its own beside the program, loaded only
-// here: a batch run never loads the libraries of the screen, which would
-// take longer than compiling a small source. A program built without Qt
-// has no such library and says so.
+// The window lives in a library of its own, loaded only here: a batch run
+// never loads the libraries of the screen, which would take longer than
+// compiling a small source. The library is beside the program in a build
+// tree, and in ../lib/tarvek from it once installed. A program built
+// without Qt has no such library and says so.
 int RunWindow(int argc, char** argv, const std::string& path) {
-    const std::string module = path.substr(0, path.find_last_of('/') + 1) + "libtarvek_window.so";
-    void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    void* library = nullptr;
+    for (const char* place : {"", "../lib/tarvek/"}) {
+        const std::string module = folder + place + "libtarvek_window.so";
+        if (::access(module.c_str(), F_OK) != 0) continue;
+        library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        break;
+    }
     using TRunWindow = int (*)(int, char**, const char*);
     auto run = library ? reinterpret_cast<TRunWindow>(dlsym(library, "TarvekRunWindow")) : nullptr;
     if (!run) {
-        std::fprintf(stderr, "tarvek: cannot open the window: %s\n", dlerror());
+        const char* why = library ? dlerror() : "this build has no window (it was built without Qt)";
+        std::fprintf(stderr, "tarvek: cannot open the window: %s\n", why);
         return rtl::ExitFileError;
     }
     return run(argc, argv, path.c_str());
