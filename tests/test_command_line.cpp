@@ -34,6 +34,7 @@ TEST_F(CommandLine, EveryToolAnswersHelpAndVersionAndWritesNothing) {
         {"tarvek", TARVEK_EXE},
         {"tarvek-dump", TARVEK_DUMP_EXE},
         {"zindel-dump", ZINDEL_DUMP_EXE},
+        {"tarvek-run", TARVEK_RUN_EXE},
 #ifdef ZINDEL_EXE
         {"zindel", ZINDEL_EXE},
 #endif
@@ -82,6 +83,24 @@ TEST_F(CommandLine, ErrorsAreReportedWhereEditorsFindThem) {
         EXPECT_EQ(Shell(std::string("'") + c.Exe + "' s.txt", out, err), 1) << c.Source;
         EXPECT_EQ(err, c.Said) << c.Source;
     }
+}
+
+// tarvek-run prints a line for each stage and input, then whether they
+// agree, and says in its exit status what happened.
+TEST_F(CommandLine, RunningEveryStageOfAProgram) {
+    Write("p.txt", "prog if (InpVar < 0) CompileTest := 0 - InpVar else CompileTest := InpVar + 1 end.");
+    std::string out, err;
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' p.txt -5 6", out, err), 0) << err;
+    EXPECT_EQ(out,
+              "triads\t-5\t5\t6\nfold\t-5\t5\t6\nsame\t-5\t5\t6\nasm\t-5\t5\t12\n"
+              "triads\t6\t7\t5\nfold\t6\t7\t5\nsame\t6\t7\t5\nasm\t6\t7\t12\nagree\n");
+    Write("loop.txt", "prog while (0 < 1) do x := 1 end.");
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' --steps 50 loop.txt", out, err), 0);
+    EXPECT_NE(out.find("triads\t0\tlimit\t50\n"), std::string::npos) << out;
+    Write("bad.txt", "prog x := end.");
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' bad.txt", out, err), 1);
+    EXPECT_TRUE(out.starts_with("== error\n")) << out;
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' missing.txt", out, err), 2);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "AsmRun.h"
 #include "Compile.h"
 #include "Cp1251.h"
 #include "FncTree.h"
@@ -154,6 +155,14 @@ protected:
                 << c->Name << " as " << builds[program].Uses.front() << "\n"
                 << c->Source << "\n"
                 << rtl::Cp1251ToUtf8(program);
+            // The emulator of the commands computes what the real program does.
+            rtl::TStringList lines;
+            lines.SetText(program);
+            std::string emulated, error;
+            for (int32_t input : kInputs)
+                emulated += std::to_string(RunCommands(lines, input, 100000000, error).Result) + "\n";
+            EXPECT_EQ(error, "") << c->Name;
+            EXPECT_EQ(emulated, outputs[program]) << c->Name << " emulated, as " << builds[program].Uses.front();
         }
         Runs += runs.size();
     }

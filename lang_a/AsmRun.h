@@ -1,0 +1,16 @@
+// Runs the output program's commands as the commands view shows them: an
+// emulator of exactly the x86 subset the generator writes (moves,
+// arithmetic, logic, comparisons with set and conditional jumps, labels,
+// pushad and popad, nop), with variables and temporaries in memory, on
+// 32-bit integers that wrap. It reads the lines between "  asm" and
+// "  end;"; a command it does not know is its error, never skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "StringList.h"
+#include "TriadRun.h"
+
+// The run of the commands for the input; Error says why it could not run.
+TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxSteps, std::string& Error);

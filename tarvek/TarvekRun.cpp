@@ -1,0 +1,126 @@
+// tarvek-run [-A1|-A0] [-C1|-C0] [-S1|-S0] [--steps N] SOURCE [INPVAR ...]:
+// compiles a language A program and runs every stage that can be run, for
+// each input (0 when none is given): the triads as generated, after
+// folding, after the removal of repeated operations, and the output
+// program's commands. Prints STAGE<TAB>INPVAR<TAB>RESULT<TAB>STEPS for
+// each, RESULT the value of CompileTest or "limit", then "agree" or
+// "disagree". Exit status: 0 every finished stage agrees for every input,
+// 1 a compile error, 2 the file cannot be read, 4 stages disagree.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AsmRun.h"
+#include "CommandLine.h"
+#include "Compile.h"
+#include "Cp1251.h"
+#include "ExitStatus.h"
+#include "FncTree.h"
+#include "Messages.h"
+#include "StageText.h"
+#include "SysUtils.h"
+#include "TriadRun.h"
+
+namespace {
+
+constexpr int kExitDisagree = 4;
+
+constexpr std::string_view kUsage =
+    "usage: tarvek-run [-A1|-A0] [-C1|-C0] [-S1|-S0] [--steps N] SOURCE [INPVAR ...]\n"
+    "       tarvek-run --help | -h | --version\n"
+    "\n"
+    "Compiles the language A program SOURCE and runs every stage for each\n"
+    "INPVAR (0 when none is given): the triads as generated (triads), after\n"
+    "folding (fold), after the removal of repeated operations (same) and the\n"
+    "output program's commands (asm). Prints STAGE, INPVAR, the result\n"
+    "(CompileTest, or \"limit\" after N steps, 10000000 by default) and the\n"
+    "steps, a line each, then \"agree\" or \"disagree\".\n"
+    "\n"
+    "Exit status: 0 the stages agree, 1 an error in the source, 2 a file that\n"
+    "cannot be read, 4 the stages disagree.\n";
+
+void Print(const std::string& utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek-run", kUsage)) return rtl::ExitDone;
+    TCompileOptions options;
+    long steps = kDefaultRunSteps;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--steps" && i + 1 < argc) {
+            steps = std::atol(argv[++i]);
+        } else if (arg.size() == 3 && arg[0] == '-' && (arg[1] == 'A' || arg[1] == 'C' || arg[1] == 'S')) {
+            const bool on = arg[2] == '1';
+            if (arg[1] == 'A') options.OptimizeAsm = on;
+            if (arg[1] == 'C') options.FoldConstants = options.DeleteConstTriads = on;
+            if (arg[1] == 'S') options.RemoveSame = options.DeleteSameTriads = on;
+        } else {
+            break;
+        }
+    }
+    if (i >= argc || steps <= 0) {
+        std::fputs(kUsage.data(), stderr);
+        return rtl::ExitFileError;
+    }
+    const std::string fileName = argv[i++];
+    std::vector<int32_t> inputs;
+    for (; i < argc; ++i) {
+        try {
+            inputs.push_back(static_cast<int32_t>(std::stoll(argv[i])));
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "tarvek-run: not an integer: %s\n", argv[i]);
+            return rtl::ExitFileError;
+        }
+    }
+    if (inputs.empty()) inputs.push_back(0);
+
+    rtl::TStringList source;
+    try {
+        source.LoadFromFile(fileName);
+    } catch (const std::exception&) {
+        Print("== error\n" + rtl::Cp1251ToUtf8(msg::FileReadError()) + "\n");
+        return rtl::ExitFileError;
+    }
+    InitIdentTable();
+    options.KeepTriadStages = true;
+    const std::unique_ptr<TCompilation> c = Compile(source, options);
+    if (!c->Succeeded()) {
+        const std::string where = ErrorLine(fileName, *c, source);
+        std::fwrite(where.data(), 1, where.size(), stderr);
+        Print("== error\n" + rtl::Cp1251ToUtf8(c->Error.Message) + "\n");
+        FreeIdentTable();
+        return rtl::ExitCompileError;
+    }
+    bool agree = true;
+    for (const int32_t input : inputs) {
+        struct {
+            const char* Stage;
+            TRunResult Run;
+        } runs[] = {
+            {"triads", RunTriadList(c->Built, input, steps)},
+            {"fold", RunTriadList(c->Folded, input, steps)},
+            {"same", RunTriadList(c->Triads, input, steps)},
+            {"asm", {}},
+        };
+        std::string error;
+        runs[3].Run = RunCommands(c->Program, input, steps, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "tarvek-run: the commands cannot be run: %s\n", error.c_str());
+            agree = false;
+        }
+        const TRunResult& reference = runs[0].Run;
+        for (const auto& r : runs) {
+            const std::string result = r.Run.Finished ? std::to_string(r.Run.Result) : "limit";
+            Print(std::string(r.Stage) + "\t" + std::to_string(input) + "\t" + result + "\t" +
+                  std::to_string(r.Run.Steps) + "\n");
+            if (r.Run.Finished && reference.Finished && r.Run.Result != reference.Result) agree = false;
+        }
+    }
+    Print(agree ? "agree\n" : "disagree\n");
+    FreeIdentTable();
+    return agree ? rtl::ExitDone : kExitDisagree;
+}

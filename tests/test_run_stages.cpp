@@ -1,0 +1,85 @@
+// Translation validation: every stage of a compilation computes what the
+// triads as generated compute, for every option set and the inputs that
+// matter, over the examples and thousands of generated programs.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "AsmRun.h"
+#include "Compile.h"
+#include "FncTree.h"
+#include "ProgramGen.h"
+#include "TriadRun.h"
+
+namespace {
+
+const int32_t kInputs[] = {0, 1, -1, 7, INT32_MIN, INT32_MAX};
+constexpr long kSteps = 200000;
+
+// The first disagreement of a stage with the triads as generated, or "".
+std::string Disagreement(const std::string& text) {
+    rtl::TStringList source;
+    source.SetText(text);
+    for (int combo = 0; combo < 8; ++combo) {
+        InitIdentTable();
+        TCompileOptions options;
+        options.OptimizeAsm = combo & 1;
+        options.FoldConstants = options.DeleteConstTriads = combo & 2;
+        options.RemoveSame = options.DeleteSameTriads = combo & 4;
+        options.KeepTriadStages = true;
+        const auto c = Compile(source, options);
+        std::string found;
+        if (!c->Succeeded()) {
+            found = "does not compile";
+        } else {
+            for (const int32_t input : kInputs) {
+                const TRunResult reference = RunTriadList(c->Built, input, kSteps);
+                std::string error;
+                const TRunResult stages[] = {RunTriadList(c->Folded, input, kSteps),
+                                             RunTriadList(c->Triads, input, kSteps),
+                                             RunCommands(c->Program, input, kSteps * 10, error)};
+                const char* names[] = {"fold", "same", "asm"};
+                if (!error.empty()) found = "asm: " + error;
+                for (int s = 0; s < 3 && found.empty() && reference.Finished; ++s)
+                    if (stages[s].Finished && stages[s].Result != reference.Result)
+                        found = std::string(names[s]) + " gives " + std::to_string(stages[s].Result) + " for " +
+                                std::to_string(input) + ", the triads " + std::to_string(reference.Result);
+                if (!found.empty()) break;
+            }
+        }
+        FreeIdentTable();
+        if (!found.empty()) return "options " + std::to_string(combo) + ": " + found;
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(RunStages, ExamplesAgreeAtEveryStage) {
+    for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".txt" || entry.path().filename() == "Zindel.txt") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(Disagreement(text), "") << entry.path();
+    }
+}
+
+TEST(RunStages, GeneratedProgramsAgreeAtEveryStage) {
+    TProgramGen gen(20261216);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string program = gen.Program();
+        const std::string found = Disagreement(program);
+        ASSERT_EQ(found, "") << "program " << i << ":\n" << program;
+    }
+}
+
+TEST(RunStages, AnUnknownCommandIsAnErrorOfTheEmulator) {
+    rtl::TStringList program;
+    program.SetText("begin\r\n  asm\r\n\tmov\teax,1\r\n\tmul\teax\r\n  end;\r\nend.");
+    std::string error;
+    RunCommands(program, 0, 100, error);
+    EXPECT_EQ(error, "unknown command: mul\teax");
+}
