@@ -1,8 +1,8 @@
 // tarvek-run [-A1|-A0] [-C1|-C0] [-S1|-S0] [--steps N] SOURCE [INPVAR ...]:
-// compiles a language A program and runs every stage that can be run, for
-// each input (0 when none is given): the triads as generated, after
+// compiles a language A program and runs every stage, for each input (0
+// when none is given): the syntax tree, the triads as generated, after
 // folding, after the removal of repeated operations, and the output
-// program's commands. Prints STAGE<TAB>INPVAR<TAB>RESULT<TAB>STEPS for
+// program's commands; each must compute what the tree computes. Prints STAGE<TAB>INPVAR<TAB>RESULT<TAB>STEPS for
 // each, RESULT the value of CompileTest or "limit", then "agree" or
 // "disagree". Exit status: 0 every finished stage agrees for every input,
 // 1 a compile error, 2 the file cannot be read, 4 stages disagree.
@@ -20,6 +20,7 @@
 #include "Messages.h"
 #include "StageText.h"
 #include "SysUtils.h"
+#include "TreeRun.h"
 #include "TriadRun.h"
 
 namespace {
@@ -31,9 +32,9 @@ constexpr std::string_view kUsage =
     "       tarvek-run --help | -h | --version\n"
     "\n"
     "Compiles the language A program SOURCE and runs every stage for each\n"
-    "INPVAR (0 when none is given): the triads as generated (triads), after\n"
-    "folding (fold), after the removal of repeated operations (same) and the\n"
-    "output program's commands (asm). Prints STAGE, INPVAR, the result\n"
+    "INPVAR (0 when none is given): the syntax tree (tree), the triads as\n"
+    "generated (triads), after folding (fold), after the removal of repeated\n"
+    "operations (same) and the output program's commands (asm). Prints STAGE, INPVAR, the result\n"
     "(CompileTest, or \"limit\" after N steps, 10000000 by default) and the\n"
     "steps, a line each, then \"agree\" or \"disagree\".\n"
     "\n"
@@ -101,13 +102,14 @@ int main(int argc, char** argv) {
             const char* Stage;
             TRunResult Run;
         } runs[] = {
+            {"tree", RunTree(*c->Root, input, steps)},
             {"triads", RunTriadList(c->Built, input, steps)},
             {"fold", RunTriadList(c->Folded, input, steps)},
             {"same", RunTriadList(c->Triads, input, steps)},
             {"asm", {}},
         };
         std::string error;
-        runs[3].Run = RunCommands(c->Program, input, steps, error);
+        runs[4].Run = RunCommands(c->Program, input, steps, error);
         if (!error.empty()) {
             std::fprintf(stderr, "tarvek-run: the commands cannot be run: %s\n", error.c_str());
             agree = false;

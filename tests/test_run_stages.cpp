@@ -1,5 +1,5 @@
 // Translation validation: every stage of a compilation computes what the
-// triads as generated compute, for every option set and the inputs that
+// syntax tree computes by the language's rules, for every option set and the inputs that
 // matter, over the examples and thousands of generated programs.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "Compile.h"
 #include "FncTree.h"
 #include "ProgramGen.h"
+#include "TreeRun.h"
 #include "TriadRun.h"
 
 namespace {
@@ -36,17 +37,18 @@ std::string Disagreement(const std::string& text) {
             found = "does not compile";
         } else {
             for (const int32_t input : kInputs) {
-                const TRunResult reference = RunTriadList(c->Built, input, kSteps);
+                const TRunResult reference = RunTree(*c->Root, input, kSteps * 10);
                 std::string error;
-                const TRunResult stages[] = {RunTriadList(c->Folded, input, kSteps),
+                const TRunResult stages[] = {RunTriadList(c->Built, input, kSteps),
+                                             RunTriadList(c->Folded, input, kSteps),
                                              RunTriadList(c->Triads, input, kSteps),
                                              RunCommands(c->Program, input, kSteps * 10, error)};
-                const char* names[] = {"fold", "same", "asm"};
+                const char* names[] = {"triads", "fold", "same", "asm"};
                 if (!error.empty()) found = "asm: " + error;
-                for (int s = 0; s < 3 && found.empty() && reference.Finished; ++s)
+                for (int s = 0; s < 4 && found.empty() && reference.Finished; ++s)
                     if (stages[s].Finished && stages[s].Result != reference.Result)
                         found = std::string(names[s]) + " gives " + std::to_string(stages[s].Result) + " for " +
-                                std::to_string(input) + ", the triads " + std::to_string(reference.Result);
+                                std::to_string(input) + ", the tree " + std::to_string(reference.Result);
                 if (!found.empty()) break;
             }
         }

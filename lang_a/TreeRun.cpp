@@ -1,0 +1,164 @@
+#include "TreeRun.h"
+
+#include <vector>
+
+#include "FncTree.h"
+#include "SyntRule.h"
+
+namespace {
+
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// The value of a binary rule's operation on its operands.
+int32_t Apply(int rule, int32_t a, int32_t b) {
+    switch (rule) {
+    case rOr: return (a | b) & 1;
+    case rXor: return (a ^ b) & 1;
+    case rAnd: return (a & b) & 1;
+    case rLess: return a < b;
+    case rGreater: return a > b;
+    case rEqual: return a == b;
+    case rNotEqual: return a != b;
+    case rSub: return Wrap(int64_t{a} - b);
+    case rAdd: return Wrap(int64_t{a} + b);
+    default: return 0;
+    }
+}
+
+struct TFrame {
+    const TSymbol* Node;
+    int Step;
+};
+
+}  // namespace
+
+TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
+    std::vector<int32_t> vars;
+    std::vector<bool> met;
+    auto slot = [&](const TVarInfo* var) -> int32_t& {
+        const auto at = static_cast<size_t>(var->Index);
+        if (at >= vars.size()) {
+            vars.resize(at + 1, 0);
+            met.resize(at + 1, false);
+        }
+        if (!met[at]) {
+            met[at] = true;
+            vars[at] = var->Name == "InpVar" ? input : 0;
+        }
+        return vars[at];
+    };
+    std::vector<TFrame> frames{{&root, 0}};
+    std::vector<int32_t> values;
+    auto pop = [&] {
+        const int32_t v = values.back();
+        values.pop_back();
+        return v;
+    };
+    TRunResult run;
+    while (!frames.empty()) {
+        if (run.Steps == maxSteps) break;
+        TFrame& f = frames.back();
+        const TSymbol& node = *f.Node;
+        const int step = f.Step++;
+        if (step == 0) ++run.Steps;
+        auto enter = [&](int child) { frames.push_back({node.Child(child), 0}); };
+        if (node.SymbKind() == skTerminal) {
+            const TLexem& lexem = *node.Lexem();
+            values.push_back(lexem.Kind() == lkIdent ? slot(lexem.VarInfo()) : lexem.ConstValue());
+            frames.pop_back();
+            continue;
+        }
+        switch (node.Rule()) {
+        case rProgram:
+        case rBlock:
+        case rParenB:
+        case rParenE:
+        case rNeg:
+            // The one child that matters is child 1.
+            if (step == 0) {
+                enter(1);
+            } else {
+                if (node.Rule() == rNeg) values.back() = Wrap(-int64_t{values.back()});
+                frames.pop_back();
+            }
+            break;
+        case rSequence:
+            if (step == 0) enter(0);
+            else if (step == 1) enter(2);
+            else frames.pop_back();
+            break;
+        case rAssign:
+            if (step == 0) {
+                enter(2);
+            } else {
+                slot(node.Child(0)->Lexem()->VarInfo()) = pop();
+                frames.pop_back();
+            }
+            break;
+        case rIf:
+        case rIfElse:
+            if (step == 0) {
+                enter(2);
+            } else if (step == 1) {
+                if (pop() != 0) enter(4);
+                else if (node.Rule() == rIfElse) enter(6);
+            } else {
+                frames.pop_back();
+            }
+            break;
+        case rWhile:
+            // The condition, then the body and the condition again, until
+            // it is 0.
+            if (step == 0) {
+                enter(2);
+            } else if (pop() != 0) {
+                f.Step = 0;
+                enter(5);
+            } else {
+                frames.pop_back();
+            }
+            break;
+        case rNot:
+            if (step == 0) {
+                enter(2);
+            } else {
+                values.back() = ~values.back() & 1;
+                frames.pop_back();
+            }
+            break;
+        case rOr:
+        case rXor:
+        case rAnd:
+        case rLess:
+        case rGreater:
+        case rEqual:
+        case rNotEqual:
+        case rSub:
+        case rAdd:
+            if (step == 0) {
+                enter(0);
+            } else if (step == 1) {
+                enter(2);
+            } else {
+                const int32_t b = pop(), a = pop();
+                values.push_back(Apply(node.Rule(), a, b));
+                frames.pop_back();
+            }
+            break;
+        default:
+            // A statement with its semicolon, an identifier, a constant and
+            // the chain rules: child 0.
+            if (step == 0) enter(0);
+            else frames.pop_back();
+            break;
+        }
+    }
+    run.Finished = frames.empty();
+    for (size_t i = 0; i < vars.size(); ++i) {
+        if (!met[i]) continue;
+        const std::string& name = IdentOfIndex(static_cast<int32_t>(i))->Name;
+        if (name == "CompileTest") run.Result = vars[i];
+        run.Vars.emplace_back(name, vars[i]);
+    }
+    return run;
+}
