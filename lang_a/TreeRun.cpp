@@ -25,9 +25,12 @@ int32_t Apply(int rule, int32_t a, int32_t b) {
     }
 }
 
+// A node being run: its step, and how many values stood on the stack when
+// it was entered, so that statements leave none behind.
 struct TFrame {
     const TSymbol* Node;
     int Step;
+    size_t Depth;
 };
 
 }  // namespace
@@ -47,7 +50,7 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
         }
         return vars[at];
     };
-    std::vector<TFrame> frames{{&root, 0}};
+    std::vector<TFrame> frames{{&root, 0, 0}};
     std::vector<int32_t> values;
     auto pop = [&] {
         const int32_t v = values.back();
@@ -61,7 +64,10 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
         const TSymbol& node = *f.Node;
         const int step = f.Step++;
         if (step == 0) ++run.Steps;
-        auto enter = [&](int child) { frames.push_back({node.Child(child), 0}); };
+        const size_t depth = f.Depth;
+        auto enter = [&](int child) { frames.push_back({node.Child(child), 0, values.size()}); };
+        // A statement's value (an assignment has one) is dropped.
+        auto endStatement = [&] { values.resize(depth); };
         if (node.SymbKind() == skTerminal) {
             const TLexem& lexem = *node.Lexem();
             values.push_back(lexem.Kind() == lkIdent ? slot(lexem.VarInfo()) : lexem.ConstValue());
@@ -71,6 +77,13 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
         switch (node.Rule()) {
         case rProgram:
         case rBlock:
+            if (step == 0) {
+                enter(1);
+            } else {
+                endStatement();
+                frames.pop_back();
+            }
+            break;
         case rParenB:
         case rParenE:
         case rNeg:
@@ -83,15 +96,30 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
             }
             break;
         case rSequence:
-            if (step == 0) enter(0);
-            else if (step == 1) enter(2);
-            else frames.pop_back();
+            if (step == 0) {
+                enter(0);
+            } else if (step == 1) {
+                endStatement();
+                enter(2);
+            } else {
+                endStatement();
+                frames.pop_back();
+            }
+            break;
+        case rSemicolon:
+            if (step == 0) {
+                enter(0);
+            } else {
+                endStatement();
+                frames.pop_back();
+            }
             break;
         case rAssign:
+            // Its value stays for an assignment that takes it (x := y := E).
             if (step == 0) {
                 enter(2);
             } else {
-                slot(node.Child(0)->Lexem()->VarInfo()) = pop();
+                slot(node.Child(0)->Lexem()->VarInfo()) = values.back();
                 frames.pop_back();
             }
             break;
@@ -103,6 +131,7 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
                 if (pop() != 0) enter(4);
                 else if (node.Rule() == rIfElse) enter(6);
             } else {
+                endStatement();
                 frames.pop_back();
             }
             break;
@@ -112,9 +141,11 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
             if (step == 0) {
                 enter(2);
             } else if (pop() != 0) {
+                endStatement();
                 f.Step = 0;
                 enter(5);
             } else {
+                endStatement();
                 frames.pop_back();
             }
             break;

@@ -2,7 +2,8 @@
 # fuzz.sh [SECONDS]: builds the fuzz targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-fuzz/, seeds each corpus from the
 # examples, the golden sources and the kept regression inputs, and runs
-# every target for SECONDS (default 120). A crash, a leak, undefined
+# every target for SECONDS (default 120). fuzz_run_a checks that every
+# stage of a compilation computes what its syntax tree computes. A crash, a leak, undefined
 # behaviour or an input that takes over a second fails the run; the input
 # is left in build-fuzz/ to be kept under tests/fuzz/regressions/.
 set -euo pipefail
@@ -34,11 +35,13 @@ seed fuzz_scan_a "" "${a_sources[@]}"
 seed fuzz_parse_a "" "${a_sources[@]}"
 seed fuzz_tarvek '\007' "${a_sources[@]}"
 seed fuzz_tarvek '\000' "${a_sources[@]}"
+seed fuzz_run_a '\007' "${a_sources[@]}"
+seed fuzz_run_a '\000' "${a_sources[@]}"
 seed fuzz_scan_b "" "${b_sources[@]}"
 seed fuzz_zindel '\003' "${b_sources[@]}"
 
 status=0
-for target in fuzz_scan_a fuzz_parse_a fuzz_tarvek fuzz_scan_b fuzz_zindel; do
+for target in fuzz_scan_a fuzz_parse_a fuzz_tarvek fuzz_run_a fuzz_scan_b fuzz_zindel; do
   case $target in *_b|fuzz_zindel) dict=tests/fuzz/lang_b.dict ;; *) dict=tests/fuzz/lang_a.dict ;; esac
   corpora=("build-fuzz/corpus/$target")
   [ -d "tests/fuzz/regressions/$target" ] && corpora+=("tests/fuzz/regressions/$target")

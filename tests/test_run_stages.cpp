@@ -69,6 +69,16 @@ TEST(RunStages, ExamplesAgreeAtEveryStage) {
     }
 }
 
+// Shapes the generator does not write: an assignment as the value of
+// another, statements left with a value, loops that do not end.
+TEST(RunStages, UnusualShapesAgreeAtEveryStage) {
+    for (const char* source : {"prog x := y := InpVar - 3; CompileTest := x + y end.",
+                               "prog x := 1; x; CompileTest := x end.",
+                               "prog while (InpVar > 5) do begin x := y := 2; CompileTest := CompileTest + x end end.",
+                               "prog if (not (InpVar = 0) xor (InpVar < 0)) CompileTest := -(-InpVar) end."})
+        EXPECT_EQ(Disagreement(source), "") << source;
+}
+
 TEST(RunStages, GeneratedProgramsAgreeAtEveryStage) {
     TProgramGen gen(20261216);
     for (int i = 0; i < 2000; ++i) {
