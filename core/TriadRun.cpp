@@ -3,29 +3,36 @@
 #include "FncTree.h"
 #include "TrdCalc.h"
 
-TRunResult RunTriadList(const TTriadList& list, int32_t input, long maxSteps) {
-    // Variables by their node's index; set marks those the run met.
-    std::vector<int32_t> vars;
-    std::vector<bool> met;
-    // A variable gets its start value when the run first meets it; the
-    // table is only read, never added to.
-    auto slot = [&](const TVarInfo* var) -> int32_t& {
-        const auto at = static_cast<size_t>(var->Index);
-        if (at >= vars.size()) {
-            vars.resize(at + 1, 0);
-            met.resize(at + 1, false);
-        }
-        if (!met[at]) {
-            met[at] = true;
-            vars[at] = var->Name == "InpVar" ? input : 0;
-        }
-        return vars[at];
-    };
+int32_t& TRunVariables::operator[](const TVarInfo* var) {
+    const auto at = static_cast<size_t>(var->Index);
+    if (at >= Values.size()) {
+        Values.resize(at + 1, 0);
+        Met.resize(at + 1, false);
+    }
+    if (!Met[at]) {
+        Met[at] = true;
+        const auto given = Start.find(var->Name);
+        Values[at] = given == Start.end() ? 0 : given->second;
+    }
+    return Values[at];
+}
+
+void TRunVariables::Report(TRunResult& run) const {
+    for (size_t i = 0; i < Values.size(); ++i) {
+        if (!Met[i]) continue;
+        const std::string& name = IdentOfIndex(static_cast<int32_t>(i))->Name;
+        if (name == "CompileTest") run.Result = Values[i];
+        run.Vars.emplace_back(name, Values[i]);
+    }
+}
+
+TRunResult RunTriadList(const TTriadList& list, const TStartValues& start, long maxSteps) {
+    TRunVariables slot(start);
     std::vector<int32_t> results(static_cast<size_t>(list.Count()), 0);
     auto value = [&](const TTriadArg& a) -> int32_t {
         switch (a.Kind) {
         case akNumber: return a.Value;
-        case akIdent: return slot(a.Var());
+        case akIdent: return slot[a.Var()];
         case akTriad: return results[static_cast<size_t>(a.Value)];
         }
         return 0;
@@ -40,7 +47,7 @@ TRunResult RunTriadList(const TTriadList& list, int32_t input, long maxSteps) {
         switch (t.Kind) {
         case tdIf: pc = value(t.Arg(1)) == 0 ? t.ArgValue(2) : pc + 1; break;
         case tdJump: pc = t.ArgValue(2); break;
-        case tdAssign: results[static_cast<size_t>(pc)] = slot(t.Arg(1).Var()) = value(t.Arg(2)), ++pc; break;
+        case tdAssign: results[static_cast<size_t>(pc)] = slot[t.Arg(1).Var()] = value(t.Arg(2)), ++pc; break;
         case tdConst: results[static_cast<size_t>(pc)] = t.ArgValue(1), ++pc; break;
         case tdSame: results[static_cast<size_t>(pc)] = value(t.Arg(1)), ++pc; break;
         case tdNop: ++pc; break;
@@ -51,11 +58,6 @@ TRunResult RunTriadList(const TTriadList& list, int32_t input, long maxSteps) {
         }
     }
     run.Finished = pc >= list.Count();
-    for (size_t i = 0; i < vars.size(); ++i) {
-        if (!met[i]) continue;
-        const std::string& name = IdentOfIndex(static_cast<int32_t>(i))->Name;
-        if (name == "CompileTest") run.Result = vars[i];
-        run.Vars.emplace_back(name, vars[i]);
-    }
+    slot.Report(run);
     return run;
 }

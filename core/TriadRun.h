@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "TblElem.h"
 #include "Triads.h"
 
 constexpr long kDefaultRunSteps = 10000000;
@@ -23,4 +26,28 @@ struct TRunResult {
     std::vector<std::pair<std::string, int32_t>> Vars;
 };
 
-TRunResult RunTriadList(const TTriadList& list, int32_t input, long maxSteps = kDefaultRunSteps);
+// The values variables start with, by name; any other starts at 0.
+using TStartValues = std::map<std::string, int32_t, std::less<>>;
+
+TRunResult RunTriadList(const TTriadList& list, const TStartValues& start, long maxSteps = kDefaultRunSteps);
+// With InpVar the input.
+inline TRunResult RunTriadList(const TTriadList& list, int32_t input, long maxSteps = kDefaultRunSteps) {
+    return RunTriadList(list, TStartValues{{"InpVar", input}}, maxSteps);
+}
+
+// The variables of a run by their node's index in the identifier table,
+// each given its start value when the run first meets it; the table is
+// only read, never added to.
+class TRunVariables {
+public:
+    explicit TRunVariables(const TStartValues& start) : Start(start) {}
+    int32_t& operator[](const TVarInfo* var);
+    // The final values of the variables met, in the order of the table, and
+    // CompileTest's into run.Result.
+    void Report(TRunResult& run) const;
+
+private:
+    const TStartValues& Start;
+    std::vector<int32_t> Values;
+    std::vector<bool> Met;
+};

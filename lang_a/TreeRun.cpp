@@ -36,20 +36,8 @@ struct TFrame {
 }  // namespace
 
 TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
-    std::vector<int32_t> vars;
-    std::vector<bool> met;
-    auto slot = [&](const TVarInfo* var) -> int32_t& {
-        const auto at = static_cast<size_t>(var->Index);
-        if (at >= vars.size()) {
-            vars.resize(at + 1, 0);
-            met.resize(at + 1, false);
-        }
-        if (!met[at]) {
-            met[at] = true;
-            vars[at] = var->Name == "InpVar" ? input : 0;
-        }
-        return vars[at];
-    };
+    const TStartValues start{{"InpVar", input}};
+    TRunVariables slot(start);
     std::vector<TFrame> frames{{&root, 0, 0}};
     std::vector<int32_t> values;
     auto pop = [&] {
@@ -70,7 +58,7 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
         auto endStatement = [&] { values.resize(depth); };
         if (node.SymbKind() == skTerminal) {
             const TLexem& lexem = *node.Lexem();
-            values.push_back(lexem.Kind() == lkIdent ? slot(lexem.VarInfo()) : lexem.ConstValue());
+            values.push_back(lexem.Kind() == lkIdent ? slot[lexem.VarInfo()] : lexem.ConstValue());
             frames.pop_back();
             continue;
         }
@@ -119,7 +107,7 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
             if (step == 0) {
                 enter(2);
             } else {
-                slot(node.Child(0)->Lexem()->VarInfo()) = values.back();
+                slot[node.Child(0)->Lexem()->VarInfo()] = values.back();
                 frames.pop_back();
             }
             break;
@@ -185,11 +173,6 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
         }
     }
     run.Finished = frames.empty();
-    for (size_t i = 0; i < vars.size(); ++i) {
-        if (!met[i]) continue;
-        const std::string& name = IdentOfIndex(static_cast<int32_t>(i))->Name;
-        if (name == "CompileTest") run.Result = vars[i];
-        run.Vars.emplace_back(name, vars[i]);
-    }
+    slot.Report(run);
     return run;
 }

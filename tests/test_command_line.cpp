@@ -35,6 +35,7 @@ TEST_F(CommandLine, EveryToolAnswersHelpAndVersionAndWritesNothing) {
         {"tarvek-dump", TARVEK_DUMP_EXE},
         {"zindel-dump", ZINDEL_DUMP_EXE},
         {"tarvek-run", TARVEK_RUN_EXE},
+        {"zindel-run", ZINDEL_RUN_EXE},
 #ifdef ZINDEL_EXE
         {"zindel", ZINDEL_EXE},
 #endif
@@ -102,6 +103,23 @@ TEST_F(CommandLine, RunningEveryStageOfAProgram) {
     EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' bad.txt", out, err), 1);
     EXPECT_TRUE(out.starts_with("== error\n")) << out;
     EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' missing.txt", out, err), 2);
+}
+
+// zindel-run prints each stage's final value of every variable, from the
+// start values given.
+TEST_F(CommandLine, RunningEveryStageOfALanguageBProgram) {
+    Write("p.txt", "if a then x := y := (b or 2) and (b or 2) else x := 5 xor a;");
+    std::string out, err;
+    EXPECT_EQ(Shell("'" ZINDEL_RUN_EXE "' p.txt a=1 b=4", out, err), 0) << err;
+    std::string expected;
+    for (const char* stage : {"tree", "triads", "fold", "same"})
+        expected += std::string(stage) + "\ta\t1\n" + stage + "\tx\t6\n" + stage + "\ty\t6\n" + stage + "\tb\t4\n";
+    EXPECT_EQ(out, expected + "agree\n");
+    EXPECT_EQ(Shell("'" ZINDEL_RUN_EXE "' p.txt a=0", out, err), 0);
+    EXPECT_NE(out.find("same\tx\t5\n"), std::string::npos) << out;
+    EXPECT_EQ(Shell("'" ZINDEL_RUN_EXE "' p.txt a", out, err), 2);
+    Write("bad.txt", "x := ;");
+    EXPECT_EQ(Shell("'" ZINDEL_RUN_EXE "' bad.txt", out, err), 1);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "TreeRun.h"
+
+#include <vector>
+
+#include "SyntRule.h"
+
+namespace {
+
+struct TFrame {
+    const TSymbol* Node;
+    int Step;
+};
+
+}  // namespace
+
+TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps) {
+    TRunVariables slot(start);
+    std::vector<TFrame> frames{{&root, 0}};
+    std::vector<int32_t> values;
+    TRunResult run;
+    while (!frames.empty()) {
+        if (run.Steps == maxSteps) break;
+        TFrame& f = frames.back();
+        const TSymbol& node = *f.Node;
+        const int step = f.Step++;
+        if (step == 0) ++run.Steps;
+        auto enter = [&](int child) { frames.push_back({node.Child(child), 0}); };
+        if (node.SymbKind() == skTerminal) {
+            const TLexem& lexem = *node.Lexem();
+            values.push_back(lexem.Kind() == lkIdent ? slot[lexem.VarInfo()] : lexem.ConstValue());
+            frames.pop_back();
+            continue;
+        }
+        switch (node.Rule()) {
+        case rIf:
+        case rIfElse:
+        case rIfElse2:
+            // if E then E [else E]: the condition, then one branch.
+            if (step == 0) {
+                enter(1);
+            } else if (step == 1) {
+                const int32_t condition = values.back();
+                values.pop_back();
+                if (condition != 0) enter(3);
+                else if (node.Rule() != rIf) enter(5);
+            } else {
+                frames.pop_back();
+            }
+            break;
+        case rAssign:
+        case rAssign2:
+            // Its value stays for an assignment that takes it.
+            if (step == 0) {
+                enter(2);
+            } else {
+                slot[node.Child(0)->Lexem()->VarInfo()] = values.back();
+                frames.pop_back();
+            }
+            break;
+        case rOr:
+        case rXor:
+        case rAnd:
+            if (step == 0) {
+                enter(0);
+            } else if (step == 1) {
+                enter(2);
+            } else {
+                const int32_t b = values.back();
+                values.pop_back();
+                int32_t& a = values.back();
+                a = node.Rule() == rOr ? (a | b) : node.Rule() == rXor ? (a ^ b) : (a & b);
+                frames.pop_back();
+            }
+            break;
+        case rParen:
+            if (step == 0) enter(1);
+            else frames.pop_back();
+            break;
+        default:
+            // The program (E;), an operand and the chain rules: child 0.
+            if (step == 0) enter(0);
+            else frames.pop_back();
+            break;
+        }
+    }
+    run.Finished = frames.empty();
+    slot.Report(run);
+    return run;
+}

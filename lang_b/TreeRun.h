@@ -1,0 +1,12 @@
+// Runs a syntax tree of language B as the language's rules say, apart from
+// triad generation: the statement's choices on a value that is not 0,
+// assignments (whose value another assignment may take), and or, xor and
+// and bit by bit on 32-bit integers. Variables start at the given values,
+// or 0. An explicit stack of frames walks the tree, so a tree of any depth
+// runs without recursion; every node entered is a step.
+#pragma once
+
+#include "SyntSymb.h"
+#include "TriadRun.h"
+
+TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps = kDefaultRunSteps);

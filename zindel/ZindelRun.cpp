@@ -1,0 +1,113 @@
+// zindel-run [--steps N] SOURCE [NAME=VALUE ...]: compiles a language B
+// program and runs every stage with the variables' start values (0 where
+// none is given): the syntax tree, the triads as generated, after folding
+// and after the removal of repeated operations. Prints
+// STAGE<TAB>NAME<TAB>VALUE for each stage and variable (VALUE "limit" for a
+// stage that did not finish in N steps), then "agree" or "disagree". Exit
+// status: 0 every finished stage agrees with the tree, 1 a compile error,
+// 2 the file cannot be read, 4 stages disagree.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "CommandLine.h"
+#include "Compile.h"
+#include "Cp1251.h"
+#include "ExitStatus.h"
+#include "FncTree.h"
+#include "Messages.h"
+#include "StageText.h"
+#include "TreeRun.h"
+#include "TriadRun.h"
+
+namespace {
+
+constexpr int kExitDisagree = 4;
+
+constexpr std::string_view kUsage =
+    "usage: zindel-run [--steps N] SOURCE [NAME=VALUE ...]\n"
+    "       zindel-run --help | -h | --version\n"
+    "\n"
+    "Compiles the language B program SOURCE and runs every stage with the\n"
+    "variables' start values (0 where none is given): the syntax tree (tree),\n"
+    "the triads as generated (triads), after folding (fold) and after the\n"
+    "removal of repeated operations (same). Prints STAGE, NAME and the final\n"
+    "value of every variable (\"limit\" after N steps), then \"agree\" or\n"
+    "\"disagree\".\n"
+    "\n"
+    "Exit status: 0 the stages agree, 1 an error in the source, 2 a file that\n"
+    "cannot be read, 4 the stages disagree.\n";
+
+void Print(const std::string& utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-run", kUsage)) return rtl::ExitDone;
+    long steps = kDefaultRunSteps;
+    int i = 1;
+    if (i + 1 < argc && std::string(argv[i]) == "--steps") {
+        steps = std::atol(argv[i + 1]);
+        i += 2;
+    }
+    if (i >= argc || steps <= 0) {
+        std::fputs(kUsage.data(), stderr);
+        return rtl::ExitFileError;
+    }
+    const std::string fileName = argv[i++];
+    TStartValues start;
+    for (; i < argc; ++i) {
+        const std::string given = argv[i];
+        const size_t equals = given.find('=');
+        try {
+            if (equals == std::string::npos || equals == 0) throw std::invalid_argument(given);
+            start[given.substr(0, equals)] = static_cast<int32_t>(std::stoll(given.substr(equals + 1)));
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "zindel-run: not NAME=VALUE: %s\n", argv[i]);
+            return rtl::ExitFileError;
+        }
+    }
+
+    rtl::TStringList source;
+    try {
+        source.LoadFromFile(fileName);
+    } catch (const std::exception&) {
+        Print("== error\n" + rtl::Cp1251ToUtf8(msg::FileReadError()) + "\n");
+        return rtl::ExitFileError;
+    }
+    InitIdentTable();
+    TCompileOptions options;
+    options.KeepTriadStages = true;
+    const std::unique_ptr<TCompilation> c = Compile(source, options);
+    if (!c->Succeeded()) {
+        const std::string where = ErrorLine(fileName, *c, source);
+        std::fwrite(where.data(), 1, where.size(), stderr);
+        Print("== error\n" + rtl::Cp1251ToUtf8(c->Error.Message) + "\n");
+        FreeIdentTable();
+        return rtl::ExitCompileError;
+    }
+    const struct {
+        const char* Stage;
+        TRunResult Run;
+    } runs[] = {
+        {"tree", RunTree(*c->Root, start, steps)},
+        {"triads", RunTriadList(c->Built, start, steps)},
+        {"fold", RunTriadList(c->Folded, start, steps)},
+        {"same", RunTriadList(c->Triads, start, steps)},
+    };
+    const std::map<std::string, int32_t> tree(runs[0].Run.Vars.begin(), runs[0].Run.Vars.end());
+    bool agree = true;
+    for (const auto& r : runs) {
+        for (const auto& [name, value] : r.Run.Vars) {
+            Print(std::string(r.Stage) + "\t" + rtl::Cp1251ToUtf8(name) + "\t" +
+                  (r.Run.Finished ? std::to_string(value) : "limit") + "\n");
+            const auto known = tree.find(name);
+            if (r.Run.Finished && runs[0].Run.Finished && known != tree.end() && known->second != value)
+                agree = false;
+        }
+    }
+    Print(agree ? "agree\n" : "disagree\n");
+    FreeIdentTable();
+    return agree ? rtl::ExitDone : kExitDisagree;
+}
