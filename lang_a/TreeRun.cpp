@@ -25,6 +25,17 @@ int32_t Apply(int rule, int32_t a, int32_t b) {
     }
 }
 
+// Whether running a node of the rule is a step: what a triad would do.
+bool Counts(int rule) {
+    switch (rule) {
+    case rAssign: case rOr: case rXor: case rAnd: case rLess: case rGreater: case rEqual: case rNotEqual:
+    case rSub: case rAdd: case rNeg: case rNot: case rIf: case rIfElse: case rWhile:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A node being run: its step, and how many values stood on the stack when
 // it was entered, so that statements leave none behind.
 struct TFrame {
@@ -51,7 +62,7 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
         TFrame& f = frames.back();
         const TSymbol& node = *f.Node;
         const int step = f.Step++;
-        if (step == 0) ++run.Steps;
+        if (step == 0 && node.SymbKind() == skNonterminal && Counts(node.Rule())) ++run.Steps;
         const size_t depth = f.Depth;
         auto enter = [&](int child) { frames.push_back({node.Child(child), 0, values.size()}); };
         // A statement's value (an assignment has one) is dropped.

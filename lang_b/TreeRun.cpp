@@ -23,7 +23,9 @@ TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps
         TFrame& f = frames.back();
         const TSymbol& node = *f.Node;
         const int step = f.Step++;
-        if (step == 0) ++run.Steps;
+        if (step == 0 && node.SymbKind() == skNonterminal && node.Rule() != rProgram && node.Rule() != rParen &&
+            node.Rule() != rOperand && node.Rule() != rChain1 && node.Rule() != rChain2)
+            ++run.Steps;
         auto enter = [&](int child) { frames.push_back({node.Child(child), 0}); };
         if (node.SymbKind() == skTerminal) {
             const TLexem& lexem = *node.Lexem();

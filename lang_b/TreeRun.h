@@ -3,7 +3,8 @@
 // assignments (whose value another assignment may take), and or, xor and
 // and bit by bit on 32-bit integers. Variables start at the given values,
 // or 0. An explicit stack of frames walks the tree, so a tree of any depth
-// runs without recursion; every node entered is a step.
+// runs without recursion. A step is what a triad would be: an assignment,
+// an operation or a test of the condition.
 #pragma once
 
 #include "SyntSymb.h"

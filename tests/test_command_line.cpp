@@ -93,8 +93,8 @@ TEST_F(CommandLine, RunningEveryStageOfAProgram) {
     std::string out, err;
     EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' p.txt -5 6", out, err), 0) << err;
     EXPECT_EQ(out,
-              "tree\t-5\t5\t13\ntriads\t-5\t5\t6\nfold\t-5\t5\t6\nsame\t-5\t5\t6\nasm\t-5\t5\t12\n"
-              "tree\t6\t7\t13\ntriads\t6\t7\t5\nfold\t6\t7\t5\nsame\t6\t7\t5\nasm\t6\t7\t12\nagree\n");
+              "tree\t-5\t5\t4\ntriads\t-5\t5\t6\nfold\t-5\t5\t6\nsame\t-5\t5\t6\nasm\t-5\t5\t12\n"
+              "tree\t6\t7\t4\ntriads\t6\t7\t5\nfold\t6\t7\t5\nsame\t6\t7\t5\nasm\t6\t7\t12\nagree\n");
     Write("loop.txt", "prog while (0 < 1) do x := 1 end.");
     EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' --steps 50 loop.txt", out, err), 0);
     EXPECT_NE(out.find("tree\t0\tlimit\t50\n"), std::string::npos) << out;
