@@ -2,8 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,7 +20,7 @@ struct TOperand {
 struct TCommand {
     TOp Op;
     TOperand A, B;
-    std::string Label;  // a jump's target, until it becomes an index
+    std::string_view Label;  // a jump's target in the program's text, until it becomes an index
     int Target = -1;
 };
 
@@ -32,18 +32,21 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Names are looked up as views into the program's text, which outlives
+// the assembly: a program of millions of commands is read in one pass.
 class TAssembler {
 public:
     // The memory slot of a name; Result is CompileTest's.
     int Slot(std::string_view name) {
-        const std::string key(name == "Result" ? "CompileTest" : name);
-        auto [it, added] = Slots.emplace(key, static_cast<int>(Names.size()));
-        if (added) Names.push_back(key);
+        if (name == "Result") name = "CompileTest";
+        auto [it, added] = Slots.emplace(name, static_cast<int>(Names.size()));
+        if (added) Names.emplace_back(name);
         return it->second;
     }
     bool Operand(std::string_view text, TOperand& operand) {
-        for (int r = 0; r < 6; ++r)
-            if (text == kRegisters[r]) return operand = {TWhere::Register, r}, true;
+        if (text.size() == 3 && text[0] == 'e')
+            for (int r = 0; r < 6; ++r)
+                if (text == kRegisters[r]) return operand = {TWhere::Register, r}, true;
         if (text == "al") return operand = {TWhere::Low, 0}, true;
         if (!text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) {
             int32_t value = 0;
@@ -56,7 +59,7 @@ public:
         return true;
     }
 
-    std::map<std::string, int> Slots;
+    std::unordered_map<std::string_view, int> Slots;
     std::vector<std::string> Names;
 };
 
@@ -77,7 +80,7 @@ constexpr TMnemonic kMnemonics[] = {
 // The commands of the program's asm block, labels resolved; false with
 // Error set for a line that is no command of the subset.
 bool Assemble(const rtl::TStringList& program, TAssembler& as, std::vector<TCommand>& commands, std::string& Error) {
-    std::map<std::string, int, std::less<>> labels;
+    std::unordered_map<std::string_view, int> labels;
     bool inside = false;
     for (std::string_view entry : program) {
         // An entry may hold two commands joined by CR LF.
@@ -95,20 +98,26 @@ bool Assemble(const rtl::TStringList& program, TAssembler& as, std::vector<TComm
             line = Trim(line);
             if (line.empty()) continue;
             if (line.back() == ':') {
-                labels.emplace(std::string(line.substr(0, line.size() - 1)), static_cast<int>(commands.size()));
+                labels.emplace(line.substr(0, line.size() - 1), static_cast<int>(commands.size()));
                 continue;
             }
-            const size_t gap = line.find_first_of(" \t");
+            size_t gap = 0;
+            while (gap < line.size() && line[gap] != ' ' && line[gap] != '\t') ++gap;
+            if (gap == line.size()) gap = std::string_view::npos;
             const std::string_view name = line.substr(0, gap);
             const std::string_view rest = gap == std::string_view::npos ? std::string_view() : Trim(line.substr(gap));
-            const TMnemonic* m = nullptr;
-            for (const TMnemonic& candidate : kMnemonics)
-                if (candidate.Name == name) m = &candidate;
+            static const std::unordered_map<std::string_view, const TMnemonic*> byName = [] {
+                std::unordered_map<std::string_view, const TMnemonic*> map;
+                for (const TMnemonic& m : kMnemonics) map.emplace(m.Name, &m);
+                return map;
+            }();
+            const auto known = byName.find(name);
+            const TMnemonic* m = known == byName.end() ? nullptr : known->second;
             if (!m) return Error = "unknown command: " + std::string(line), false;
             TCommand c{m->Op, {}, {}, {}, -1};
             bool ok = true;
             if (m->Operands == -1) {
-                c.Label = std::string(rest);
+                c.Label = rest;
                 ok = !rest.empty();
             } else if (m->Operands == 2) {
                 const size_t comma = rest.find(',');
@@ -128,7 +137,7 @@ done:
     for (TCommand& c : commands) {
         if (c.Label.empty()) continue;
         auto it = labels.find(c.Label);
-        if (it == labels.end()) return Error = "unknown label: " + c.Label, false;
+        if (it == labels.end()) return Error = "unknown label: " + std::string(c.Label), false;
         c.Target = it->second;
     }
     return true;
