@@ -2,7 +2,8 @@
 // runs the compiler up to STAGE on it and prints the time of each step and
 // the peak memory of the process.
 //   STAGE: scan, parse, triads or asm (every pass and the output program),
-//          or source (only writes the generated program to standard output);
+//          run (asm, then every stage run for InpVar = 7, each timed), or
+//          source (only writes the generated program to standard output);
 //   SHAPE: mixed (loops, conditions, comments; the default), straight
 //          (straight-line code full of repeated subexpressions and constants),
 //          names or operations (many of each), or crafted-names and
@@ -21,10 +22,13 @@
 #include <string>
 #include <string_view>
 
+#include "AsmRun.h"
 #include "Compile.h"
 #include "FncTree.h"
 #include "LargePages.h"
 #include "StringList.h"
+#include "TreeRun.h"
+#include "TriadRun.h"
 
 namespace {
 
@@ -177,9 +181,10 @@ int main(int argc, char** argv) {
     const std::string shape = argc > 2 ? argv[2] : "mixed";
     const long lines = argc > 3 ? std::atol(argv[3]) : 1000000;
     const char* const shapes[] = {"mixed", "straight", "names", "crafted-names", "operations", "crafted-operations"};
-    if ((stage != "scan" && stage != "parse" && stage != "triads" && stage != "asm" && stage != "source") ||
+    if ((stage != "scan" && stage != "parse" && stage != "triads" && stage != "asm" && stage != "run" &&
+         stage != "source") ||
         std::find(std::begin(shapes), std::end(shapes), shape) == std::end(shapes)) {
-        std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm|source [SHAPE [N]]]\n"
+        std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm|run|source [SHAPE [N]]]\n"
                              "SHAPE: mixed, straight, names, crafted-names, operations, crafted-operations\n");
         return 2;
     }
@@ -209,12 +214,28 @@ int main(int argc, char** argv) {
                         : stage == "parse"  ? TStage::Tree
                         : stage == "triads" ? TStage::Triads
                                             : TStage::Program;
+    options.KeepTriadStages = stage == "run";
     TStageTimes times;
     std::unique_ptr<TCompilation> c = Compile(source, options, &times);
     if (c->Reached == TStage::Program)
         Report("places, asm", times.Since, std::to_string(c->Temps) + " temporaries, " +
                                                std::to_string(c->Program.Count()) + " lines");
     if (!c->Succeeded()) std::printf("error: %s\n", c->Error.Message.c_str());
+    if (stage == "run" && c->Succeeded()) {
+        // Every stage run for InpVar = 7, timed apart from the compilation.
+        const auto runStart = Clock::now();
+        t = Clock::now();
+        Report("run tree", t, std::to_string(RunTree(*c->Root, 7).Result));
+        for (const auto& [name, list] : {std::pair<const char*, const TTriadList*>{"run triads", &c->Built},
+                                         {"run fold", &c->Folded}, {"run same", &c->Triads}}) {
+            t = Clock::now();
+            Report(name, t, std::to_string(RunTriadList(*list, 7).Result));
+        }
+        t = Clock::now();
+        std::string error;
+        Report("run asm", t, std::to_string(RunCommands(c->Program, 7, kDefaultRunSteps, error).Result) + error);
+        Report("run, all", runStart);
+    }
 
     t = Clock::now();
     c.reset();
