@@ -181,3 +181,21 @@ int DumpStages(const std::string& fileName, const TCompileOptions& options, bool
     dump.Flush();
     return rtl::ExitDone;
 }
+
+std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status) {
+    TStageDump dump;
+    rtl::TStringList source;
+    try {
+        source.LoadFromFile(fileName);
+    } catch (const std::exception&) {
+        status = dump.Fail(msg::FileReadError(), rtl::ExitFileError);
+        return nullptr;
+    }
+    options.KeepTriadStages = true;
+    std::unique_ptr<TCompilation> c = Compile(source, options);
+    if (c->Succeeded()) return c;
+    const std::string where = ErrorLine(fileName, *c, source);
+    std::fwrite(where.data(), 1, where.size(), stderr);
+    status = dump.Fail(c->Error.Message, rtl::ExitCompileError);
+    return nullptr;
+}

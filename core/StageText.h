@@ -72,6 +72,12 @@ private:
 // in the source's lines.
 std::string ErrorLine(const std::string& fileName, const TCompilation& c, const rtl::TStringList& source);
 
+// Compiles the file for the run tools, keeping every triad list: the
+// compilation, or none when it stopped, having printed "== error" and the
+// message as the dumps do (the error line on standard error) and set
+// status to the exit status.
+std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status);
+
 // Compiles the file and writes every stage it reaches as a section: the
 // lexemes (with the end marker or without it, as the language's window
 // shows them), the tree, the triads, after folding, after the removal of

@@ -69,23 +69,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    rtl::TStringList source;
-    try {
-        source.LoadFromFile(fileName);
-    } catch (const std::exception&) {
-        Print("== error\n" + rtl::Cp1251ToUtf8(msg::FileReadError()) + "\n");
-        return rtl::ExitFileError;
-    }
     InitIdentTable();
-    TCompileOptions options;
-    options.KeepTriadStages = true;
-    const std::unique_ptr<TCompilation> c = Compile(source, options);
-    if (!c->Succeeded()) {
-        const std::string where = ErrorLine(fileName, *c, source);
-        std::fwrite(where.data(), 1, where.size(), stderr);
-        Print("== error\n" + rtl::Cp1251ToUtf8(c->Error.Message) + "\n");
+    int status = rtl::ExitDone;
+    const std::unique_ptr<TCompilation> c = CompileForRun(fileName, {}, status);
+    if (!c) {
         FreeIdentTable();
-        return rtl::ExitCompileError;
+        return status;
     }
     const struct {
         const char* Stage;
