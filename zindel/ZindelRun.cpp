@@ -16,7 +16,6 @@
 #include "Cp1251.h"
 #include "ExitStatus.h"
 #include "FncTree.h"
-#include "Messages.h"
 #include "StageText.h"
 #include "TreeRun.h"
 #include "TriadRun.h"
