@@ -175,6 +175,10 @@ TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
     EXPECT_FALSE(Widget<qtui::TLineList>(Form.ListTriadSame)->Text().contains("same"));
     EXPECT_TRUE(Widget<qtui::TLineList>(Form.ListTriadAll)->Text().startsWith("1:  + (InpVar, 1)\n"));
     Screenshots("tarvek");
+    // The same pages on a large screen, to look at.
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_large");
 }
 
 TEST_F(WindowTarvek, ErrorsSelectTheFaultyCharacters) {

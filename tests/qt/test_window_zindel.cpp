@@ -70,6 +70,14 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
             const std::string file = std::string(SCREENSHOT_DIR) + "/zindel_page" + std::to_string(i) + ".png";
             EXPECT_TRUE(window.grab().save(QString::fromStdString(file)));
         }
+        // The same pages on a large screen, to look at.
+        window.resize(1280, 800);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            const std::string file = std::string(SCREENSHOT_DIR) + "/zindel_large_page" + std::to_string(i) + ".png";
+            EXPECT_TRUE(window.grab().save(QString::fromStdString(file)));
+        }
     }
     form.Close();
     fs::remove_all(dir);
