@@ -27,10 +27,6 @@ void LexemeLines(const TLexList& list, int count, const TLineSink& line) {
     }
 }
 
-std::vector<std::string> LexemeLines(const TLexList& list, int count) {
-    return Collect([&](const TLineSink& line) { LexemeLines(list, count, line); });
-}
-
 void TreeLines(const TSymbol& root, const TLineSink& line) {
     std::vector<std::pair<const TSymbol*, int>> stack{{&root, 0}};
     std::string text;
@@ -71,35 +67,11 @@ std::vector<std::string> MarkedTriadLines(const TTriadList& list) {
     return Collect([&](const TLineSink& line) { MarkedTriadLines(list, line); });
 }
 
-void ProgramLines(const rtl::TStringList& entries, const TLineSink& line) {
-    for (std::string_view entry : entries) {
-        size_t start = 0, end;
-        while ((end = entry.find("\r\n", start)) != std::string_view::npos) {
-            line(std::string(entry.substr(start, end - start)));
-            start = end + 2;
-        }
-        line(std::string(entry.substr(start)));
-    }
-}
-
 void TStageDump::Flush() {
     const std::string utf8 = rtl::Cp1251ToUtf8(Out);
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
     Out.clear();
-}
-
-std::vector<std::string> ProgramLines(const rtl::TStringList& entries) {
-    std::vector<std::string> lines;
-    for (std::string_view entry : entries) {
-        size_t start = 0, end;
-        while ((end = entry.find("\r\n", start)) != std::string_view::npos) {
-            lines.emplace_back(entry.substr(start, end - start));
-            start = end + 2;
-        }
-        lines.emplace_back(entry.substr(start));
-    }
-    return lines;
 }
 
 std::string ErrorLine(const std::string& fileName, const TCompilation& c, const rtl::TStringList& source) {

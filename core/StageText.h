@@ -20,7 +20,6 @@ using TLineSink = std::function<void(const std::string& line)>;
 // "<n>\t<kind name>\t<text>\t<line>\t<pos>\t<offset>", n from 1, for the
 // first count lexemes.
 void LexemeLines(const TLexList& list, int count, const TLineSink& line);
-std::vector<std::string> LexemeLines(const TLexList& list, int count);
 // Pre-order, two blanks of indent per level up to level kTreeIndentLevels;
 // a deeper node gets 2 * kTreeIndentLevels blanks and "[level N] " before
 // its text, so that the text of a tree stays linear in its size. A
@@ -31,9 +30,6 @@ std::vector<std::string> TreeLines(const TSymbol& root);
 // The listing of PrintTriads, jump targets marked with " *".
 void MarkedTriadLines(const TTriadList& list, const TLineSink& line);
 std::vector<std::string> MarkedTriadLines(const TTriadList& list);
-// The lines of the output program, an entry of two commands (joined by
-// CR LF) as two lines.
-void ProgramLines(const rtl::TStringList& entries, const TLineSink& line);
 
 
 // Writes the sections of a dump as UTF-8 to standard output, as they

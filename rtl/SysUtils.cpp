@@ -140,15 +140,6 @@ std::string DateTimeText() {
     return buf;
 }
 
-void AppendLine(const std::string& fileName, std::string_view line) {
-    std::FILE* f = std::fopen(fileName.c_str(), "ab");
-    if (!f) throw std::runtime_error("cannot open " + fileName);
-    bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-    ok = std::fwrite("\r\n", 1, 2, f) == 2 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw std::runtime_error("cannot write " + fileName);
-}
-
 namespace {
 
 // The path with its folder resolved, for a file that may not exist yet.

@@ -56,11 +56,6 @@ bool FileExists(const std::string& name);
 // the locale.
 std::string DateTimeText();
 
-// Appends one line with CR LF to a file, creating it when missing; the
-// file is opened and closed for each call. Throws std::runtime_error on
-// any failure.
-void AppendLine(const std::string& fileName, std::string_view line);
-
 // Whether two names name one file: the same device and inode when both
 // exist, otherwise the same path once the folders are resolved.
 bool SameFile(const std::string& a, const std::string& b);
