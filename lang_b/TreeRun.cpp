@@ -11,12 +11,26 @@ struct TFrame {
     int Step;
 };
 
+// An operand: a value, or a variable whose value is taken only when the
+// operation, assignment or test that uses it runs. An assignment inside
+// the other operand may change it first: in "x or (x := 1)" x is read
+// after the assignment, as the program does.
+struct TOperand {
+    int32_t Value;
+    const TVarInfo* Var;
+};
+
 }  // namespace
 
 TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps) {
     TRunVariables slot(start);
     std::vector<TFrame> frames{{&root, 0}};
-    std::vector<int32_t> values;
+    std::vector<TOperand> values;
+    auto pop = [&] {
+        const TOperand v = values.back();
+        values.pop_back();
+        return v.Var ? slot[v.Var] : v.Value;
+    };
     TRunResult run;
     while (!frames.empty()) {
         if (run.Steps == maxSteps) break;
@@ -29,7 +43,8 @@ TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps
         auto enter = [&](int child) { frames.push_back({node.Child(child), 0}); };
         if (node.SymbKind() == skTerminal) {
             const TLexem& lexem = *node.Lexem();
-            values.push_back(lexem.Kind() == lkIdent ? slot[lexem.VarInfo()] : lexem.ConstValue());
+            if (lexem.Kind() == lkIdent) values.push_back({0, lexem.VarInfo()});
+            else values.push_back({lexem.ConstValue(), nullptr});
             frames.pop_back();
             continue;
         }
@@ -41,9 +56,7 @@ TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps
             if (step == 0) {
                 enter(1);
             } else if (step == 1) {
-                const int32_t condition = values.back();
-                values.pop_back();
-                if (condition != 0) enter(3);
+                if (pop() != 0) enter(3);
                 else if (node.Rule() != rIf) enter(5);
             } else {
                 frames.pop_back();
@@ -55,7 +68,9 @@ TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps
             if (step == 0) {
                 enter(2);
             } else {
-                slot[node.Child(0)->Lexem()->VarInfo()] = values.back();
+                const int32_t value = pop();
+                slot[node.Child(0)->Lexem()->VarInfo()] = value;
+                values.push_back({value, nullptr});
                 frames.pop_back();
             }
             break;
@@ -67,10 +82,8 @@ TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps
             } else if (step == 1) {
                 enter(2);
             } else {
-                const int32_t b = values.back();
-                values.pop_back();
-                int32_t& a = values.back();
-                a = node.Rule() == rOr ? (a | b) : node.Rule() == rXor ? (a ^ b) : (a & b);
+                const int32_t b = pop(), a = pop();
+                values.push_back({node.Rule() == rOr ? (a | b) : node.Rule() == rXor ? (a ^ b) : (a & b), nullptr});
                 frames.pop_back();
             }
             break;
