@@ -79,10 +79,12 @@ constexpr TMnemonic kMnemonics[] = {
 
 // The commands of the program's asm block, labels resolved; false with
 // Error set for a line that is no command of the subset.
-bool Assemble(const rtl::TStringList& program, TAssembler& as, std::vector<TCommand>& commands, std::string& Error) {
+bool Assemble(const rtl::TStringList& program, int from, TAssembler& as, std::vector<TCommand>& commands,
+              std::string& Error) {
     std::unordered_map<std::string_view, int> labels;
     bool inside = false;
-    for (std::string_view entry : program) {
+    for (int i = from; i < program.Count(); ++i) {
+        const std::string_view entry = program[i];
         // An entry may hold two commands joined by CR LF.
         for (size_t start = 0; start <= entry.size();) {
             size_t end = entry.find("\r\n", start);
@@ -145,13 +147,14 @@ done:
 
 }  // namespace
 
-TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxSteps, std::string& Error) {
+TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxSteps, std::string& Error,
+                       int from) {
     TAssembler as;
     std::vector<TCommand> commands;
     TRunResult run;
     Error.clear();
     const int inpVar = as.Slot("InpVar");
-    if (!Assemble(program, as, commands, Error)) return run;
+    if (!Assemble(program, from, as, commands, Error)) return run;
     std::vector<int32_t> memory(as.Names.size(), 0);
     memory[static_cast<size_t>(inpVar)] = input;
     std::array<uint32_t, 6> regs{}, saved{};

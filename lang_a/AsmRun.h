@@ -3,7 +3,8 @@
 // arithmetic, logic, comparisons with set and conditional jumps, labels,
 // pushad and popad, nop), with variables and temporaries in memory, on
 // 32-bit integers that wrap. It reads the lines between "  asm" and
-// "  end;"; a command it does not know is its error, never skipped.
+// "  end;", the first such block from line from on; a command it does not
+// know is its error, never skipped.
 #pragma once
 
 #include <cstdint>
@@ -13,4 +14,5 @@
 #include "TriadRun.h"
 
 // The run of the commands for the input; Error says why it could not run.
-TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxSteps, std::string& Error);
+TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxSteps, std::string& Error,
+                       int from = 0);

@@ -1,10 +1,14 @@
 #include "FormTarvek.h"
 
+#include <algorithm>
+#include <array>
+
 #include "Cp1251.h"
 #include "FileWriter.h"
 #include "LogFile.h"
 #include "FncTree.h"
 #include "Messages.h"
+#include "StageRuns.h"
 #include "StageText.h"
 #include "SysUtils.h"
 
@@ -43,7 +47,88 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     Add(SheetAsm, "SheetAsm", &PageControl1, {});
     PageControl1.AddPage(SheetAsm);
     Add(ListAsm, "ListAsm", &SheetAsm, {}).Align = ui::TAlign::Client;
+
+    SheetRun.Caption = W("Выполнение");
+    Add(SheetRun, "SheetRun", &PageControl1, {});
+    PageControl1.AddPage(SheetRun);
+    LabelInpVar.Caption = "InpVar =";
+    Add(LabelInpVar, "LabelInpVar", &SheetRun, {8, 12, 50, 13});
+    EditInpVar.Text = "0";
+    EditInpVar.Hint = W("Входное значение программы");
+    EditInpVar.ShowHint = true;
+    Add(EditInpVar, "EditInpVar", &SheetRun, {62, 8, 121, 21});
+    BtnRun.Caption = W("&Выполнить");
+    BtnRun.Hint = W("Выполнение каждого этапа последней успешной компиляции");
+    BtnRun.ShowHint = true;
+    BtnRun.Enabled = false;
+    BtnRun.OnClick = [this] { BtnRunClick(); };
+    Add(BtnRun, "BtnRun", &SheetRun, {192, 6, 105, 25});
+    GridRun.ColSizing = true;
+    Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
+    GridRun.SetColCount(4);
+    GridRun.SetRowCount(1);
+    GridRun.ColWidths = {190, 80, 50, 150};
+    for (int col = 0; col < 4; ++col)
+        GridRun.SetCell(col, 0, W(std::array{"Этап", "CompileTest", "Шагов", "Сверка с деревом"}[col]));
     OnClose = [this] { Close(); };
+}
+
+void TTarvekForm::ResetRunGrid() {
+    static constexpr const char* kStages[] = {"tree", "triads", "fold", "same", "asm"};
+    GridRun.ClearMarks();
+    GridRun.SetColCount(4);
+    GridRun.SetRowCount(1 + std::size(kStages));
+    for (int row = 1; row < GridRun.RowCount(); ++row) {
+        GridRun.SetCell(0, row, StageCaption(kStages[row - 1]));
+        for (int col = 1; col < GridRun.ColCount(); ++col) GridRun.SetCell(col, row, "");
+    }
+    GridRun.Changed();
+}
+
+void TTarvekForm::BtnRunClick() {
+    if (!LastSucceeded) return;
+    const std::optional<int32_t> input = EnteredValue("InpVar", EditInpVar.Text);
+    if (!input) return;
+    const std::vector<TStageRun> runs =
+        RunStages(*LastSucceeded, {{"InpVar", *input}}, kDefaultRunSteps, {&ListAsm.Lines, LastProgramLine});
+
+    // A column a variable, the program's first, then any other a run met.
+    std::vector<std::string> names = ProgramVariables(*LastSucceeded);
+    for (const TStageRun& r : runs)
+        for (const auto& [name, value] : r.Run.Vars)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    ResetRunGrid();
+    GridRun.SetColCount(4 + static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        GridRun.SetCell(4 + static_cast<int>(i), 0, names[i]);
+        GridRun.ColWidths[4 + i] = 80;
+    }
+    const TStageRun& tree = runs.front();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TStageRun& r = runs[i];
+        const int row = 1 + static_cast<int>(i);
+        const std::string limit = W("предел шагов");
+        GridRun.SetCell(1, row, !r.Error.empty() ? "" : r.Run.Finished ? std::to_string(r.Run.Result) : limit);
+        GridRun.SetCell(2, row, std::to_string(r.Run.Steps));
+        std::string verdict;
+        const std::string differs = FirstDifference(r, tree);
+        if (i == 0) verdict = W("образец");
+        else if (!r.Error.empty()) verdict = W("не выполнено: ") + r.Error;
+        else if (!r.Run.Finished || !tree.Run.Finished) verdict = limit;
+        else if (differs.empty()) verdict = W("совпадает");
+        else verdict = W("отличается: ") + differs;
+        GridRun.SetCell(3, row, verdict);
+        if (!r.Error.empty() || !differs.empty()) GridRun.SetMarked(3, row, true);
+        for (const auto& [name, value] : r.Run.Vars) {
+            const int col = 4 + static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+            GridRun.SetCell(col, row, std::to_string(value));
+            if (i == 0 || !r.Run.Finished || !tree.Run.Finished) continue;
+            const auto same = std::find_if(tree.Run.Vars.begin(), tree.Run.Vars.end(),
+                                           [&](const auto& v) { return v.first == name; });
+            if (same != tree.Run.Vars.end() && same->second != value) GridRun.SetMarked(col, row, true);
+        }
+    }
+    GridRun.Changed();
 }
 
 void TTarvekForm::BtnExitClick() { Close(); }
@@ -57,6 +142,11 @@ void TTarvekForm::BtnLoadClick() {
     const TSymbol* Root = nullptr;
     const TCompileResult r = CompileSource(EditFile.Text, "", "", Root, true, deleteConst,
                                            deleteSame, true, true, optimizeAsm);
+    if (r == crDone) {
+        LastSucceeded = Compiled;
+        BtnRun.SetEnabled(true);
+        ResetRunGrid();
+    }
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
     if (r > crSemanticError) {
@@ -99,6 +189,7 @@ void TTarvekForm::FormCreate() {
 
 void TTarvekForm::FormClose() {
     Log.reset();
+    LastSucceeded.reset();
     Compiled.reset();
     FreeIdentTable();
     Terminated = true;
@@ -239,6 +330,8 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     // The window keeps the program to show it; a batch run's program goes
     // straight to the file, and its lexemes and tree go before it is made.
     options.KeepFrontEnd = ShowStages;
+    // The run page runs each triad list.
+    options.KeepTriadStages = ShowStages;
     if (!ShowStages) {
         options.Program = TProgramTarget::File;
         options.ProgramFile = OutputFile;
@@ -279,6 +372,7 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     if (!ShowStages) return crDone;
     // The commands view keeps the program; the compilation lets it go.
     const rtl::TStringList program = std::move(Compiled->Program);
+    LastProgramLine = ListAsm.Lines.Count();
     ListAsm.AddLines(program);
     if (OutputFile.empty()) return crDone;
     try {

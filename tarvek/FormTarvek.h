@@ -59,8 +59,21 @@ public:
     ui::TTabSheet SheetAsm;
     ui::TTextView ListAsm;
 
+    // The run page: every stage of the last successful compilation run with
+    // the InpVar entered, a row a stage, each compared with the tree.
+    ui::TTabSheet SheetRun;
+    ui::TLabel LabelInpVar;
+    ui::TEdit EditInpVar;
+    ui::TButton BtnRun;
+    ui::TStringGrid GridRun;
+    void BtnRunClick();
+
     // The last compilation, with its stages: the window shows them.
-    std::unique_ptr<TCompilation> Compiled;
+    std::shared_ptr<TCompilation> Compiled;
+    // The last one that succeeded, which the run page runs, and the line of
+    // the commands view where its program starts.
+    std::shared_ptr<const TCompilation> LastSucceeded;
+    int LastProgramLine = 0;
 
     std::string InputFileName;
     std::string OutputFileName;
@@ -70,6 +83,9 @@ public:
     bool BatchRun = false;
     TCompileResult BatchResult = crDone;
 private:
+    // The run page's rows for a new successful compilation, not yet run.
+    void ResetRunGrid();
+
     std::vector<std::string> Params;
     // The log being written, locked until it is closed or another is opened.
     std::unique_ptr<rtl::TLogFile> Log;

@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "AsmRun.h"
 #include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "FncTree.h"
+#include "StageRuns.h"
 #include "StageText.h"
 #include "SysUtils.h"
-#include "TreeRun.h"
-#include "TriadRun.h"
 
 namespace {
 
@@ -86,24 +84,14 @@ int main(int argc, char** argv) {
     }
     bool agree = true;
     for (const int32_t input : inputs) {
-        struct {
-            const char* Stage;
-            TRunResult Run;
-        } runs[] = {
-            {"tree", RunTree(*c->Root, input, steps)},
-            {"triads", RunTriadList(c->Built, input, steps)},
-            {"fold", RunTriadList(c->Folded, input, steps)},
-            {"same", RunTriadList(c->Triads, input, steps)},
-            {"asm", {}},
-        };
-        std::string error;
-        runs[4].Run = RunCommands(c->Program, input, steps, error);
-        if (!error.empty()) {
-            std::fprintf(stderr, "tarvek-run: the commands cannot be run: %s\n", error.c_str());
+        const std::vector<TStageRun> runs = RunStages(*c, {{"InpVar", input}}, steps, {&c->Program, 0});
+        const TStageRun& asmRun = runs.back();
+        if (!asmRun.Error.empty()) {
+            std::fprintf(stderr, "tarvek-run: the commands cannot be run: %s\n", asmRun.Error.c_str());
             agree = false;
         }
         const TRunResult& reference = runs[0].Run;
-        for (const auto& r : runs) {
+        for (const TStageRun& r : runs) {
             const std::string result = r.Run.Finished ? std::to_string(r.Run.Result) : "limit";
             Print(std::string(r.Stage) + "\t" + std::to_string(input) + "\t" + result + "\t" +
                   std::to_string(r.Run.Steps) + "\n");

@@ -1,6 +1,7 @@
 // The window of Tarvek driven through its handlers, without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -50,8 +51,10 @@ TEST_F(FormTarvek, StartsWithItsLayoutCaptionsAndTickedOptions) {
     EXPECT_EQ(Form.EditFile.Text, "Tarvek1.txt");
     EXPECT_TRUE(Form.CheckDel_C.Checked && Form.CheckDelSame.Checked && Form.CheckAsm.Checked);
     EXPECT_EQ(Form.PageControl1.ActivePageIndex, 0);
-    ASSERT_EQ(Form.PageControl1.Pages.size(), 5u);
+    ASSERT_EQ(Form.PageControl1.Pages.size(), 6u);
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[4]->Caption), "Команды");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[5]->Caption), "Выполнение");
+    EXPECT_FALSE(Form.BtnRun.Enabled) << "nothing to run yet";
     EXPECT_EQ(Form.GridLex.RowCount(), 2);
     EXPECT_EQ(Form.GridLex.ColCount(), 3);
     EXPECT_EQ(Form.GridLex.ColWidths, (std::vector<int>{54, 194, 263}));
@@ -230,4 +233,70 @@ TEST_F(FormTarvek, BatchWritesTheProgramTheWindowShows) {
         EXPECT_TRUE(rtl::ReadFileBytes(batch) == expected) << "optimise " << optimise;
         EXPECT_EQ(std::distance(fs::directory_iterator(Dir), {}), 3) << "no temporary file is left";
     }
+}
+
+// The run page runs every stage of the last successful compilation with the
+// InpVar entered; the commands are read as the commands view shows them.
+TEST_F(FormTarvek, RunPageComparesEveryStageWithTheTree) {
+    auto run = [&](const std::string& input) {
+        Messages.Boxes.clear();
+        Form.EditInpVar.SetText(input);
+        Form.Handle([&] { Form.BtnRun.Click(); });
+    };
+    auto cell = [&](int col, int row) { return rtl::Cp1251ToUtf8(Form.GridRun.Cell(col, row)); };
+    auto column = [&](const std::string& name) {
+        for (int col = 0; col < Form.GridRun.ColCount(); ++col)
+            if (cell(col, 0) == name) return col;
+        return -1;
+    };
+    Load(Source("sum.txt", "prog\r\n  s := 0;\r\n  s := s + InpVar;\r\n  CompileTest := s\r\nend.\r\n"));
+    ASSERT_TRUE(Form.BtnRun.Enabled);
+    run("7");
+    ASSERT_EQ(Form.GridRun.RowCount(), 6);
+    const std::vector<std::string> stages{"Синтаксическое дерево", "Триады: общий список", "Триады после свёртки",
+                                          "Триады без лишних операций", "Команды"};
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(cell(0, row), stages[row - 1]);
+        EXPECT_EQ(cell(1, row), "7") << row;
+        EXPECT_EQ(cell(3, row), row == 1 ? "образец" : "совпадает") << row;
+        EXPECT_EQ(cell(column("s"), row), "7") << row;
+        EXPECT_EQ(cell(column("InpVar"), row), "7") << row;
+    }
+    EXPECT_EQ(column("s"), 4) << "the program's variables in the order they appear";
+
+    run("x7");
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_EQ(Messages.Boxes[0].Text, "InpVar: нужно целое число от -2147483648 до 2147483647");
+    EXPECT_EQ(cell(1, 1), "7") << "the table stays";
+    run("2147483648");
+    EXPECT_EQ(Messages.Boxes.size(), 1u);
+
+    // A failed compilation leaves the page to the last success.
+    Load(Source("bad.txt", "prog\r\n  s := ;\r\nend.\r\n"));
+    run("-3");
+    EXPECT_TRUE(Messages.Boxes.empty());
+    EXPECT_EQ(cell(1, 5), "-3");
+
+    // A command changed in the view is run as shown, and found out.
+    std::vector<std::string> lines = Form.ListAsm.Lines.ToVector();
+    const auto add = std::find(lines.begin() + Form.LastProgramLine, lines.end(), "\tadd\teax,InpVar\t{ 2:\t+ (s, InpVar) }");
+    ASSERT_NE(add, lines.end());
+    *add = "\tsub\teax,InpVar";
+    rtl::TStringList changed;
+    for (const std::string& line : lines) changed.Add(line);
+    Form.ListAsm.SetLines(std::move(changed));
+    run("5");
+    EXPECT_EQ(cell(1, 5), "-5");
+    EXPECT_EQ(cell(3, 5), "отличается: s");
+    EXPECT_TRUE(Form.GridRun.Marked(3, 5));
+    EXPECT_TRUE(Form.GridRun.Marked(column("s"), 5));
+    EXPECT_FALSE(Form.GridRun.Marked(column("InpVar"), 5));
+    EXPECT_FALSE(Form.GridRun.Marked(3, 4));
+    *add = "\tfoo\teax";
+    changed = {};
+    for (const std::string& line : lines) changed.Add(line);
+    Form.ListAsm.SetLines(std::move(changed));
+    run("5");
+    EXPECT_EQ(cell(3, 5), "не выполнено: unknown command: foo\teax");
+    EXPECT_TRUE(Form.GridRun.Marked(3, 5));
 }

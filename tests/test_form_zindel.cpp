@@ -45,7 +45,8 @@ TEST_F(FormZindel, StartsWithItsOwnLayout) {
     EXPECT_EQ(Form.Bounds.Width, 546);
     EXPECT_EQ(Form.EditFile.Text, "Zindel.txt");
     EXPECT_FALSE(Form.CheckDel_C.Checked || Form.CheckDelSame.Checked);
-    EXPECT_EQ(Form.PageControl1.Pages.size(), 4u);
+    ASSERT_EQ(Form.PageControl1.Pages.size(), 5u);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[4]->Caption), "Выполнение");
     EXPECT_EQ(Form.ListTriadAll.ScrollBars, ui::TScrollBars::None);
     EXPECT_EQ(Form.ListIdents.Bounds.Top, 80);
 }
@@ -108,4 +109,53 @@ TEST_F(FormZindel, ErrorsNameTheLineAndKeepTheTriadViews) {
     ASSERT_EQ(Messages.Boxes.size(), 1u);
     EXPECT_EQ(Messages.Boxes[0].Text, "'4294967296' is not a valid integer value");
     EXPECT_EQ(Form.GridLex.RowCount(), 2);
+}
+
+// The run page lists the program's variables with their start values, which
+// the user edits, and their final values after each stage.
+TEST_F(FormZindel, RunPageRunsEveryStageFromTheStartValues) {
+    auto cell = [&](int col, int row) { return rtl::Cp1251ToUtf8(Form.GridRun.Cell(col, row)); };
+    auto row = [&](int r) {
+        std::vector<std::string> cells;
+        for (int col = 0; col < Form.GridRun.ColCount(); ++col) cells.push_back(cell(col, r));
+        return cells;
+    };
+    using V = std::vector<std::string>;
+    Load("if a then x := b or 2 else x := 5 xor a;");
+    ASSERT_EQ(Form.GridRun.RowCount(), 4) << "a, x and b";
+    EXPECT_EQ(row(0), (V{"Переменная", "Начальное значение", "Дерево", "Триады", "После свёртки",
+                         "Без лишних операций"}));
+    EXPECT_EQ(row(1), (V{"a", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(row(2), (V{"x", "0", "5", "5", "5", "5"}));
+    EXPECT_EQ(row(3), (V{"b", "0", "", "", "", ""})) << "a branch not taken leaves b unread";
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelRun.Caption), "Все этапы дают те же значения, что и дерево");
+
+    EXPECT_FALSE(Form.GridRun.Editable(2, 1));
+    Form.GridRun.EditCell(2, 1, "9");
+    EXPECT_EQ(cell(2, 1), "0") << "only start values are edited";
+    Form.GridRun.EditCell(1, 1, "1");
+    Form.GridRun.EditCell(1, 3, "4");
+    EXPECT_EQ(row(2), (V{"x", "0", "6", "6", "6", "6"}));
+    Form.GridRun.EditCell(1, 3, "four");
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_EQ(Messages.Boxes[0].Text, "b: нужно целое число от -2147483648 до 2147483647");
+    EXPECT_EQ(cell(1, 3), "4");
+
+    // The start values stay for the next compilation; a failed one leaves
+    // the page as it was.
+    Load("x := b or a;");
+    EXPECT_EQ(row(1), (V{"x", "0", "5", "5", "5", "5"}));
+    Load("x := ;");
+    EXPECT_EQ(row(1), (V{"x", "0", "5", "5", "5", "5"}));
+
+    // A stage that computes something else is marked where it differs.
+    Load("x := b or a;");
+    TTriad& orTriad = Form.Compiled->Triads.Triad(0);
+    orTriad.SetArgKind(2, akNumber);
+    orTriad.SetArgValue(2, 0);
+    Form.GridRun.EditCell(1, 2, "4");
+    EXPECT_EQ(row(1), (V{"x", "0", "5", "5", "5", "4"}));
+    EXPECT_TRUE(Form.GridRun.Marked(5, 1));
+    EXPECT_FALSE(Form.GridRun.Marked(4, 1));
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelRun.Caption), "Этапы расходятся с деревом: x");
 }

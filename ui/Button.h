@@ -1,4 +1,4 @@
-// Models of a push button, a check box, a group box and a splitter.
+// Models of a push button, a check box, a group box, a label and a splitter.
 #pragma once
 
 #include "Control.h"
@@ -27,6 +27,12 @@ public:
 };
 
 class TGroupBox : public TControl {
+public:
+    std::string Caption;
+};
+
+// A line of text beside another control.
+class TLabel : public TControl {
 public:
     std::string Caption;
 };

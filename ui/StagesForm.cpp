@@ -1,5 +1,9 @@
 #include "StagesForm.h"
 
+#include <climits>
+#include <cstdint>
+#include <stdexcept>
+
 #include "Cp1251.h"
 
 namespace ui {
@@ -87,6 +91,37 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
 
     FileOpenDlg.DefaultExt = "txt";
     FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+}
+
+std::string TStagesForm::StageCaption(std::string_view stage) {
+    static const struct {
+        std::string_view Stage;
+        const char* Caption;
+    } captions[] = {{"tree", "Синтаксическое дерево"},
+                    {"triads", "Триады: общий список"},
+                    {"fold", "Триады после свёртки"},
+                    {"same", "Триады без лишних операций"},
+                    {"asm", "Команды"}};
+    for (const auto& c : captions)
+        if (c.Stage == stage) return W(c.Caption);
+    return std::string(stage);
+}
+
+std::optional<int32_t> TStagesForm::EnteredValue(const std::string& name, const std::string& text) {
+    size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    while (used < text.size() && text[used] == ' ') ++used;
+    if (used == 0 || used != text.size() || value < INT32_MIN || value > INT32_MAX) {
+        Messages.Show(TMessageKind::Warning,
+                      name + W(": нужно целое число от -2147483648 до 2147483647"));
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
 }
 
 void TStagesForm::AddFileControl(TControl& control) { control.TabOrder = NextTabOrder++; }

@@ -6,8 +6,10 @@
 // tree, written for any lexeme list and symbol type.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,11 @@ public:
     // 1 after folding, 2 after the removal of repeated operations.
     template <class TTriadListT>
     void ShowTriads(int pass, const TTriadListT& triads);
+    // The caption of a stage of the run page ("tree", "triads", "fold",
+    // "same", "asm"), and the text of a value that was entered there: a
+    // 32-bit integer, or nothing (with the message box shown).
+    static std::string StageCaption(std::string_view stage);
+    std::optional<int32_t> EnteredValue(const std::string& name, const std::string& text);
     // The tree of the root: a top-level node, expanded and selected.
     template <class TSymbolT>
     void ShowSyntaxTree(const TSymbolT& root);

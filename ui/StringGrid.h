@@ -2,7 +2,10 @@
 // are kept column by column, so a grid of a million rows is a few vectors.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Control.h"
@@ -34,9 +37,36 @@ public:
     // The cells of a whole column, to fill it in one go.
     std::vector<std::string>& Column(int col) { return Columns[col]; }
 
+    // Cells drawn as standing out (a value that differs); a few at a time.
+    bool Marked(int col, int row) const { return MarkedCells.count({col, row}) != 0; }
+    void SetMarked(int col, int row, bool marked) {
+        if (marked) MarkedCells.insert({col, row});
+        else MarkedCells.erase({col, row});
+    }
+    void ClearMarks() { MarkedCells.clear(); }
+
+    // Columns whose cells below the fixed rows the user may edit; each
+    // edit goes to OnEditCell, which keeps it or puts the old text back.
+    std::vector<int> EditableColumns;
+    std::function<void(int col, int row, const std::string& text)> OnEditCell;
+    bool Editable(int col, int row) const {
+        if (row < FixedRows) return false;
+        for (int c : EditableColumns)
+            if (c == col) return true;
+        return false;
+    }
+    // An edit by the user: a cell that may not be edited stays as it is.
+    void EditCell(int col, int row, const std::string& text) {
+        if (!Editable(col, row)) return;
+        if (OnEditCell) OnEditCell(col, row, text);
+        else SetCell(col, row, text);
+        Changed();
+    }
+
 private:
     std::vector<std::vector<std::string>> Columns;
     int Rows = 0;
+    std::set<std::pair<int, int>> MarkedCells;
 };
 
 }  // namespace ui

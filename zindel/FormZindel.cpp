@@ -1,10 +1,17 @@
 #include "FormZindel.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "Cp1251.h"
 #include "FncTree.h"
 #include "Messages.h"
+#include "StageRuns.h"
 #include "SysUtils.h"
 
 namespace {
+
+std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
 
 ui::TStagesLayout ZindelLayout() {
     ui::TStagesLayout l;
@@ -28,7 +35,75 @@ ui::TStagesLayout ZindelLayout() {
 
 TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* openDialog)
     : ui::TStagesForm(messages, openDialog, ZindelLayout()) {
+    SheetRun.Caption = W("Выполнение");
+    Add(SheetRun, "SheetRun", &PageControl1, {});
+    PageControl1.AddPage(SheetRun);
+    LabelRun.Caption = W("Нет успешно скомпилированной программы");
+    Add(LabelRun, "LabelRun", &SheetRun, {8, 8, 513, 13}, ui::akLeft | ui::akTop | ui::akRight);
+    Add(GridRun, "GridRun", &SheetRun, {0, 28, 529, 313}, ui::akAll);
+    GridRun.SetColCount(6);
+    GridRun.SetRowCount(1);
+    GridRun.ColWidths = {75, 115, 55, 55, 90, 130};
+    const char* headers[] = {"Переменная", "Начальное значение", "Дерево", "Триады", "После свёртки",
+                             "Без лишних операций"};
+    for (int col = 0; col < 6; ++col) GridRun.SetCell(col, 0, W(headers[col]));
+    GridRun.EditableColumns = {1};
+    GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
     OnClose = [this] { Close(); };
+}
+
+void TZindelForm::GridRunEdit(int, int row, const std::string& text) {
+    const std::string& name = GridRun.Cell(0, row);
+    const std::optional<int32_t> value = EnteredValue(name, text);
+    if (!value) return;
+    StartValues[name] = *value;
+    RunStagesAgain();
+}
+
+void TZindelForm::RunStagesAgain() {
+    GridRun.ClearMarks();
+    if (!LastSucceeded) {
+        GridRun.SetRowCount(1);
+        GridRun.Changed();
+        return;
+    }
+    const std::vector<std::string> names = ProgramVariables(*LastSucceeded);
+    TStartValues start;
+    for (const std::string& name : names)
+        if (const auto given = StartValues.find(name); given != StartValues.end()) start.insert(*given);
+    const std::vector<TStageRun> runs = RunStages(*LastSucceeded, start, kDefaultRunSteps);
+
+    GridRun.SetRowCount(1 + static_cast<int>(names.size()));
+    const TStageRun& tree = runs.front();
+    bool limit = false;
+    std::string differs;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int row = 1 + static_cast<int>(i);
+        const auto given = start.find(names[i]);
+        GridRun.SetCell(0, row, names[i]);
+        GridRun.SetCell(1, row, std::to_string(given == start.end() ? 0 : given->second));
+        for (size_t s = 0; s < runs.size(); ++s) GridRun.SetCell(2 + static_cast<int>(s), row, "");
+    }
+    for (size_t s = 0; s < runs.size(); ++s) {
+        const TStageRun& r = runs[s];
+        limit = limit || !r.Run.Finished;
+        if (differs.empty()) differs = FirstDifference(r, tree);
+        for (const auto& [name, value] : r.Run.Vars) {
+            const auto at = std::find(names.begin(), names.end(), name);
+            if (at == names.end()) continue;
+            const int row = 1 + static_cast<int>(at - names.begin()), col = 2 + static_cast<int>(s);
+            GridRun.SetCell(col, row, std::to_string(value));
+            if (s == 0 || !r.Run.Finished || !tree.Run.Finished) continue;
+            const auto same = std::find_if(tree.Run.Vars.begin(), tree.Run.Vars.end(),
+                                           [&](const auto& v) { return v.first == name; });
+            if (same != tree.Run.Vars.end() && same->second != value) GridRun.SetMarked(col, row, true);
+        }
+    }
+    LabelRun.Caption = limit              ? W("Выполнение остановлено на пределе шагов")
+                       : differs.empty() ? W("Все этапы дают те же значения, что и дерево")
+                                         : W("Этапы расходятся с деревом: ") + differs;
+    LabelRun.Changed();
+    GridRun.Changed();
 }
 
 TZindelForm::~TZindelForm() { Close(); }
@@ -40,6 +115,7 @@ void TZindelForm::FormCreate() {
 
 void TZindelForm::FormClose() {
     Compiled.reset();
+    LastSucceeded.reset();
     FreeIdentTable();
     Terminated = true;
     Changed();
@@ -77,6 +153,8 @@ void TZindelForm::BtnLoadClick() {
     }
 
     TCompileOptions options;
+    // The run page runs each triad list.
+    options.KeepTriadStages = true;
     options.DeleteConstTriads = CheckDel_C.Checked;
     options.DeleteSameTriads = CheckDelSame.Checked;
     TShowStages show(*this);
@@ -95,6 +173,10 @@ void TZindelForm::BtnLoadClick() {
         ListIdents.Select(e.Lexem->Offset(),
                           Compiled->Status == TCompileStatus::LexicalError ? e.Lexem->Pos() : 0);
         ListIdents.SetFocus();
+        return;
+    case TCompileStatus::Done:
+        LastSucceeded = Compiled;
+        RunStagesAgain();
         return;
     default:
         return;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Compile.h"
+#include "TriadRun.h"
 #include "StagesForm.h"
 
 class TZindelForm : public ui::TStagesForm {
@@ -22,6 +23,23 @@ public:
     void BtnLoadClick() override;
     void BtnExitClick() override { Close(); }
 
+    // The run page: a row a variable of the last successful compilation,
+    // with its start value, which the user may edit, and its final value
+    // after each stage; a value that differs from the tree's is marked.
+    ui::TTabSheet SheetRun;
+    ui::TLabel LabelRun;
+    ui::TStringGrid GridRun;
+    // Runs every stage again and fills the page.
+    void RunStagesAgain();
+    // The start values entered, by name; kept from one compilation to the
+    // next.
+    TStartValues StartValues;
+
     // The last compilation, with its stages: the window shows them.
-    std::unique_ptr<TCompilation> Compiled;
+    std::shared_ptr<TCompilation> Compiled;
+    // The last one that succeeded, which the run page runs.
+    std::shared_ptr<const TCompilation> LastSucceeded;
+
+private:
+    void GridRunEdit(int col, int row, const std::string& text);
 };

@@ -8,8 +8,8 @@
 // 2 the file cannot be read, 4 stages disagree.
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Compile.h"
@@ -17,8 +17,7 @@
 #include "ExitStatus.h"
 #include "FncTree.h"
 #include "StageText.h"
-#include "TreeRun.h"
-#include "TriadRun.h"
+#include "StageRuns.h"
 
 namespace {
 
@@ -75,25 +74,13 @@ int main(int argc, char** argv) {
         FreeIdentTable();
         return status;
     }
-    const struct {
-        const char* Stage;
-        TRunResult Run;
-    } runs[] = {
-        {"tree", RunTree(*c->Root, start, steps)},
-        {"triads", RunTriadList(c->Built, start, steps)},
-        {"fold", RunTriadList(c->Folded, start, steps)},
-        {"same", RunTriadList(c->Triads, start, steps)},
-    };
-    const std::map<std::string, int32_t> tree(runs[0].Run.Vars.begin(), runs[0].Run.Vars.end());
+    const std::vector<TStageRun> runs = RunStages(*c, start, steps);
     bool agree = true;
-    for (const auto& r : runs) {
-        for (const auto& [name, value] : r.Run.Vars) {
+    for (const TStageRun& r : runs) {
+        for (const auto& [name, value] : r.Run.Vars)
             Print(std::string(r.Stage) + "\t" + rtl::Cp1251ToUtf8(name) + "\t" +
                   (r.Run.Finished ? std::to_string(value) : "limit") + "\n");
-            const auto known = tree.find(name);
-            if (r.Run.Finished && runs[0].Run.Finished && known != tree.end() && known->second != value)
-                agree = false;
-        }
+        if (!FirstDifference(r, runs[0]).empty()) agree = false;
     }
     Print(agree ? "agree\n" : "disagree\n");
     FreeIdentTable();

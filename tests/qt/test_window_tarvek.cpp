@@ -124,7 +124,8 @@ TEST_F(WindowTarvek, OpensWithTheLayout) {
     EXPECT_EQ(Window->pos(), QPoint(199, 108));
     QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
     ASSERT_TRUE(tabs);
-    EXPECT_EQ(tabs->count(), 5);
+    EXPECT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->tabText(5), "Выполнение");
     EXPECT_EQ(tabs->tabText(1), "Таблица лексем");
     EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text(), "Tarvek1.txt");
     EXPECT_EQ(Widget<QPushButton>(Form.BtnLoad)->text(), "&Загрузить файл");
@@ -174,6 +175,17 @@ TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
 
     EXPECT_FALSE(Widget<qtui::TLineList>(Form.ListTriadSame)->Text().contains("same"));
     EXPECT_TRUE(Widget<qtui::TLineList>(Form.ListTriadAll)->Text().startsWith("1:  + (InpVar, 1)\n"));
+
+    // The run page: InpVar typed in, every stage run.
+    QLineEdit* input = Widget<QLineEdit>(Form.EditInpVar);
+    input->selectAll();
+    QTest::keyClicks(input, "41");
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnRun), Qt::LeftButton);
+    QTableView* runs = Widget<QTableView>(Form.GridRun);
+    ASSERT_EQ(runs->model()->rowCount(), 5);
+    EXPECT_EQ(runs->model()->headerData(1, Qt::Horizontal).toString(), "CompileTest");
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(runs->model()->index(row, 1).data().toString(), "42") << row;
+    EXPECT_EQ(runs->model()->index(4, 3).data().toString(), "совпадает");
     Screenshots("tarvek");
     // The same pages on a large screen, to look at.
     Window->resize(1280, 800);

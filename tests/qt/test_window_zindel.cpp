@@ -52,7 +52,7 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         EXPECT_TRUE(messages.Texts.empty());
 
         auto* tabs = dynamic_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
-        EXPECT_EQ(tabs->count(), 4);
+        EXPECT_EQ(tabs->count(), 5);
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_EQ(dynamic_cast<QTableView*>(window.WidgetOf(form.GridLex))->model()->rowCount(),
                   form.Compiled->SourceLexemes)
@@ -62,6 +62,18 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         auto* same = dynamic_cast<qtui::TLineList*>(window.WidgetOf(form.ListTriadSame));
         EXPECT_TRUE(same->Text().contains("C (7, 0)"));
         EXPECT_EQ(same->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+        // The run page: start values edited in the table.
+        auto* runs = dynamic_cast<QTableView*>(window.WidgetOf(form.GridRun));
+        ASSERT_TRUE(runs);
+        ASSERT_EQ(runs->model()->rowCount(), 4) << "a, b, x and y";
+        EXPECT_TRUE(runs->model()->flags(runs->model()->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_FALSE(runs->model()->flags(runs->model()->index(0, 2)) & Qt::ItemIsEditable);
+        EXPECT_TRUE(runs->model()->setData(runs->model()->index(0, 1), "1", Qt::EditRole));
+        EXPECT_TRUE(runs->model()->setData(runs->model()->index(1, 1), "1", Qt::EditRole));
+        QApplication::processEvents();
+        EXPECT_EQ(runs->model()->index(2, 0).data().toString(), "x");
+        for (int col = 2; col < 6; ++col) EXPECT_EQ(runs->model()->index(2, col).data().toString(), "6") << col;
 
         fs::create_directories(SCREENSHOT_DIR);
         for (int i = 0; i < tabs->count(); ++i) {

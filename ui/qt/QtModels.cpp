@@ -1,5 +1,8 @@
 #include "QtModels.h"
 
+#include <QColor>
+
+#include "Cp1251.h"
 #include "ScreenText.h"
 
 namespace qtui {
@@ -13,8 +16,31 @@ int TGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return FromWin(Grid.Cell(index.column(), index.row() + Grid.FixedRows));
+    if (!index.isValid()) return {};
+    const int row = index.row() + Grid.FixedRows;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return FromWin(Grid.Cell(index.column(), row));
+    case Qt::BackgroundRole:
+        if (Grid.Marked(index.column(), row)) return QColor(255, 205, 205);
+        return {};
+    default: return {};
+    }
+}
+
+Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && Grid.Editable(index.column(), index.row() + Grid.FixedRows)) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !OnEdit) return false;
+    const int col = index.column(), row = index.row() + Grid.FixedRows;
+    std::string text = rtl::Utf8ToCp1251(value.toString().toStdString());
+    QMetaObject::invokeMethod(
+        this, [this, col, row, text = std::move(text)] { OnEdit(col, row, text); }, Qt::QueuedConnection);
+    return true;
 }
 
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

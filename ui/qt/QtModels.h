@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
+#include <string>
 
 #include "StringGrid.h"
 
@@ -17,6 +19,11 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edit of a cell the grid lets the user edit goes to OnEdit after
+    // the editor has closed: the handler may then refill the grid.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    std::function<void(int col, int row, std::string text)> OnEdit;
     void Refresh() {
         beginResetModel();
         endResetModel();

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -221,6 +222,11 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
         return page;
     }
     if (auto* group = dynamic_cast<ui::TGroupBox*>(&control)) return new QGroupBox(FromWin(group->Caption), parent);
+    if (auto* label = dynamic_cast<ui::TLabel*>(&control)) {
+        auto* text = new QLabel(FromWin(label->Caption), parent);
+        label->OnChanged = [text, label] { text->setText(FromWin(label->Caption)); };
+        return text;
+    }
     if (auto* edit = dynamic_cast<ui::TEdit*>(&control)) {
         auto* line = new QLineEdit(FromBytes(edit->Text), parent);
         QObject::connect(line, &QLineEdit::textEdited, line, [this, edit](const QString& text) {
@@ -297,10 +303,14 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
     if (auto* grid = dynamic_cast<ui::TStringGrid*>(&control)) {
         auto* table = new QTableView(parent);
         auto* model = new TGridModel(*grid, table);
+        model->OnEdit = [this, grid](int col, int row, std::string text) {
+            Form.Handle([&] { grid->EditCell(col, row, text); });
+        };
         table->setModel(model);
         table->verticalHeader()->hide();
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setEditTriggers(grid->EditableColumns.empty() ? QAbstractItemView::NoEditTriggers
+                                                             : QAbstractItemView::AllEditTriggers);
         table->setSelectionMode(grid->RangeSelect ? QAbstractItemView::ContiguousSelection
                                                   : QAbstractItemView::SingleSelection);
         table->setShowGrid(grid->GridLinesHorizontal || grid->GridLinesVertical);

@@ -1,0 +1,27 @@
+#include "StageRuns.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "TblElem.h"
+
+std::string FirstDifference(const TStageRun& run, const TStageRun& reference) {
+    if (!run.Error.empty() || !reference.Error.empty() || !run.Run.Finished || !reference.Run.Finished) return {};
+    std::unordered_map<std::string_view, int32_t> values;
+    for (const auto& [name, value] : run.Run.Vars) values.emplace(name, value);
+    for (const auto& [name, value] : reference.Run.Vars) {
+        const auto it = values.find(name);
+        if (it != values.end() && it->second != value) return name;
+    }
+    return {};
+}
+
+std::vector<std::string> ProgramVariables(const TCompilation& c) {
+    std::vector<std::string> names;
+    std::unordered_set<const TVarInfo*> seen;
+    for (int i = 0; i < c.SourceLexemes; ++i) {
+        const TLexem& lexem = c.Lexemes.GetLexem(i);
+        if (lexem.Kind() == lkIdent && seen.insert(lexem.VarInfo()).second) names.push_back(lexem.VarInfo()->Name);
+    }
+    return names;
+}

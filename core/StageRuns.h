@@ -1,0 +1,41 @@
+// Every stage of one successful compilation run from the same start
+// values, each compared with the run of the syntax tree: what the window's
+// run page and the run tools show. The language says which stages it has
+// (RunStages); the comparison is the same for both.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Compile.h"
+#include "TriadRun.h"
+
+struct TStageRun {
+    const char* Stage;  // "tree", "triads", "fold", "same", "asm"
+    TRunResult Run;
+    std::string Error;  // why the stage could not be run at all (the commands)
+};
+
+// Where the output program's commands are read: the lines of the commands
+// view from the line where the compilation's program starts. Without them
+// the language runs no commands.
+struct TCommandLines {
+    const rtl::TStringList* Lines = nullptr;
+    int From = 0;
+};
+
+// The tree first, then the triads as generated, after folding and after
+// the removal of repeated operations (the compilation must keep the triad
+// stages), then, where the language has them, the commands.
+std::vector<TStageRun> RunStages(const TCompilation& c, const TStartValues& start, long maxSteps,
+                                 TCommandLines commands = {});
+
+// The variables of the source, in the order they first appear in it; the
+// compilation must keep its lexemes.
+std::vector<std::string> ProgramVariables(const TCompilation& c);
+
+// The first variable, in the reference's order, whose final value in run
+// differs from the reference's; empty when none does, or when either run
+// stopped at the step limit or could not run. A variable only one of them
+// met is not compared (a stage may read a bare operand it needs no more).
+std::string FirstDifference(const TStageRun& run, const TStageRun& reference);
