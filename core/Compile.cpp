@@ -53,6 +53,16 @@ std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStri
     return scanned.Parse;
 }
 
+// Where each triad of the list goes when the triads of the kind are
+// deleted (or stays, when they are not): -1 for a deleted one.
+std::vector<int32_t> Moves(const TTriadList& triads, bool deleted, TTriadKind kind) {
+    std::vector<int32_t> moves(static_cast<size_t>(triads.Count()));
+    int32_t next = 0;
+    for (int i = 0; i < triads.Count(); ++i)
+        moves[static_cast<size_t>(i)] = deleted && triads.Triad(i).Kind == kind ? -1 : next++;
+    return moves;
+}
+
 // Folding and the removal of repeated operations, each list shown (and
 // kept, when asked) as it stands after its stage.
 void Optimise(TCompilation& c, const TCompileOptions& options, TCompileObserver& see) {
@@ -61,19 +71,19 @@ void Optimise(TCompilation& c, const TCompileOptions& options, TCompileObserver&
     see.Triads(TStage::Triads, triads);
     if (options.StopAfter == TStage::Triads) return;
 
-    if (options.FoldConstants) {
-        FoldConstants(triads);
-        if (options.DeleteConstTriads) triads.DeleteTriadsOfKind(tdConst);
-    }
+    if (options.FoldConstants) FoldConstants(triads);
+    const bool deleteConst = options.FoldConstants && options.DeleteConstTriads;
+    if (options.KeepLinks) c.FoldMoves = Moves(triads, deleteConst, tdConst);
+    if (deleteConst) triads.DeleteTriadsOfKind(tdConst);
     c.Reached = TStage::Fold;
     if (options.KeepTriadStages) c.Folded = triads;
     see.Triads(TStage::Fold, triads);
     if (options.StopAfter == TStage::Fold) return;
 
-    if (options.RemoveSame) {
-        RemoveSameTriads(triads);
-        if (options.DeleteSameTriads) triads.DeleteTriadsOfKind(tdSame);
-    }
+    if (options.RemoveSame) RemoveSameTriads(triads);
+    const bool deleteSame = options.RemoveSame && options.DeleteSameTriads;
+    if (options.KeepLinks) c.SameMoves = Moves(triads, deleteSame, tdSame);
+    if (deleteSame) triads.DeleteTriadsOfKind(tdSame);
     c.Reached = TStage::Same;
     see.Triads(TStage::Same, triads);
 }
@@ -101,7 +111,7 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
     see.Tree(c);
     if (options.StopAfter == TStage::Tree) return compiled;
 
-    if (const TLexem* at = BuildTriads(parsed->Root, c.Triads)) {
+    if (const TLexem* at = BuildTriads(parsed->Root, c.Triads, options.KeepLinks ? &c.TriadNodes : nullptr)) {
         Fail(c, TCompileStatus::SemanticError, at, SemanticErrorText(*at));
         return compiled;
     }

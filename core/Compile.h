@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LexList.h"
 #include "StringList.h"
@@ -61,6 +62,11 @@ struct TCompileOptions {
     // Whether the triads as built and after folding are kept as copies
     // beside the final list.
     bool KeepTriadStages = false;
+    // Whether the compilation keeps what links its stages: the node each
+    // triad was made for and where each triad went in the next list (see
+    // TCompilation). The window asks for them with the front end and the
+    // triad stages.
+    bool KeepLinks = false;
     // Whether the parser may follow the scanner on a second thread. The
     // result is the same either way.
     bool ParseAlongside = true;
@@ -105,6 +111,12 @@ public:
     TTriadList Built;       // with KeepTriadStages: as generated
     TTriadList Folded;      // with KeepTriadStages: after folding
     int Temps = 0;          // the temporaries the places need
+    // With KeepLinks: the node each triad of Built was made for (none for
+    // the final nop); where each triad of Built is in Folded, and each
+    // triad of Folded in Triads, -1 for one deleted. The moves are empty
+    // while the pass has not run.
+    std::vector<const TSymbol*> TriadNodes;
+    std::vector<int32_t> FoldMoves, SameMoves;
     rtl::TStringList Program;
 };
 

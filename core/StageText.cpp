@@ -96,9 +96,9 @@ std::string ErrorLine(const std::string& fileName, const TCompilation& c, const 
 namespace {
 
 // Prints each stage as soon as it exists.
-class TDumpObserver : public TCompileObserver {
+class TTextDumpWriter : public TDumpWriter {
 public:
-    TDumpObserver(TStageDump& dump, bool endMarkerRow) : Dump(dump), EndMarkerRow(endMarkerRow) {}
+    TTextDumpWriter(TStageDump& dump, bool endMarkerRow) : Dump(dump), EndMarkerRow(endMarkerRow) {}
     void Lexemes(const TCompilation& c) override {
         Dump.Section("== lexemes");
         LexemeLines(c.Lexemes, EndMarkerRow ? c.Lexemes.Count() : c.SourceLexemes, Dump.Sink());
@@ -111,46 +111,56 @@ public:
         Dump.Section(stage == TStage::Triads ? "== triads" : stage == TStage::Fold ? "== fold" : "== same");
         MarkedTriadLines(triads, Dump.Sink());
     }
+    void ProgramLine(const std::string& line) override {
+        if (!ProgramStarted) Dump.Section("== asm");
+        ProgramStarted = true;
+        Dump.Line(line);
+    }
+    int Fail(const std::string& message, const TCompilation*, rtl::TExitStatus status) override {
+        return Dump.Fail(message, status);
+    }
+    void Done() override { Dump.Flush(); }
 
 private:
     TStageDump& Dump;
     const bool EndMarkerRow;
+    bool ProgramStarted = false;
 };
 
 }  // namespace
 
-int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow) {
+int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow, TDumpFormat format) {
     TStageDump dump;
     rtl::TStringList source;
+    std::unique_ptr<TDumpWriter> writer;
+    if (format == TDumpFormat::Json) writer = JsonDumpWriter(dump, endMarkerRow, source, options);
+    else writer = std::make_unique<TTextDumpWriter>(dump, endMarkerRow);
     try {
         source.LoadFromFile(fileName);
     } catch (const std::exception&) {
-        return dump.Fail(msg::FileReadError(), rtl::ExitFileError);
+        return writer->Fail(msg::FileReadError(), nullptr, rtl::ExitFileError);
     }
-    TDumpObserver see(dump, endMarkerRow);
     // The output program, for a language that has one, is printed as it is
     // made: its section starts with its first bytes.
     TCompileOptions printing = options;
     printing.Program = TProgramTarget::Sink;
+    printing.KeepLinks = format == TDumpFormat::Json;
     std::string partial;  // the start of a line whose end has not come
-    bool started = false;
     printing.ProgramSink = [&](std::string_view bytes) {
-        if (!started) dump.Section("== asm");
-        started = true;
         for (size_t end; (end = bytes.find("\r\n")) != std::string_view::npos; bytes.remove_prefix(end + 2)) {
             partial.append(bytes.substr(0, end));
-            dump.Line(partial);
+            writer->ProgramLine(partial);
             partial.clear();
         }
         partial.append(bytes);
     };
-    const std::unique_ptr<TCompilation> c = Compile(source, printing, &see);
+    const std::unique_ptr<TCompilation> c = Compile(source, printing, writer.get());
     if (!c->Succeeded()) {
         const std::string where = ErrorLine(fileName, *c, source);
         std::fwrite(where.data(), 1, where.size(), stderr);
-        return dump.Fail(c->Error.Message, rtl::ExitCompileError);
+        return writer->Fail(c->Error.Message, c.get(), rtl::ExitCompileError);
     }
-    dump.Flush();
+    writer->Done();
     return rtl::ExitDone;
 }
 

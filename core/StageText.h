@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,29 @@ std::string ErrorLine(const std::string& fileName, const TCompilation& c, const 
 // status to the exit status.
 std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status);
 
+// What a dump writes as the compilation goes: each stage (as an observer),
+// the output program's lines, and how it ended.
+class TDumpWriter : public TCompileObserver {
+public:
+    virtual void ProgramLine(const std::string& line) = 0;
+    // The message of a compilation that stopped (none when the file could
+    // not be read); returns the status.
+    virtual int Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) = 0;
+    virtual void Done() = 0;
+};
+
+// The dump as one JSON object with the links between the stages (see
+// docs/json-dump.md); source is the text being compiled, read later.
+std::unique_ptr<TDumpWriter> JsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source,
+                                            const TCompileOptions& options);
+
+enum class TDumpFormat { Text, Json };
+
 // Compiles the file and writes every stage it reaches as a section: the
 // lexemes (with the end marker or without it, as the language's window
 // shows them), the tree, the triads, after folding, after the removal of
 // repeated operations, and the output program when the language has one;
-// or "== error" and the message where it stops. Returns the exit status.
-int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow);
+// or "== error" and the message where it stops. As JSON, the same stages
+// as the members of one object. Returns the exit status.
+int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow,
+               TDumpFormat format = TDumpFormat::Text);

@@ -5,6 +5,7 @@ TLexem* TTriadBuilder::Run(TSymbol* root) {
     rtl::TPodArray<TFrame> stack;
     stack.push_back(TFrame(root));
     while (!stack.empty()) {
+        Current = stack.back().Node;
         switch (Resume(*this, stack.back())) {
         case TAction::Call: stack.push_back(TFrame(Callee)); break;
         case TAction::Done: stack.pop_back(); break;

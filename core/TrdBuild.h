@@ -6,6 +6,8 @@
 // once the child is done.
 #pragma once
 
+#include <vector>
+
 #include "LexList.h"
 #include "PodArray.h"
 #include "SyntSymb.h"
@@ -67,9 +69,14 @@ public:
         return TAction::Fail;
     }
     int Length() const { return List.Count(); }
-    void Append(TTriadKind kind, const TTriadArg& a1, const TTriadArg& a2) { List.Add(TTriad(kind, a1, a2)); }
+    void Append(TTriadKind kind, const TTriadArg& a1, const TTriadArg& a2) {
+        List.Add(TTriad(kind, a1, a2));
+        if (Nodes) Nodes->push_back(Current);
+    }
 
     TTriadList& List;
+    // When set, gets for every triad appended the node being translated.
+    std::vector<const TSymbol*>* Nodes = nullptr;
 
 private:
     TAction Call(TFrame& f, TSymbol* child) {
@@ -83,6 +90,7 @@ private:
     TAllowed Allowed;
     TAllowed TargetAllowed;
     TSymbol* Callee = nullptr;
+    const TSymbol* Current = nullptr;
     TLexem* Error = nullptr;
     rtl::TPodArray<TSymbol*> Pending;  // right children of sequences, the next last
 };

@@ -3,6 +3,7 @@
 #include "Compile.h"
 #include "FileWriter.h"
 #include "OutputProgram.h"
+#include "StageLinks.h"
 #include "TrdAsm.h"
 
 void CompileBackEnd(TCompilation& c, const TCompileOptions& options) {
@@ -24,4 +25,8 @@ void CompileBackEnd(TCompilation& c, const TCompileOptions& options) {
         }
     }
     c.Reached = TStage::Program;
+}
+
+std::vector<int32_t> CommandTriads(const TCompilation& c, bool optimizeAsm) {
+    return ProgramLineTriads(c.Triads, c.Temps, optimizeAsm);
 }

@@ -97,6 +97,26 @@ rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optim
     return lines;
 }
 
+std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm) {
+    rtl::TStringList lines;
+    AddHead(lines, tempCount);
+    std::vector<int32_t> ofEntry(static_cast<size_t>(lines.Count()), -1);
+    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm, &ofEntry);
+    AddTail(lines);
+    ofEntry.resize(static_cast<size_t>(lines.Count()), -1);
+    std::vector<int32_t> ofLine;
+    ofLine.reserve(ofEntry.size());
+    for (int i = 0; i < lines.Count(); ++i) {
+        // An entry may hold two commands joined by CR LF.
+        const std::string_view entry = lines[i];
+        for (size_t at = 0;; at += 2) {
+            ofLine.push_back(ofEntry[static_cast<size_t>(i)]);
+            if ((at = entry.find("\r\n", at)) == std::string_view::npos) break;
+        }
+    }
+    return ofLine;
+}
+
 namespace {
 
 // The commands of triads first up to last, handed to write a few megabytes

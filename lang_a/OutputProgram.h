@@ -2,9 +2,11 @@
 // holds the generated commands in an inline assembler block.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "StringList.h"
 #include "Triads.h"
@@ -13,6 +15,10 @@
 // (AllocateTemps returned tempCount), with the variables of the
 // identifier table.
 rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm);
+
+// For each line of the same program, the index of the triad it came from,
+// or -1 for a line of the program's frame.
+std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm);
 
 // Hands the same program to write as it is made, a few megabytes of lines
 // (each with CR LF) at a time: it is never whole in memory.

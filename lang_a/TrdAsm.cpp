@@ -113,8 +113,8 @@ private:
 
 class TGenerator {
 public:
-    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise)
-        : List(list), Lines(lines), Optimise(optimise) {
+    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise, std::vector<int32_t>* entryTriads)
+        : List(list), Lines(lines), Optimise(optimise), EntryTriads(entryTriads) {
         if (Lines.Count() > 0) Holds = Lines.Object(Lines.Count() - 1);
     }
     // The commands of triads first up to last.
@@ -144,11 +144,14 @@ private:
             return std::copy_n(" }", 2, at);
         }, companion);
         Holds = companion;
+        if (EntryTriads) EntryTriads->push_back(Current);
     }
 
     const TTriadList& List;
     rtl::TStringList& Lines;
     const bool Optimise;
+    std::vector<int32_t>* EntryTriads;  // when set, gets the triad of each entry
+    int Current = -1;                   // the triad whose commands are being made
     std::string Holds;  // the companion of the last entry
     // Room for the texts of operands, places and labels of one triad.
     char Room1[kNameRoom], Room2[kNameRoom], Room3[kNameRoom];
@@ -286,6 +289,7 @@ void TGenerator::GenIf(int i) {
 
 void TGenerator::Run(int first, int last) {
     for (int i = first; i < last; ++i) {
+        Current = i;
         const TTriad& t = List.Triad(i);
         if (t.IsJumpTarget) Add({"@M", NumberText(i + 1LL, Room1), ":"});
         switch (t.Kind) {
@@ -343,8 +347,9 @@ std::string AsmOperand(int i, const TTriadList& list, int j) {
     return std::string(OperandText(i, list, j, room));
 }
 
-void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise) {
-    TGenerator(list, lines, optimise).Run(first, last);
+void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
+                 std::vector<int32_t>* entryTriads) {
+    TGenerator(list, lines, optimise, entryTriads).Run(first, last);
 }
 
 int MiddleJumpTarget(const TTriadList& list) {

@@ -5,8 +5,10 @@
 // the command list and its companion text, which tell what eax holds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "StringList.h"
 #include "Triads.h"
@@ -29,7 +31,9 @@ std::string AsmOperand(int i, const TTriadList& list, int j);
 // with its label, and nothing after the label depends on what came before
 // it: so the commands of ranges that begin at jump targets may be made
 // apart, even at the same time, and joined in order.
-void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise);
+// With entryTriads, also gives the triad each entry added was made for.
+void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
+                 std::vector<int32_t>* entryTriads = nullptr);
 // The first jump target in the second half of the list, or Count() if
 // there is none.
 int MiddleJumpTarget(const TTriadList& list);

@@ -161,12 +161,14 @@ bool Before(const TLexem* a, const TLexem* b) {
 
 }  // namespace
 
-TLexem* BuildTriads(TSymbol* root, TTriadList& list) {
+TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes) {
     TTriadBuilder builder(list, Resume, OperandLexem, OperandAllowed, TargetAllowed);
+    builder.Nodes = nodes;
     TLexem* nameError = TableHasUnusableNames() ? FirstUnusableName(root) : nullptr;
     TLexem* error = builder.Run(root);
     if (nameError && (!error || Before(nameError, error))) error = nameError;
     if (error) return error;
     FinishTriads(list);
+    if (nodes) nodes->push_back(nullptr);  // the final nop
     return nullptr;
 }

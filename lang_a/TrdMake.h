@@ -5,6 +5,8 @@
 // any length or nesting depth is translated without recursion.
 #pragma once
 
+#include <vector>
+
 #include "LexList.h"
 #include "SyntSymb.h"
 #include "Triads.h"
@@ -15,7 +17,9 @@
 // and Result, an identifier is an error where the output program cannot
 // carry it: a word of its own there (ignoring case), or a name that
 // differs only in case from an earlier one.
-TLexem* BuildTriads(TSymbol* root, TTriadList& list);
+// With nodes, also gives for each triad the node it was made for (none for
+// the nop).
+TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes = nullptr);
 
 // The lexeme a symbol stands for when it is a bare identifier or constant,
 // possibly in parentheses; none otherwise.

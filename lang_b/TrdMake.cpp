@@ -41,9 +41,11 @@ TLexem* OperandLexem(TSymbol* symbol) {
     return nullptr;
 }
 
-TLexem* BuildTriads(TSymbol* root, TTriadList& list) {
+TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes) {
     TTriadBuilder builder(list, Resume, OperandLexem, Anything, Anything);
+    builder.Nodes = nodes;
     if (TLexem* error = builder.Run(root)) return error;
     FinishTriads(list);
+    if (nodes) nodes->push_back(nullptr);  // the final nop
     return nullptr;
 }

@@ -1,0 +1,174 @@
+// The dump of a compilation as one JSON object, written as it goes: the
+// stages as arrays, each entry with the links to the source and to the
+// stage before it (the format is in docs/json-dump.md). Texts are built in
+// Windows-1251 like the text dump's and turned into UTF-8 as they are
+// written; only ASCII is escaped, so the turn leaves the escapes alone.
+#include <optional>
+
+#include "StageLinks.h"
+#include "StageText.h"
+#include "SysUtils.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += rtl::Format("\\u%.4x", {static_cast<int>(c)});
+        } else {
+            out += ch;
+        }
+    }
+    return out + '"';
+}
+
+std::string Number(int value) { return std::to_string(value); }
+std::string NumberOrNull(int value, bool known) { return known ? std::to_string(value) : "null"; }
+
+std::vector<int32_t> Inverse(const std::vector<int32_t>& moves) {
+    std::vector<int32_t> from;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (moves[i] < 0) continue;
+        if (static_cast<size_t>(moves[i]) >= from.size()) from.resize(static_cast<size_t>(moves[i]) + 1, -1);
+        from[static_cast<size_t>(moves[i])] = static_cast<int32_t>(i);
+    }
+    return from;
+}
+
+class TJsonDumpWriter : public TDumpWriter {
+public:
+    TJsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source, bool optimizeAsm)
+        : Dump(dump), EndMarkerRow(endMarkerRow), Source(source), OptimizeAsm(optimizeAsm) {}
+
+    void Lexemes(const TCompilation& c) override {
+        Compiled = &c;
+        Index.emplace(c.Lexemes);
+        Spans.emplace(Source);
+        Member("lexemes");
+        const int count = EndMarkerRow ? c.Lexemes.Count() : c.SourceLexemes;
+        for (int i = 0; i < count; ++i) {
+            const TLexem& lexem = c.Lexemes.GetLexem(i);
+            const TSourceSpan span = Spans->Of(lexem);
+            Entry("{\"kind\": " + Quoted(LexKindName(lexem.Kind())) + ", \"text\": " + Quoted(LexemText(lexem)) +
+                  ", \"line\": " + Number(lexem.Line()) + ", \"pos\": " + Number(lexem.Pos()) +
+                  ", \"offset\": " + Number(lexem.Offset()) + ", \"start\": " + std::to_string(span.Start) +
+                  ", \"length\": " + Number(span.Length) + "}");
+        }
+        EndArray();
+    }
+
+    void Tree(const TCompilation& c) override {
+        Member("tree");
+        for (const TFlatNode& node : FlatTree(*c.Root, *Index)) {
+            std::string entry = "{\"text\": " + Quoted(SymbolText(*node.Symbol));
+            if (node.Symbol->SymbKind() == skNonterminal) entry += ", \"rule\": " + Number(node.Symbol->Rule());
+            entry += ", \"parent\": " + Number(node.Parent) + ", \"first\": " + Number(node.First) +
+                     ", \"last\": " + Number(node.Last) + "}";
+            Entry(entry);
+        }
+        EndArray();
+    }
+
+    void Triads(TStage stage, const TTriadList& triads) override {
+        const TCompilation& c = *Compiled;
+        // Each triad's index as built, and as it was in the list before.
+        std::vector<int32_t> previous;
+        if (stage == TStage::Fold) previous = FoldedFrom = Inverse(c.FoldMoves);
+        if (stage == TStage::Same) previous = Inverse(c.SameMoves);
+        Member(stage == TStage::Triads ? "triads" : stage == TStage::Fold ? "fold" : "same");
+        std::string text;
+        for (int i = 0; i < triads.Count(); ++i) {
+            const auto at = static_cast<size_t>(i);
+            int built = i, before = -1;
+            if (stage != TStage::Triads) {
+                before = at < previous.size() ? previous[at] : -1;
+                built = before;
+                if (stage == TStage::Same && before >= 0)
+                    built = static_cast<size_t>(before) < FoldedFrom.size() ? FoldedFrom[static_cast<size_t>(before)] : -1;
+            }
+            const TSymbol* node =
+                built >= 0 && static_cast<size_t>(built) < c.TriadNodes.size() ? c.TriadNodes[static_cast<size_t>(built)] : nullptr;
+            const TLexem* origin = node ? NodeLexem(*node) : nullptr;
+            const int lexeme = origin ? Index->Of(origin) : -1;
+            text.clear();
+            AppendTriadText(text, triads.Triad(i), i);
+            Entry("{\"text\": " + Quoted(text) + ", \"jump_target\": " +
+                  (triads.Triad(i).IsJumpTarget ? "true" : "false") + ", \"lexeme\": " +
+                  NumberOrNull(lexeme, lexeme >= 0) + ", \"previous\": " + NumberOrNull(before + 1, before >= 0) + "}");
+        }
+        EndArray();
+    }
+
+    void ProgramLine(const std::string& line) override {
+        if (!ProgramStarted) {
+            Member("asm");
+            Commands = CommandTriads(*Compiled, OptimizeAsm);
+        }
+        ProgramStarted = true;
+        const size_t at = Line++;
+        const int triad = at < Commands.size() ? Commands[at] + 1 : 0;
+        Entry("{\"text\": " + Quoted(line) + ", \"triad\": " + NumberOrNull(triad, triad > 0) + "}");
+    }
+
+    int Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) override {
+        EndProgram();
+        std::string error = "{\"message\": " + Quoted(message);
+        if (c && c->Error.Lexem && Index) {
+            const int at = Index->Of(c->Error.Lexem);
+            error += ", \"lexeme\": " + NumberOrNull(at, at >= 0);
+        }
+        Dump.Line(std::string(Members++ ? "," : "{") + "\"error\": " + error + "}");
+        Dump.Line("}");
+        Dump.Flush();
+        return status;
+    }
+
+    void Done() override {
+        EndProgram();
+        Dump.Line(Members ? "}" : "{}");
+        Dump.Flush();
+    }
+
+private:
+    void Member(const char* name) {
+        Dump.Line(std::string(Members++ ? "," : "{") + "\"" + name + "\": [");
+        First = true;
+    }
+    void Entry(const std::string& entry) {
+        Dump.Line(First ? entry : "," + entry);
+        First = false;
+    }
+    void EndArray() { Dump.Line("]"); }
+    void EndProgram() {
+        if (ProgramStarted) EndArray();
+        ProgramStarted = false;
+    }
+
+    TStageDump& Dump;
+    const bool EndMarkerRow;
+    const rtl::TStringList& Source;
+    const bool OptimizeAsm;
+    std::vector<int32_t> Commands;  // the triad of each line of the program, or -1
+    size_t Line = 0;                // the program's next line
+    const TCompilation* Compiled = nullptr;
+    std::optional<TLexemeIndex> Index;
+    std::optional<TSourceSpans> Spans;
+    std::vector<int32_t> FoldedFrom;  // the index as built of each triad after folding
+    int Members = 0;
+    bool First = true;
+    bool ProgramStarted = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TDumpWriter> JsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source,
+                                            const TCompileOptions& options) {
+    return std::make_unique<TJsonDumpWriter>(dump, endMarkerRow, source, options.OptimizeAsm);
+}
