@@ -134,6 +134,7 @@ void TTarvekForm::BtnRunClick() {
 void TTarvekForm::BtnExitClick() { Close(); }
 
 void TTarvekForm::BtnLoadClick() {
+    Links.Show(nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     ResetLexGrid();
     TreeSynt.Clear();
     const bool deleteConst = CheckDel_C.Checked;
@@ -144,9 +145,19 @@ void TTarvekForm::BtnLoadClick() {
                                            deleteSame, true, true, optimizeAsm);
     if (r == crDone) {
         LastSucceeded = Compiled;
+        LastOptimizeAsm = optimizeAsm;
         BtnRun.SetEnabled(true);
         ResetRunGrid();
+        // The commands view shows the new program from its first line,
+        // which its margin marks.
+        std::vector<uint8_t> marks = std::move(ListAsm.LineMarks);
+        marks.resize(static_cast<size_t>(ListAsm.Lines.Count()), ui::lmKept);
+        marks[static_cast<size_t>(LastProgramLine)] |= ui::lmProgramStart;
+        ListAsm.SetMarks(std::move(marks));
     }
+    SetStatus(r == crDone ? msg::Success() : Compiled ? Compiled->Error.Message : msg::FileReadError());
+    Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
+    if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
     if (r > crSemanticError) {
@@ -189,6 +200,7 @@ void TTarvekForm::FormCreate() {
 
 void TTarvekForm::FormClose() {
     Log.reset();
+    Links.Show(nullptr, nullptr);
     LastSucceeded.reset();
     Compiled.reset();
     FreeIdentTable();
@@ -330,8 +342,9 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     // The window keeps the program to show it; a batch run's program goes
     // straight to the file, and its lexemes and tree go before it is made.
     options.KeepFrontEnd = ShowStages;
-    // The run page runs each triad list.
+    // The run page runs each triad list, and the pages are linked.
     options.KeepTriadStages = ShowStages;
+    options.KeepLinks = ShowStages;
     if (!ShowStages) {
         options.Program = TProgramTarget::File;
         options.ProgramFile = OutputFile;

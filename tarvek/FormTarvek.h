@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Compile.h"
+#include "LinkedStages.h"
 #include "LogFile.h"
 #include "StagesForm.h"
 
@@ -74,6 +75,10 @@ public:
     // the commands view where its program starts.
     std::shared_ptr<const TCompilation> LastSucceeded;
     int LastProgramLine = 0;
+    bool LastOptimizeAsm = true;
+
+    // The links between the pages, for what they show.
+    TLinkedStages Links{*this, &ListAsm};
 
     std::string InputFileName;
     std::string OutputFileName;

@@ -300,3 +300,94 @@ TEST_F(FormTarvek, RunPageComparesEveryStageWithTheTree) {
     EXPECT_EQ(cell(3, 5), "не выполнено: unknown command: foo\teax");
     EXPECT_TRUE(Form.GridRun.Marked(3, 5));
 }
+
+// A place in the source, a lexeme, a node, a triad in any pane and a
+// command each select what is related to them on the other pages; the
+// triad panes mark what each pass did.
+TEST_F(FormTarvek, PagesAreLinkedToTheSourceAndToEachOther) {
+    const std::string text = "prog\r\n  a := InpVar + 1;\r\n  b := (a + 2) - (a + 2);\r\n  c := 2 + 3;\r\n"
+                             "  CompileTest := a + b\r\nend.\r\n";
+    Load(Source("links.txt", text));
+    auto selected = [&] {
+        return text.substr(static_cast<size_t>(Form.ListIdents.SelStart), static_cast<size_t>(Form.ListIdents.SelLength));
+    };
+    auto current = [&](const ui::TTextView& view) {
+        return view.CurrentLine < 0 ? std::string("-") : std::string(view.Lines[view.CurrentLine]);
+    };
+    auto node = [&] { return Form.TreeSynt.Node(Form.TreeSynt.Selected).Text; };
+    auto note = [&] { return rtl::Cp1251ToUtf8(Form.Links.Note); };
+
+    // From the source: the "+" of InpVar + 1.
+    Form.ListIdents.ClickAt(static_cast<int>(text.find("+ 1")));
+    EXPECT_EQ(selected(), "+");
+    EXPECT_EQ(Cell(2, Form.GridLex.SelectedRow), "+");
+    EXPECT_EQ(node(), "+");
+    EXPECT_EQ(current(Form.ListTriadAll), "1:\t+ (InpVar, 1)");
+    EXPECT_EQ(current(Form.ListTriadSame), "1:\t+ (InpVar, 1)");
+    EXPECT_EQ(current(Form.ListAsm), "\tmov\teax,InpVar");
+    EXPECT_EQ(Form.ListAsm.LinkedLines.size(), 2u) << "the load and the inc";
+
+    // An operand selects the triads of the operation it is in.
+    Form.ListIdents.ClickAt(static_cast<int>(text.find("InpVar")) + 2);
+    EXPECT_EQ(selected(), "InpVar");
+    EXPECT_EQ(current(Form.ListTriadAll), "1:\t+ (InpVar, 1)");
+
+    // From a triad that folding deleted: its source, and a note.
+    Form.ListTriadAll.ClickLine(6);
+    EXPECT_EQ(selected(), "2 + 3");
+    EXPECT_EQ(current(Form.ListTriadConst), "-");
+    EXPECT_EQ(current(Form.ListTriadSame), "-");
+    EXPECT_EQ(note(), "Триада 7 свёрнута в константу и удалена");
+    EXPECT_TRUE(Form.ListAsm.LinkedLines.empty());
+
+    // From the repeated a + 2, which the removal deleted.
+    Form.ListTriadConst.ClickLine(3);
+    EXPECT_EQ(selected(), "a + 2");
+    EXPECT_EQ(text.find("a + 2", text.find("a + 2") + 1), static_cast<size_t>(Form.ListIdents.SelStart)) << "the second one";
+    EXPECT_EQ(current(Form.ListTriadAll), "4:\t+ (a, 2)");
+    EXPECT_EQ(current(Form.ListTriadSame), "-");
+    EXPECT_EQ(note(), "Триада 4 удалена как лишняя операция");
+
+    // From a command: its triad in every pane, renumbered on the way.
+    const std::vector<std::string> lines = Lines(Form.ListAsm);
+    const int store = static_cast<int>(std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                                           return l.find("{ 6:") != std::string::npos;
+                                       }) - lines.begin());
+    Form.ListAsm.ClickLine(store);
+    EXPECT_EQ(Form.ListAsm.CurrentLine, store);
+    EXPECT_EQ(current(Form.ListTriadAll), "8:\t:= (c, ^7)");
+    EXPECT_EQ(current(Form.ListTriadConst), "7:\t:= (c, 5)");
+    EXPECT_EQ(current(Form.ListTriadSame), "6:\t:= (c, 5)");
+    EXPECT_EQ(selected(), "c := 2 + 3");
+    EXPECT_EQ(note(), "");
+
+    // From a node: the statement and every triad made for it.
+    EXPECT_EQ(node(), "E");
+    Form.TreeSynt.Click(Form.TreeSynt.Selected);
+    EXPECT_EQ(selected(), "c := 2 + 3");
+    EXPECT_EQ(Form.ListTriadAll.LinkedLines, (std::vector<int>{6, 7}));
+    EXPECT_EQ(Form.ListTriadSame.LinkedLines, (std::vector<int>{5}));
+
+    // An operand ^n leads to triad n.
+    Form.Links.JumpToOperand(2, 3);
+    EXPECT_EQ(current(Form.ListTriadSame), "3:\t+ (a, 2)");
+
+    // What each pass did.
+    using ui::TLineMark;
+    auto marks = [](const ui::TTextView& view) {
+        std::string out;
+        for (uint8_t m : view.LineMarks) out += "KFRNC"[m & ui::lmStateMask];
+        return out;
+    };
+    EXPECT_EQ(marks(Form.ListTriadAll), "KKKRKKFKKKK");
+    EXPECT_EQ(marks(Form.ListTriadConst), "KKKKKKCNNN");
+    EXPECT_EQ(marks(Form.ListTriadSame), "KKKCNNNNN");
+
+    // After a failed compilation the triad panes still show, and link,
+    // the last success, but no longer point into the new source.
+    Load(Source("bad.txt", "prog\r\n  InpVar := 1\r\nend.\r\n"));
+    const int before = Form.ListIdents.SelStart;
+    Form.ListTriadAll.ClickLine(0);
+    EXPECT_EQ(current(Form.ListTriadSame), "1:\t+ (InpVar, 1)");
+    EXPECT_EQ(Form.ListIdents.SelStart, before);
+}

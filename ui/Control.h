@@ -19,7 +19,7 @@ enum TAnchors : uint8_t {
 };
 
 // A control that fills a side of its parent, or the rest of it.
-enum class TAlign : uint8_t { None, Left, Right, Client };
+enum class TAlign : uint8_t { None, Left, Right, Client, Bottom };
 
 struct TBounds {
     int Left = 0, Top = 0, Width = 0, Height = 0;

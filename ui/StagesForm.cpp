@@ -85,9 +85,15 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
     Add(ListTriadSame, "ListTriadSame", &GroupTriadSame, {}).Align = TAlign::Client;
     for (TTextView* v : {&ListTriadAll, &ListTriadConst, &ListTriadSame}) v->ScrollBars = layout.TriadScrollBars;
 
+    Add(LabelTriads, "LabelTriads", &SheetTriad, {0, 0, 0, 30}).Align = TAlign::Bottom;
+
     BtnExit.Caption = W("&Завершить работу с программой");
     BtnExit.OnClick = [this] { BtnExitClick(); };
     Add(BtnExit, "BtnExit", this, layout.BtnExit, akLeft | akBottom);
+    const int statusLeft = layout.BtnExit.Left + layout.BtnExit.Width + 10;
+    Add(StatusLine, "StatusLine", this,
+        {statusLeft, layout.BtnExit.Top + 5, layout.Window.Width - statusLeft - 18, 17},
+        akLeft | akRight | akBottom);
 
     FileOpenDlg.DefaultExt = "txt";
     FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";

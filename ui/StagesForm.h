@@ -92,8 +92,20 @@ public:
     TSplitter Splitter2;
     TGroupBox GroupTriadSame;
     TTextView ListTriadSame;
+    // Under the triad panes: what the colours of their rows mean, and how
+    // many triads each holds.
+    TLabel LabelTriads;
     TButton BtnExit;
+    // Beside the exit button: the last message, or what a link found.
+    TLabel StatusLine;
+    void SetStatus(std::string text) {
+        StatusLine.Caption = std::move(text);
+        StatusLine.Changed();
+    }
     TOpenDialogOptions FileOpenDlg;
+
+    // The symbol each node of TreeSynt shows, by the node's index.
+    std::vector<const void*> TreeSymbols;
 
 protected:
     // Set by the program's FormCreate once it holds what FormClose frees.
@@ -134,6 +146,7 @@ void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
             if (s->Child(i)->Rule() != 0) pending.push_back(s->Child(i));
     }
     TreeSynt.Reserve(static_cast<size_t>(TreeSynt.Count()) + count);
+    TreeSymbols.reserve(TreeSymbols.size() + count);
 
     // Each symbol's children go under its node in order; nonterminal
     // children wait on a stack for their own turn.
@@ -144,6 +157,7 @@ void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
         for (int i = 0; i < s->ChildCount(); ++i) {
             const TSymbolT& child = *s->Child(i);
             const int added = TreeSynt.AddChild(parent, SymbolText(child));
+            TreeSymbols.push_back(&child);
             if (child.Rule() != 0) stack.push_back({added, &child});
         }
     }
@@ -159,7 +173,9 @@ void TStagesForm::ShowTriads(int pass, const TTriadListT& triads) {
 
 template <class TSymbolT>
 void TStagesForm::ShowSyntaxTree(const TSymbolT& root) {
+    TreeSymbols.resize(static_cast<size_t>(TreeSynt.Count()));
     const int top = TreeSynt.AddTopLevel(SymbolText(root));
+    TreeSymbols.push_back(&root);
     FillSyntaxTree(top, root);
     TreeSynt.FullExpand(top);
     TreeSynt.Select(top);

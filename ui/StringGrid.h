@@ -37,6 +37,19 @@ public:
     // The cells of a whole column, to fill it in one go.
     std::vector<std::string>& Column(int col) { return Columns[col]; }
 
+    // The row a link points at (-1 for none), and the user's choice of one.
+    int SelectedRow = -1;
+    uint64_t SelectionVersion = 0;
+    void SelectRow(int row) {
+        SelectedRow = row;
+        ++SelectionVersion;
+        Changed();
+    }
+    std::function<void(int row)> OnRowClick;
+    void ClickRow(int row) {
+        if (OnRowClick) OnRowClick(row);
+    }
+
     // Cells drawn as standing out (a value that differs); a few at a time.
     bool Marked(int col, int row) const { return MarkedCells.count({col, row}) != 0; }
     void SetMarked(int col, int row, bool marked) {

@@ -28,6 +28,19 @@ void TTextView::SetLines(rtl::TStringList lines) {
     Changed();
 }
 
+void TTextView::ShowLinks(int current, std::vector<int> linked) {
+    CurrentLine = current;
+    LinkedLines = std::move(linked);
+    ++LinkVersion;
+    Changed();
+}
+
+void TTextView::SetMarks(std::vector<uint8_t> marks) {
+    LineMarks = std::move(marks);
+    ++LinkVersion;
+    Changed();
+}
+
 void TTextView::Select(int start, int length) {
     SelStart = start;
     SelLength = length;

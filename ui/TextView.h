@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Control.h"
 #include "StringList.h"
@@ -12,6 +13,19 @@
 namespace ui {
 
 enum class TScrollBars : uint8_t { None, Vertical, Both };
+
+// What a line of a listing is marked with, beside its text: what the passes
+// did to its triad (the low bits) and flags.
+enum TLineMark : uint8_t {
+    lmKept = 0,
+    lmFolded = 1,      // folded to a constant, or deleted as one
+    lmRemoved = 2,     // removed as a repeated operation
+    lmRenumbered = 3,  // the same triad under another number
+    lmChanged = 4,     // an operand replaced by the constant it folded to, or by an earlier triad
+    lmStateMask = 7,
+    lmJumpTarget = 8,
+    lmProgramStart = 16,  // the first line of an output program
+};
 
 class TTextView : public TControl {
 public:
@@ -35,6 +49,26 @@ public:
     long long TextLength() const { return Lines.TextLength(); }
     // Selects length characters from start; the caret ends at the end of it.
     void Select(int start, int length);
+
+    // Links: the line a link points at (shown and scrolled to, -1 for
+    // none) and the lines related to it, in order; marks by line.
+    int CurrentLine = -1;
+    std::vector<int> LinkedLines;
+    std::vector<uint8_t> LineMarks;
+    uint64_t LinkVersion = 0;  // grows whenever the links or marks change
+    void ShowLinks(int current, std::vector<int> linked);
+    void SetMarks(std::vector<uint8_t> marks);
+    // The user chose a line, or put the caret at an offset (the source), or
+    // asked to follow what the line refers to (F12, Ctrl+click).
+    std::function<void(int line)> OnLineClick;
+    std::function<void(int line)> OnFollow;
+    std::function<void(int offset)> OnCaretClick;
+    void ClickLine(int line) {
+        if (OnLineClick) OnLineClick(line);
+    }
+    void ClickAt(int offset) {
+        if (OnCaretClick) OnCaretClick(offset);
+    }
     void SetFocus() {
         Focused = true;
         Changed();

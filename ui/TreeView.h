@@ -3,6 +3,7 @@
 // end can find the n-th child of any node directly.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     // Expands the node and every node below it.
     void FullExpand(int node);
     void Select(int node);
+    // The user chose a node.
+    std::function<void(int node)> OnClick;
+    void Click(int node) {
+        if (OnClick) OnClick(node);
+    }
     void Clear();
     void Reserve(size_t nodes) { Nodes.reserve(nodes); }
 

@@ -114,6 +114,7 @@ void TZindelForm::FormCreate() {
 }
 
 void TZindelForm::FormClose() {
+    Links.Show(nullptr, nullptr);
     Compiled.reset();
     LastSucceeded.reset();
     FreeIdentTable();
@@ -142,6 +143,7 @@ private:
 
 void TZindelForm::BtnLoadClick() {
     Compiled.reset();
+    Links.Show(nullptr, LastSucceeded);
     ResetLexGrid();
     TreeSynt.Clear();
 
@@ -149,12 +151,14 @@ void TZindelForm::BtnLoadClick() {
         ListIdents.LoadFromFile(EditFile.Text);
     } catch (const std::exception&) {
         Messages.Show(ui::TMessageKind::Error, msg::FileReadError());
+        SetStatus(msg::FileReadError());
         return;
     }
 
     TCompileOptions options;
-    // The run page runs each triad list.
+    // The run page runs each triad list, and the pages are linked.
     options.KeepTriadStages = true;
+    options.KeepLinks = true;
     options.DeleteConstTriads = CheckDel_C.Checked;
     options.DeleteSameTriads = CheckDelSame.Checked;
     TShowStages show(*this);
@@ -167,6 +171,8 @@ void TZindelForm::BtnLoadClick() {
     case TCompileStatus::LexicalError:
     case TCompileStatus::SyntaxError:
     case TCompileStatus::SemanticError:
+        Links.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
+        SetStatus(e.Message);
         // The caret goes to the lexeme after the box has closed; a bad
         // lexeme is selected whole.
         Messages.Show(ui::TMessageKind::Warning, e.Message);
@@ -176,6 +182,8 @@ void TZindelForm::BtnLoadClick() {
         return;
     case TCompileStatus::Done:
         LastSucceeded = Compiled;
+        Links.Show(Compiled, LastSucceeded);
+        SetStatus(W("Компиляция успешно выполнена"));
         RunStagesAgain();
         return;
     default:

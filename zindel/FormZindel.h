@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Compile.h"
+#include "LinkedStages.h"
 #include "TriadRun.h"
 #include "StagesForm.h"
 
@@ -39,6 +40,9 @@ public:
     std::shared_ptr<TCompilation> Compiled;
     // The last one that succeeded, which the run page runs.
     std::shared_ptr<const TCompilation> LastSucceeded;
+
+    // The links between the pages, for what they show.
+    TLinkedStages Links{*this};
 
 private:
     void GridRunEdit(int col, int row, const std::string& text);

@@ -200,7 +200,8 @@ TEST_F(WindowTarvek, ErrorsSelectTheFaultyCharacters) {
     EXPECT_EQ(Load(path), "Неверная лексема \"Недопустимая лексема\" в строке 3!");
     QPlainTextEdit* source = Widget<QPlainTextEdit>(Form.ListIdents);
     EXPECT_EQ(source->textCursor().selectedText(), "12x");
-    EXPECT_TRUE(source->hasFocus() || Form.ListIdents.Focused);
+    EXPECT_EQ(Window->focusWidget(), source) << "the error puts the focus on the source";
+    EXPECT_FALSE(Form.ListIdents.Focused) << "asked for once";
     EXPECT_EQ(Widget<QTableView>(Form.GridLex)->model()->rowCount(), 1) << "one empty row";
 
     // The same in Windows-1251.

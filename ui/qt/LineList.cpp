@@ -1,7 +1,19 @@
 #include "LineList.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <algorithm>
 
+#include "Cp1251.h"
+#include "FileWriter.h"
 #include "ScreenText.h"
 
 namespace qtui {
@@ -21,27 +33,193 @@ QString Expand(const QString& line) {
     }
     return out;
 }
+
+// The sign in the margin: a star for a jump target, a bar for the first
+// line of a program.
+QIcon MarginSign(uint8_t mark) {
+    static const QIcon none = [] {
+        QPixmap p(10, 10);
+        p.fill(Qt::transparent);
+        return QIcon(p);
+    }();
+    static const QIcon star = [] {
+        QPixmap p(10, 10);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        painter.setPen(QColor(200, 90, 0));
+        QFont f = painter.font();
+        f.setPixelSize(12);
+        f.setBold(true);
+        painter.setFont(f);
+        painter.drawText(QRect(0, 0, 10, 12), Qt::AlignCenter, "*");
+        return QIcon(p);
+    }();
+    static const QIcon bar = [] {
+        QPixmap p(10, 10);
+        p.fill(QColor(40, 110, 200));
+        return QIcon(p);
+    }();
+    if (mark & ui::lmProgramStart) return bar;
+    if (mark & ui::lmJumpTarget) return star;
+    return none;
+}
 }  // namespace
 
 int TLineRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : View.Lines.Count();
 }
 
+QString TLineRows::RowText(int row) const { return Expand(FromBytes(View.Lines[row])); }
+
+void TLineRows::Refresh() {
+    beginResetModel();
+    Widest = -1;
+    size_t longest = 0;
+    for (int i = 0; i < View.Lines.Count(); ++i) {
+        // TABs widen a line by at most three: a close guess, then the
+        // few lines near the longest are measured as shown.
+        const size_t length = View.Lines[i].size();
+        if (length + 3 > longest) {
+            if (Widest < 0 || RowText(i).size() > RowText(Widest).size()) Widest = i;
+            longest = std::max(longest, length);
+        }
+    }
+    endResetModel();
+}
+
+void TLineRows::RefreshMarks() {
+    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {Qt::BackgroundRole, Qt::DecorationRole});
+}
+
 QVariant TLineRows::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= View.Lines.Count()) return {};
-    return Expand(FromBytes(View.Lines[index.row()]));
+    if (!index.isValid() || index.row() >= View.Lines.Count()) return {};
+    const int row = index.row();
+    const uint8_t mark = static_cast<size_t>(row) < View.LineMarks.size() ? View.LineMarks[static_cast<size_t>(row)] : 0;
+    switch (role) {
+    case Qt::DisplayRole: return RowText(row);
+    case Qt::SizeHintRole:
+        return RowWidth > 0 ? QVariant(QSize(RowWidth, QFontMetrics(QApplication::font()).height())) : QVariant();
+    case Qt::DecorationRole:
+        if (View.LineMarks.empty()) return {};
+        return MarginSign(mark);
+    case Qt::BackgroundRole: {
+        if (std::binary_search(View.LinkedLines.begin(), View.LinkedLines.end(), row)) return QColor(255, 236, 150);
+        switch (mark & ui::lmStateMask) {
+        case ui::lmFolded: return QColor(214, 230, 255);
+        case ui::lmRemoved: return QColor(255, 214, 214);
+        case ui::lmChanged: return QColor(218, 244, 214);
+        case ui::lmRenumbered: return QColor(238, 238, 238);
+        default: return {};
+        }
+    }
+    default: return {};
+    }
 }
 
 TLineList::TLineList(ui::TTextView& view, QWidget* parent)
-    : QListView(parent), Model(new TLineRows(view, this)) {
+    : QListView(parent), View(view), Model(new TLineRows(view, this)) {
     setModel(Model);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(view.ScrollBars == ui::TScrollBars::None ? Qt::ScrollBarAlwaysOff
+                                                                         : Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(view.ScrollBars == ui::TScrollBars::None ? Qt::ScrollBarAlwaysOff
                                                                        : Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
+}
+
+void TLineList::ShowLines() {
+    Model->Refresh();
+    const int widest = Model->WidestRow();
+    // A fixed-pitch font: the widest line in characters is the widest.
+    const int margin = View.LineMarks.empty() ? 0 : 16;
+    Model->RowWidth = widest < 0 ? 0 : fontMetrics().horizontalAdvance(Model->RowText(widest)) + margin + 12;
+    ShowLinks();
+}
+
+void TLineList::ShowLinks() {
+    Applying = true;
+    Model->RefreshMarks();
+    if (View.CurrentLine >= 0 && View.CurrentLine < Model->rowCount()) {
+        const QModelIndex at = Model->index(View.CurrentLine);
+        setCurrentIndex(at);
+        scrollTo(at, View.CurrentLine == View.Lines.Count() - 1 ? EnsureVisible : PositionAtTop);
+    }
+    viewport()->update();
+    Applying = false;
+}
+
+void TLineList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    // Only the user's choice: a list without the focus was moved by Qt.
+    if (Applying || !current.isValid() || !hasFocus()) return;
+    Applying = true;
+    View.ClickLine(current.row());
+    Applying = false;
+}
+
+void TLineList::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && (event->modifiers() & Qt::ControlModifier) && event->button() == Qt::LeftButton &&
+        View.OnFollow) {
+        View.OnFollow(at.row());
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void TLineList::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Copy) {
+        CopySelection();
+        return;
+    }
+    if (event->key() == Qt::Key_F12 && currentIndex().isValid() && View.OnFollow) {
+        View.OnFollow(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+QString TLineList::SelectedText() const {
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList lines;
+    if (rows.isEmpty())
+        for (int i = 0; i < Model->rowCount(); ++i) lines << FromBytes(View.Lines[i]);
+    for (const QModelIndex& row : rows) lines << FromBytes(View.Lines[row.row()]);
+    return lines.join('\n') + '\n';
+}
+
+void TLineList::CopySelection() const { QApplication::clipboard()->setText(SelectedText()); }
+
+void TLineList::SaveAs() {
+    const QString win = QStringLiteral("Windows-1251, CR LF (*.txt *.asm)");
+    const QString utf8 = QStringLiteral("UTF-8 (*.txt *.asm)");
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({win, utf8, QStringLiteral("All files (*)")});
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const std::string file = ToBytes(dialog.selectedFiles().first());
+    rtl::TStringList lines;
+    const bool toUtf8 = dialog.selectedNameFilter() == utf8;
+    for (int i = 0; i < View.Lines.Count(); ++i)
+        lines.Add(toUtf8 ? FromBytes(View.Lines[i]).toUtf8().toStdString()
+                         : rtl::Utf8ToCp1251(FromBytes(View.Lines[i]).toUtf8().toStdString()));
+    try {
+        lines.SaveToFile(file);
+    } catch (const rtl::EFileError& e) {
+        QMessageBox::critical(this, QApplication::applicationDisplayName(), FromWin(e.what()));
+    }
+}
+
+void TLineList::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(QString::fromUtf8("Копировать"), QKeySequence::Copy, this, [this] { CopySelection(); });
+    menu.addAction(QString::fromUtf8("Выделить всё"), QKeySequence::SelectAll, this, [this] { selectAll(); });
+    menu.addAction(QString::fromUtf8("Сохранить как текст..."), this, [this] { SaveAs(); });
+    menu.exec(event->globalPos());
 }
 
 QString TLineList::Text() const {

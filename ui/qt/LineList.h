@@ -1,6 +1,11 @@
 // A read-only text view drawn as a list of its lines: the rows on the
 // screen are made when they are drawn, so a listing of a million lines
-// shows at once. TABs are expanded to stops of four columns.
+// shows at once. TABs are expanded to stops of four columns. Rows are as
+// wide as the widest line, so the list scrolls sideways; the lines a link
+// points at stand out, each line's mark (what a pass did to its triad) is
+// its background, and a jump target or a program's first line has a sign
+// in the margin. Rows can be selected and copied (Ctrl+A, Ctrl+C) and the
+// whole text saved from the context menu.
 #pragma once
 
 #include <QAbstractListModel>
@@ -16,13 +21,18 @@ public:
         : QAbstractListModel(parent), View(view) {}
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    void Refresh() {
-        beginResetModel();
-        endResetModel();
-    }
+    // Takes the lines anew, and measures the widest.
+    void Refresh();
+    // Takes the links and marks anew.
+    void RefreshMarks();
+    // The text of a row as the screen shows it.
+    QString RowText(int row) const;
+    int WidestRow() const { return Widest; }
+    int RowWidth = 0;  // pixels of the widest row, set by the list
 
 private:
     ui::TTextView& View;
+    int Widest = -1;
 };
 
 class TLineList : public QListView {
@@ -31,9 +41,25 @@ public:
     TLineRows* Rows() const { return Model; }
     // The whole text, lines joined by "\n", as the screen shows it.
     QString Text() const;
+    // Shows the model's lines, or its links, after they changed.
+    void ShowLines();
+    void ShowLinks();
+    // The selected rows as text, or every row when none is selected.
+    QString SelectedText() const;
+    void CopySelection() const;
+    // Saves every line: Windows-1251 with CR LF, or UTF-8.
+    void SaveAs();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    ui::TTextView& View;
     TLineRows* Model;
+    bool Applying = false;  // the view follows the model: no event goes back
 };
 
 }  // namespace qtui

@@ -34,6 +34,23 @@
 
 namespace qtui {
 
+namespace {
+
+// Hands the events of the object it watches to a function, and lets them go on.
+class TEventHook : public QObject {
+public:
+    TEventHook(QObject* parent, std::function<void(QEvent*)> hook) : QObject(parent), Hook(std::move(hook)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        Hook(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> Hook;
+};
+
+}  // namespace
+
 void TQtMessages::Show(ui::TMessageKind kind, const std::string& text) {
     const QMessageBox::Icon icon = kind == ui::TMessageKind::Warning ? QMessageBox::Warning
                                    : kind == ui::TMessageKind::Error ? QMessageBox::Critical
@@ -165,12 +182,14 @@ void TQtWindow::Build() {
         Containers[widget].Design = QSize(control->Bounds.Width, control->Bounds.Height);
         widget->installEventFilter(this);
         if (auto* splitter = qobject_cast<QSplitter*>(widget->parentWidget())) {
-            // Sides keep their widths, the middle takes what is left.
+            // The sides start at their widths and the middle takes what is
+            // left (set at the first layout, see Layout); every pane then
+            // shares in what the window grows.
             const int at = splitter->indexOf(widget);
-            splitter->setStretchFactor(at, control->Align == ui::TAlign::Client ? 1 : 0);
-            QList<int> sizes = splitter->sizes();
-            sizes[at] = control->Align == ui::TAlign::Client ? 1000 : control->Bounds.Width;
-            splitter->setSizes(sizes);
+            splitter->setStretchFactor(at, 1);
+            std::vector<int>& widths = SplitterWidths[splitter];
+            widths.resize(static_cast<size_t>(at) + 1, 0);
+            widths[static_cast<size_t>(at)] = control->Align == ui::TAlign::Client ? 0 : control->Bounds.Width;
         } else if (!dynamic_cast<ui::TTabSheet*>(control)) {
             Containers[parent].Children.push_back(control);
         }
@@ -192,11 +211,14 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
         return c->Parent == control.Parent && dynamic_cast<ui::TSplitter*>(c);
     });
     if (dynamic_cast<ui::TSplitter*>(&control)) return nullptr;
-    if (hasSplitter && control.Align != ui::TAlign::None) {
+    if (hasSplitter && control.Align != ui::TAlign::None && control.Align != ui::TAlign::Bottom) {
         QSplitter* splitter = parent->findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly);
         if (!splitter) {
             splitter = new QSplitter(Qt::Horizontal, parent);
             splitter->setChildrenCollapsible(false);
+            splitter->setHandleWidth(6);
+            splitter->setStyleSheet(QStringLiteral(
+                "QSplitter::handle { background: palette(mid); margin: 24px 2px; border-radius: 1px; }"));
             // A control of our own stands for the splitter in the layout.
             Hosts.push_back(std::make_unique<ui::TControl>());
             Hosts.back()->Align = ui::TAlign::Client;
@@ -224,6 +246,8 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
     if (auto* group = dynamic_cast<ui::TGroupBox*>(&control)) return new QGroupBox(FromWin(group->Caption), parent);
     if (auto* label = dynamic_cast<ui::TLabel*>(&control)) {
         auto* text = new QLabel(FromWin(label->Caption), parent);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->OnChanged = [text, label] { text->setText(FromWin(label->Caption)); };
         return text;
     }
@@ -260,11 +284,15 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fixed.setPointSize(9);
         list->setFont(fixed);
-        auto shown = std::make_shared<uint64_t>(~uint64_t{0});
+        auto shown = std::make_shared<std::pair<uint64_t, uint64_t>>(~uint64_t{0}, ~uint64_t{0});
         view->OnChanged = [list, view, shown] {
-            if (*shown == view->Version) return;
-            *shown = view->Version;
-            list->Rows()->Refresh();
+            if (shown->first != view->Version) {
+                *shown = {view->Version, view->LinkVersion};
+                list->ShowLines();
+            } else if (shown->second != view->LinkVersion) {
+                shown->second = view->LinkVersion;
+                list->ShowLinks();
+            }
         };
         return list;
     }
@@ -295,9 +323,20 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
             cursor.setPosition(screen->Position(static_cast<long long>(view->SelStart) + view->SelLength),
                                QTextCursor::KeepAnchor);
             text->setTextCursor(cursor);
-            if (view->Focused) text->setFocus();
+            // A handler asks for the focus once (after an error); later
+            // loads leave it where the user put it.
+            if (view->Focused) {
+                text->setFocus();
+                view->Focused = false;
+            }
         };
         view->OnChanged();
+        // A click that selects nothing puts the caret on a lexeme: the
+        // pages show what came from it.
+        text->viewport()->installEventFilter(new TEventHook(text, [text, view, screen](QEvent* event) {
+            if (event->type() == QEvent::MouseButtonRelease && !text->textCursor().hasSelection())
+                view->ClickAt(static_cast<int>(screen->Offset(text->textCursor().position())));
+        }));
         return text;
     }
     if (auto* grid = dynamic_cast<ui::TStringGrid*>(&control)) {
@@ -317,25 +356,54 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
         table->horizontalHeader()->setSectionsMovable(false);
         table->horizontalHeader()->setSectionResizeMode(grid->ColSizing ? QHeaderView::Interactive
                                                                         : QHeaderView::Fixed);
-        grid->OnChanged = [table, model, grid] {
+        auto applying = std::make_shared<bool>(false);
+        grid->OnChanged = [table, model, grid, applying] {
+            *applying = true;
             model->Refresh();
             for (int c = 0; c < grid->ColCount() && c < static_cast<int>(grid->ColWidths.size()); ++c)
                 table->setColumnWidth(c, grid->ColWidths[c]);
+            const int row = grid->SelectedRow - grid->FixedRows;
+            if (grid->SelectedRow >= grid->FixedRows && row < model->rowCount()) {
+                table->setCurrentIndex(model->index(row, 0));
+                table->scrollTo(model->index(row, 0));
+            }
+            *applying = false;
         };
         grid->OnChanged();
+        QObject::connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, table,
+                         [this, table, grid, applying](const QModelIndex& current) {
+                             // Only the user's choice: a view without the focus was moved by Qt.
+                             if (*applying || !current.isValid() || !table->hasFocus()) return;
+                             *applying = true;
+                             Form.Handle([&] { grid->ClickRow(current.row() + grid->FixedRows); });
+                             *applying = false;
+                         });
         return table;
     }
     if (auto* tree = dynamic_cast<ui::TTreeView*>(&control)) {
         auto* view = new TTreeList(*tree, parent);
         auto shown = std::make_shared<uint64_t>(~uint64_t{0});
-        tree->OnChanged = [view, tree, shown] {
+        auto applying = std::make_shared<bool>(false);
+        tree->OnChanged = [view, tree, shown, applying] {
+            *applying = true;
             if (*shown != tree->Version) {
                 *shown = tree->Version;
                 view->Rows()->Refresh();
             }
             const int row = tree->Selected == ui::TTreeView::None ? -1 : view->Rows()->RowOf(tree->Selected);
-            if (row >= 0) view->setCurrentIndex(view->Rows()->index(row));
+            if (row >= 0) {
+                view->setCurrentIndex(view->Rows()->index(row));
+                view->scrollTo(view->Rows()->index(row));
+            }
+            *applying = false;
         };
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                         [this, view, tree, applying](const QModelIndex& current) {
+                             if (*applying || !current.isValid() || !view->hasFocus()) return;
+                             *applying = true;
+                             Form.Handle([&] { tree->Click(view->Rows()->NodeAt(current.row())); });
+                             *applying = false;
+                         });
         return view;
     }
     return new QWidget(parent);
@@ -360,13 +428,35 @@ void TQtWindow::Layout(QWidget* container) {
     const int dw = container->width() - c.Design.width();
     const int dh = container->height() - c.Design.height();
     QRect rest = client;
+    // Controls at the bottom first: the others share what is above them.
+    for (ui::TControl* child : c.Children) {
+        auto it = Widgets.find(child);
+        if (it == Widgets.end() || child->Align != ui::TAlign::Bottom) continue;
+        it->second->setGeometry(rest.left(), rest.bottom() + 1 - child->Bounds.Height, rest.width(),
+                                child->Bounds.Height);
+        rest.setBottom(rest.bottom() - child->Bounds.Height);
+    }
     for (ui::TControl* child : c.Children) {
         auto it = Widgets.find(child);
         if (it == Widgets.end()) continue;
         QWidget* w = it->second;
         const ui::TBounds& b = child->Bounds;
         switch (child->Align) {
-        case ui::TAlign::Client: w->setGeometry(rest); break;
+        case ui::TAlign::Client:
+            w->setGeometry(rest);
+            if (auto* splitter = qobject_cast<QSplitter*>(w); splitter && SplitterWidths.count(splitter) &&
+                                                              rest.width() > 0) {
+                // The design widths, once the splitter has its own.
+                std::vector<int> widths = SplitterWidths[splitter];
+                SplitterWidths.erase(splitter);
+                int sides = 0;
+                for (int width : widths) sides += width;
+                QList<int> sizes;
+                const int handles = splitter->handleWidth() * (static_cast<int>(widths.size()) - 1);
+                for (int width : widths) sizes << (width > 0 ? width : std::max(rest.width() - sides - handles, 20));
+                splitter->setSizes(sizes);
+            }
+            break;
         case ui::TAlign::Left:
             w->setGeometry(rest.left(), rest.top(), b.Width, rest.height());
             rest.setLeft(rest.left() + b.Width);
@@ -375,6 +465,7 @@ void TQtWindow::Layout(QWidget* container) {
             w->setGeometry(rest.right() + 1 - b.Width, rest.top(), b.Width, rest.height());
             rest.setRight(rest.right() - b.Width);
             break;
+        case ui::TAlign::Bottom: break;
         case ui::TAlign::None: {
             int left = b.Left, top = b.Top, width = b.Width, height = b.Height;
             const bool l = child->Anchors & ui::akLeft, r = child->Anchors & ui::akRight;

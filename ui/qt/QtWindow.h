@@ -60,6 +60,9 @@ private:
     std::map<QWidget*, TContainer> Containers;
     std::vector<std::unique_ptr<TScreenLines>> Screens;
     std::vector<std::unique_ptr<ui::TControl>> Hosts;
+    // The design widths of each splitter's panes (0 for the middle), until
+    // the splitter is first laid out.
+    std::map<QWidget*, std::vector<int>> SplitterWidths;
 };
 
 // A small icon of our own: the letter, white, on a field of the colour.

@@ -54,4 +54,15 @@ int TScreenLines::Position(long long offset) const {
     return std::min(CharStart[line] + headChars, static_cast<int>(Joined.size()));
 }
 
+long long TScreenLines::Offset(int position) const {
+    if (Bytes.Count() == 0 || position <= 0) return 0;
+    const auto next = std::upper_bound(CharStart.begin(), CharStart.end(), position);
+    const size_t line = static_cast<size_t>(next - CharStart.begin()) - 1;
+    const std::string_view text = Bytes[static_cast<int>(line)];
+    const QString shown = FromText(text);
+    const int chars = std::min(position - CharStart[line], static_cast<int>(shown.size()));
+    const long long head = Utf8 ? shown.left(chars).toUtf8().size() : chars;
+    return ByteStart[line] + head;
+}
+
 }  // namespace qtui

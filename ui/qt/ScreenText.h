@@ -24,8 +24,9 @@ class TScreenLines {
 public:
     void Assign(const rtl::TStringList& lines);
     const QString& Text() const { return Joined; }
-    // Character position in Text() of a compiler offset.
+    // Character position in Text() of a compiler offset, and back.
     int Position(long long offset) const;
+    long long Offset(int position) const;
 
 private:
     QString FromText(std::string_view text) const;
