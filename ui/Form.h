@@ -27,6 +27,8 @@ public:
     bool Terminated = false;
     // The close handler: runs when the user closes the window.
     std::function<void()> OnClose;
+    // Runs when the user drops a file (its name) on the window.
+    std::function<void(const std::string& fileName)> OnDropFile;
 
     // Runs an event handler; a failure that leaves it is shown in an error
     // box and the program goes on, as the platform's standard handling does.

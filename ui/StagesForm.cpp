@@ -95,6 +95,12 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
         {statusLeft, layout.BtnExit.Top + 5, layout.Window.Width - statusLeft - 18, 17},
         akLeft | akRight | akBottom);
 
+    // A file dropped on the window is loaded as if chosen and loaded.
+    OnDropFile = [this](const std::string& fileName) {
+        EditFile.SetText(fileName);
+        BtnLoadClick();
+    };
+
     FileOpenDlg.DefaultExt = "txt";
     FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
 }

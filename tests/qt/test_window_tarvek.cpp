@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -222,7 +226,8 @@ TEST_F(WindowTarvek, ErrorsSelectTheFaultyCharacters) {
 TEST_F(WindowTarvek, FileDialogAndLoadButton) {
     const std::string path = Source("chosen.txt", "prog CompileTest := InpVar end.");
     WhenModal<QFileDialog>([&path](QFileDialog* dialog) {
-        EXPECT_EQ(dialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*.*)"}));
+        // "All files" shows names without a dot as well.
+        EXPECT_EQ(dialog->nameFilters(), (QStringList{"Text files (*.txt)", "All files (*)"}));
         // The user types the full name and presses Enter.
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_TRUE(name);
@@ -249,8 +254,64 @@ TEST_F(WindowTarvek, ExitButtonClosesTheWindow) {
     EXPECT_FALSE(Window->isVisible());
 }
 
+// The pages linked by the user's clicks, a file dropped on the window, the
+// text zoom, and Tab through the file page in the form's order.
+TEST_F(WindowTarvek, LinksZoomDropAndTabOrder) {
+    const std::string path = Source("links.txt", "prog\r\n  a := InpVar + 1;\r\n  b := (a + 2) - (a + 2);\r\n"
+                                                 "  if (a < b) CompileTest := b\r\nend.\r\n");
+    // Dropped on the window: loaded as if chosen.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QString box;
+    AnswerBox(box);
+    QApplication::sendEvent(Window.get(), &drop);
+    EXPECT_EQ(box, "Компиляция успешно выполнена!");
+    EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text().toStdString(), path);
+
+    // A click on the repeated a + 2 after folding: the panes follow.
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    tabs->setCurrentIndex(3);
+    QApplication::processEvents();
+    auto* folded = Widget<qtui::TLineList>(Form.ListTriadConst);
+    folded->setFocus();
+    QTest::mouseClick(folded->viewport(), Qt::LeftButton, {}, folded->visualRect(folded->model()->index(3, 0)).center());
+    EXPECT_EQ(Form.ListTriadAll.CurrentLine, 3);
+    EXPECT_EQ(Form.ListTriadSame.CurrentLine, -1) << "removed as a repeated operation";
+    EXPECT_EQ(Widget<qtui::TLineList>(Form.ListTriadAll)->currentIndex().row(), 3);
+    EXPECT_EQ(folded->model()->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 236, 150));
+    EXPECT_EQ(Widget<QLabel>(Form.StatusLine)->text(), "Триада 4 удалена как лишняя операция");
+    Screenshots("tarvek_links");
+
+    // Ctrl+Plus twice, then Ctrl+0.
+    const int size = folded->font().pointSize();
+    QTest::keyClick(folded, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(folded, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(folded->font().pointSize(), size + 2);
+    EXPECT_EQ(Window->Zoom(), 2);
+    QTest::keyClick(folded, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(folded->font().pointSize(), size);
+
+    // Tab order: the file page's controls, then the exit button.
+    std::vector<QWidget*> order;
+    const std::vector<const ui::TControl*> controls{&Form.EditFile,   &Form.BtnFile,      &Form.BtnLoad,
+                                                    &Form.ListIdents, &Form.CheckDel_C,   &Form.CheckDelSame,
+                                                    &Form.CheckAsm,   &Form.BtnExit};
+    QWidget* w = Widget<QWidget>(Form.EditFile);
+    for (int i = 0; i < 200 && order.size() < controls.size(); ++i, w = w->nextInFocusChain())
+        for (const ui::TControl* c : controls)
+            if (Window->WidgetOf(*c) == w && std::find(order.begin(), order.end(), w) == order.end()) order.push_back(w);
+    ASSERT_EQ(order.size(), controls.size());
+    for (size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(order[i], Window->WidgetOf(*controls[i])) << i;
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings (the zoom) go to a place of the tests' own.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Tarvek");
     ::testing::InitGoogleTest(&argc, argv);

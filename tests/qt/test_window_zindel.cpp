@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -97,6 +98,8 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings (the zoom) go to a place of the tests' own.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Zindel");
     ::testing::InitGoogleTest(&argc, argv);

@@ -73,15 +73,21 @@ QString TLineRows::RowText(int row) const { return Expand(FromBytes(View.Lines[r
 
 void TLineRows::Refresh() {
     beginResetModel();
+    // The widest line in columns as the screen shows it: TABs to stops of
+    // four, a UTF-8 character one column (its later bytes none).
     Widest = -1;
-    size_t longest = 0;
+    size_t widest = 0;
     for (int i = 0; i < View.Lines.Count(); ++i) {
-        // TABs widen a line by at most three: a close guess, then the
-        // few lines near the longest are measured as shown.
-        const size_t length = View.Lines[i].size();
-        if (length + 3 > longest) {
-            if (Widest < 0 || RowText(i).size() > RowText(Widest).size()) Widest = i;
-            longest = std::max(longest, length);
+        const std::string_view line = View.Lines[i];
+        if (line.size() * 4 <= widest) continue;  // cannot be wider
+        size_t columns = 0;
+        for (const char c : line) {
+            if (c == '\t') columns = (columns / 4 + 1) * 4;
+            else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') ++columns;
+        }
+        if (Widest < 0 || columns > widest) {
+            Widest = i;
+            widest = columns;
         }
     }
     endResetModel();
@@ -144,16 +150,22 @@ void TLineList::ShowLinks() {
     if (View.CurrentLine >= 0 && View.CurrentLine < Model->rowCount()) {
         const QModelIndex at = Model->index(View.CurrentLine);
         setCurrentIndex(at);
-        scrollTo(at, View.CurrentLine == View.Lines.Count() - 1 ? EnsureVisible : PositionAtTop);
+        // A hidden list is laid out only when it shows (see showEvent).
+        if (isVisible()) scrollTo(at, PositionAtTop);
     }
     viewport()->update();
     Applying = false;
 }
 
+void TLineList::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (currentIndex().isValid()) scrollTo(currentIndex(), PositionAtTop);
+}
+
 void TLineList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
-    // Only the user's choice: a list without the focus was moved by Qt.
-    if (Applying || !current.isValid() || !hasFocus()) return;
+    // Only the user's choice: Qt also moves the current row on its own.
+    if (Applying || !current.isValid() || !UserInput) return;
     Applying = true;
     View.ClickLine(current.row());
     Applying = false;
@@ -166,7 +178,9 @@ void TLineList::mousePressEvent(QMouseEvent* event) {
         View.OnFollow(at.row());
         return;
     }
+    UserInput = true;
     QListView::mousePressEvent(event);
+    UserInput = false;
 }
 
 void TLineList::keyPressEvent(QKeyEvent* event) {
@@ -178,7 +192,9 @@ void TLineList::keyPressEvent(QKeyEvent* event) {
         View.OnFollow(currentIndex().row());
         return;
     }
+    UserInput = true;
     QListView::keyPressEvent(event);
+    UserInput = false;
 }
 
 QString TLineList::SelectedText() const {
@@ -193,18 +209,21 @@ QString TLineList::SelectedText() const {
 
 void TLineList::CopySelection() const { QApplication::clipboard()->setText(SelectedText()); }
 
-void TLineList::SaveAs() {
+void TLineList::SaveAs() { SaveLines(0, true); }
+
+void TLineList::SaveLines(int first, bool askEncoding) {
     const QString win = QStringLiteral("Windows-1251, CR LF (*.txt *.asm)");
     const QString utf8 = QStringLiteral("UTF-8 (*.txt *.asm)");
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({win, utf8, QStringLiteral("All files (*)")});
+    if (askEncoding) dialog.setNameFilters({win, utf8, QStringLiteral("All files (*)")});
+    else dialog.setNameFilters({win, QStringLiteral("All files (*)")});
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const std::string file = ToBytes(dialog.selectedFiles().first());
     rtl::TStringList lines;
     const bool toUtf8 = dialog.selectedNameFilter() == utf8;
-    for (int i = 0; i < View.Lines.Count(); ++i)
+    for (int i = first; i < View.Lines.Count(); ++i)
         lines.Add(toUtf8 ? FromBytes(View.Lines[i]).toUtf8().toStdString()
                          : rtl::Utf8ToCp1251(FromBytes(View.Lines[i]).toUtf8().toStdString()));
     try {
@@ -219,6 +238,13 @@ void TLineList::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(QString::fromUtf8("Копировать"), QKeySequence::Copy, this, [this] { CopySelection(); });
     menu.addAction(QString::fromUtf8("Выделить всё"), QKeySequence::SelectAll, this, [this] { selectAll(); });
     menu.addAction(QString::fromUtf8("Сохранить как текст..."), this, [this] { SaveAs(); });
+    // A view of programs: the last one alone, as the compiler writes it.
+    int last = -1;
+    for (size_t i = 0; i < View.LineMarks.size(); ++i)
+        if (View.LineMarks[i] & ui::lmProgramStart) last = static_cast<int>(i);
+    if (last >= 0)
+        menu.addAction(QString::fromUtf8("Сохранить последнюю программу..."), this,
+                       [this, last] { SaveLines(last, false); });
     menu.exec(event->globalPos());
 }
 

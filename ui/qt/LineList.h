@@ -49,9 +49,12 @@ public:
     void CopySelection() const;
     // Saves every line: Windows-1251 with CR LF, or UTF-8.
     void SaveAs();
+    // Saves the lines from first on, Windows-1251 only when not asked.
+    void SaveLines(int first, bool askEncoding);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -59,7 +62,8 @@ protected:
 private:
     ui::TTextView& View;
     TLineRows* Model;
-    bool Applying = false;  // the view follows the model: no event goes back
+    bool Applying = false;   // the view follows the model: no event goes back
+    bool UserInput = false;  // a click or a key of the user is being handled
 };
 
 }  // namespace qtui

@@ -1,6 +1,8 @@
 #include "QtModels.h"
 
 #include <QColor>
+#include <algorithm>
+#include <cstdint>
 
 #include "Cp1251.h"
 #include "ScreenText.h"
@@ -46,6 +48,47 @@ bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int ro
 QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || Grid.FixedRows == 0) return {};
     return FromWin(Grid.Cell(section, 0));
+}
+
+QString TGridModel::Tsv(const QModelIndexList& cells) const {
+    int top = 0, bottom = Grid.RowCount() - 1, left = 0, right = Grid.ColCount() - 1;
+    if (!cells.isEmpty()) {
+        top = left = INT32_MAX;
+        bottom = right = -1;
+        for (const QModelIndex& c : cells) {
+            top = std::min(top, c.row() + Grid.FixedRows);
+            bottom = std::max(bottom, c.row() + Grid.FixedRows);
+            left = std::min(left, c.column());
+            right = std::max(right, c.column());
+        }
+    }
+    QString text;
+    for (int row = top; row <= bottom; ++row) {
+        for (int col = left; col <= right; ++col) {
+            if (col > left) text += '\t';
+            text += FromWin(Grid.Cell(col, row));
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void TGridModel::SaveCsv(const std::string& fileName) const {
+    rtl::TStringList lines;
+    for (int row = 0; row < Grid.RowCount(); ++row) {
+        std::string line;
+        for (int col = 0; col < Grid.ColCount(); ++col) {
+            std::string cell = rtl::Cp1251ToUtf8(Grid.Cell(col, row));
+            if (cell.find_first_of(",\"\n") != std::string::npos) {
+                std::string quoted = "\"";
+                for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                cell = quoted + "\"";
+            }
+            line += (col ? "," : "") + cell;
+        }
+        lines.Add(line);
+    }
+    lines.SaveToFile(fileName);
 }
 
 }  // namespace qtui

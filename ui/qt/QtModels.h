@@ -24,6 +24,11 @@ public:
     // the editor has closed: the handler may then refill the grid.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     std::function<void(int col, int row, std::string text)> OnEdit;
+    // The cells (or, with none given, every row with the header) as text
+    // for the clipboard: a TAB between cells, a line a row.
+    QString Tsv(const QModelIndexList& cells) const;
+    // Every row with the header as CSV in UTF-8; throws rtl::EFileError.
+    void SaveCsv(const std::string& fileName) const;
     void Refresh() {
         beginResetModel();
         endResetModel();

@@ -2,18 +2,25 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -36,17 +43,15 @@ namespace qtui {
 
 namespace {
 
-// Hands the events of the object it watches to a function, and lets them go on.
+// Hands the events of the object it watches to a function, which may take
+// them (true) or let them go on.
 class TEventHook : public QObject {
 public:
-    TEventHook(QObject* parent, std::function<void(QEvent*)> hook) : QObject(parent), Hook(std::move(hook)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        Hook(event);
-        return false;
-    }
+    TEventHook(QObject* parent, std::function<bool(QEvent*)> hook) : QObject(parent), Hook(std::move(hook)) {}
+    bool eventFilter(QObject*, QEvent* event) override { return Hook(event); }
 
 private:
-    std::function<void(QEvent*)> Hook;
+    std::function<bool(QEvent*)> Hook;
 };
 
 }  // namespace
@@ -63,7 +68,9 @@ std::optional<std::string> TQtOpenDialog::Execute(const ui::TOpenDialogOptions& 
     QFileDialog dialog(Parent);
     QStringList filters;
     const QStringList parts = QString::fromStdString(options.Filter).split('|');
-    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+    // A pattern "*.*" is meant for every file: here it is "*", which also
+    // shows names without a dot.
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << QString(parts[i]).replace("(*.*)", "(*)");
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromStdString(options.DefaultExt));
     dialog.setFileMode(options.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -141,6 +148,7 @@ TQtWindow::TQtWindow(ui::TForm& form, QSize designClient) : Form(form) {
     setFont(font);
     Containers[this].Design = designClient;
     installEventFilter(this);
+    setAcceptDrops(true);
     Build();
     // The frame is about 8 pixels wider and 27 higher than the client.
     move(form.Bounds.Left, form.Bounds.Top);
@@ -148,6 +156,20 @@ TQtWindow::TQtWindow(ui::TForm& form, QSize designClient) : Form(form) {
     form.OnChanged = [this] {
         if (Form.Terminated) close();
     };
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            Zoomed.emplace_back(w, w->font().pointSize());
+    SetZoom(QSettings(QStringLiteral("tarvek"), QApplication::applicationName()).value("zoom", 0).toInt());
+}
+
+void TQtWindow::SetZoom(int points) {
+    ZoomPoints = std::clamp(points, -4, 24);
+    for (auto [widget, size] : Zoomed) {
+        QFont font = widget->font();
+        font.setPointSize(std::max(size + ZoomPoints, 4));
+        widget->setFont(font);
+        if (auto* list = dynamic_cast<TLineList*>(widget)) list->ShowLines();
+    }
 }
 
 TQtWindow::~TQtWindow() {
@@ -158,6 +180,27 @@ TQtWindow::~TQtWindow() {
 QWidget* TQtWindow::WidgetOf(const ui::TControl& control) const {
     auto it = Widgets.find(&control);
     return it == Widgets.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// The local file a drag brings, or nothing.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile()) return {};
+    return data->urls().first().toLocalFile();
+}
+
+}  // namespace
+
+void TQtWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (Form.OnDropFile && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TQtWindow::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty() || !Form.OnDropFile) return;
+    event->acceptProposedAction();
+    Form.Handle([&] { Form.OnDropFile(ToBytes(file)); });
 }
 
 void TQtWindow::closeEvent(QCloseEvent* event) {
@@ -196,6 +239,26 @@ void TQtWindow::Build() {
         if (control->Align == ui::TAlign::None && !dynamic_cast<ui::TTabSheet*>(control))
             widget->setGeometry(control->Bounds.Left, control->Bounds.Top, control->Bounds.Width,
                                 control->Bounds.Height);
+    }
+    // Tab goes through the controls as the form orders them: a container's
+    // controls by their tab order, each container's before the next
+    // control of its parent.
+    std::map<const ui::TControl*, std::vector<ui::TControl*>> children;
+    for (ui::TControl* control : Form.Controls) children[control->Parent ? control->Parent : &Form].push_back(control);
+    for (auto& [parent, list] : children)
+        std::stable_sort(list.begin(), list.end(),
+                         [](const ui::TControl* a, const ui::TControl* b) { return a->TabOrder < b->TabOrder; });
+    std::vector<const ui::TControl*> pending{&Form};
+    QWidget* previous = nullptr;
+    while (!pending.empty()) {
+        const ui::TControl* control = pending.back();
+        pending.pop_back();
+        if (QWidget* widget = WidgetOf(*control); widget && (widget->focusPolicy() & Qt::TabFocus)) {
+            if (previous) QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+        const std::vector<ui::TControl*>& inner = children[control];
+        pending.insert(pending.end(), inner.rbegin(), inner.rend());
     }
     // Tab sheets are laid out for the page control's client area.
     for (ui::TControl* control : Form.Controls)
@@ -336,6 +399,7 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
         text->viewport()->installEventFilter(new TEventHook(text, [text, view, screen](QEvent* event) {
             if (event->type() == QEvent::MouseButtonRelease && !text->textCursor().hasSelection())
                 view->ClickAt(static_cast<int>(screen->Offset(text->textCursor().position())));
+            return false;
         }));
         return text;
     }
@@ -365,11 +429,35 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
             const int row = grid->SelectedRow - grid->FixedRows;
             if (grid->SelectedRow >= grid->FixedRows && row < model->rowCount()) {
                 table->setCurrentIndex(model->index(row, 0));
-                table->scrollTo(model->index(row, 0));
+                // A hidden view is laid out only when it shows (see below).
+                if (table->isVisible()) table->scrollTo(model->index(row, 0));
             }
             *applying = false;
         };
         grid->OnChanged();
+        table->installEventFilter(new TEventHook(table, [table, model](QEvent* event) {
+            if (event->type() == QEvent::Show && table->currentIndex().isValid()) table->scrollTo(table->currentIndex());
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event) == QKeySequence::Copy) {
+                QApplication::clipboard()->setText(model->Tsv(table->selectionModel()->selectedIndexes()));
+                return true;
+            }
+            return false;
+        }));
+        table->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(table, &QWidget::customContextMenuRequested, table, [this, table, model](const QPoint& at) {
+            QMenu menu(table);
+            menu.addAction(QString::fromUtf8("Копировать"), QKeySequence::Copy, table, [table, model] {
+                QApplication::clipboard()->setText(model->Tsv(table->selectionModel()->selectedIndexes()));
+            });
+            menu.addAction(QString::fromUtf8("Выделить всё"), QKeySequence::SelectAll, table, [table] { table->selectAll(); });
+            menu.addAction(QString::fromUtf8("Сохранить как CSV..."), table, [this, table, model] {
+                const QString file = QFileDialog::getSaveFileName(table, {}, {}, QStringLiteral("CSV (*.csv)"), nullptr,
+                                                                  QFileDialog::DontUseNativeDialog);
+                if (file.isEmpty()) return;
+                Form.Handle([&] { model->SaveCsv(ToBytes(file)); });
+            });
+            menu.exec(table->viewport()->mapToGlobal(at));
+        });
         QObject::connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, table,
                          [this, table, grid, applying](const QModelIndex& current) {
                              // Only the user's choice: a view without the focus was moved by Qt.
@@ -393,13 +481,17 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
             const int row = tree->Selected == ui::TTreeView::None ? -1 : view->Rows()->RowOf(tree->Selected);
             if (row >= 0) {
                 view->setCurrentIndex(view->Rows()->index(row));
-                view->scrollTo(view->Rows()->index(row));
+                if (view->isVisible()) view->scrollTo(view->Rows()->index(row));
             }
             *applying = false;
         };
+        view->installEventFilter(new TEventHook(view, [view](QEvent* event) {
+            if (event->type() == QEvent::Show && view->currentIndex().isValid()) view->scrollTo(view->currentIndex());
+            return false;
+        }));
         QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
                          [this, view, tree, applying](const QModelIndex& current) {
-                             if (*applying || !current.isValid() || !view->hasFocus()) return;
+                             if (*applying || !current.isValid() || !view->UserInput) return;
                              *applying = true;
                              Form.Handle([&] { tree->Click(view->Rows()->NodeAt(current.row())); });
                              *applying = false;
@@ -410,6 +502,22 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
 }
 
 bool TQtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // Ctrl+Plus (or Ctrl+=), Ctrl+Minus and Ctrl+0 zoom the text of the views.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::ControlModifier) {
+            const int k = key->key();
+            const int zoom = k == Qt::Key_Plus || k == Qt::Key_Equal ? ZoomPoints + 1
+                             : k == Qt::Key_Minus                    ? ZoomPoints - 1
+                             : k == Qt::Key_0                        ? 0
+                                                                     : INT32_MIN;
+            if (zoom != INT32_MIN) {
+                SetZoom(zoom);
+                QSettings(QStringLiteral("tarvek"), QApplication::applicationName()).setValue("zoom", ZoomPoints);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::Resize) {
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && Containers.count(widget)) Layout(widget);
     }

@@ -39,9 +39,15 @@ public:
     ~TQtWindow() override;
 
     QWidget* WidgetOf(const ui::TControl& control) const;
+    // The text zoom of the views (Ctrl+Plus, Ctrl+Minus, Ctrl+0), in points
+    // above their own size; kept in the program's settings.
+    int Zoom() const { return ZoomPoints; }
+    void SetZoom(int points);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -63,6 +69,9 @@ private:
     // The design widths of each splitter's panes (0 for the middle), until
     // the splitter is first laid out.
     std::map<QWidget*, std::vector<int>> SplitterWidths;
+    // The views whose text zooms, with their own point sizes.
+    std::vector<std::pair<QWidget*, int>> Zoomed;
+    int ZoomPoints = 0;
 };
 
 // A small icon of our own: the letter, white, on a field of the colour.

@@ -1,9 +1,11 @@
 #include "TreeRows.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "ScreenText.h"
 
@@ -41,11 +43,15 @@ void TTreeRows::Refresh() {
 void TTreeRows::Rebuild() {
     beginResetModel();
     Rows.clear();
+    MaxDepth = 0;
+    LongestNode = -1;
     std::vector<int> stack(Tree.TopLevel().rbegin(), Tree.TopLevel().rend());
     while (!stack.empty()) {
         const int node = stack.back();
         stack.pop_back();
         Rows.push_back(node);
+        MaxDepth = std::max(MaxDepth, Depth[node]);
+        if (LongestNode < 0 || Tree.Node(node).Text.size() > Tree.Node(LongestNode).Text.size()) LongestNode = node;
         if (!Open[node]) continue;
         const std::vector<int>& children = Tree.Node(node).Children;
         stack.insert(stack.end(), children.rbegin(), children.rend());
@@ -90,16 +96,32 @@ void TTreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
 }
 
+QString TTreeRows::SubtreeText(int row) const {
+    if (row < 0 || row >= static_cast<int>(Rows.size())) return {};
+    QString text;
+    std::vector<std::pair<int, int>> stack{{Rows[static_cast<size_t>(row)], 0}};
+    while (!stack.empty()) {
+        const auto [node, level] = stack.back();
+        stack.pop_back();
+        text += QString(2 * level, ' ') + FromWin(Tree.Node(node).Text) + '\n';
+        const std::vector<int>& children = Tree.Node(node).Children;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, level + 1});
+    }
+    return text;
+}
+
+QString TTreeRows::WidestText() const { return LongestNode < 0 ? QString() : FromWin(Tree.Node(LongestNode).Text); }
+
 QSize TTreeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.rwidth() += (index.data(TTreeRows::DepthRole).toInt() + 1) * Indent;
+    size.setWidth((Rows.WidestDepth() + 1) * Indent + option.fontMetrics.horizontalAdvance(Rows.WidestText()) + 16);
     return size;
 }
 
 TTreeList::TTreeList(ui::TTreeView& tree, QWidget* parent)
     : QListView(parent), Model(new TTreeRows(tree, this)), Indent(tree.Indent) {
     setModel(Model);
-    setItemDelegate(new TTreeRowDelegate(Indent, this));
+    setItemDelegate(new TTreeRowDelegate(Indent, *Model, this));
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -117,7 +139,9 @@ void TTreeList::mousePressEvent(QMouseEvent* event) {
             return;
         }
     }
+    UserInput = true;
     QListView::mousePressEvent(event);
+    UserInput = false;
 }
 
 void TTreeList::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -130,13 +154,19 @@ void TTreeList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TTreeList::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
+    if (event == QKeySequence::Copy && current.isValid()) {
+        QApplication::clipboard()->setText(Model->SubtreeText(current.row()));
+        return;
+    }
     if (current.isValid() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         const int node = Model->NodeAt(current.row());
         Model->SetOpen(current.row(), event->key() == Qt::Key_Right);
         setCurrentIndex(Model->index(Model->RowOf(node)));
         return;
     }
+    UserInput = true;
     QListView::keyPressEvent(event);
+    UserInput = false;
 }
 
 }  // namespace qtui

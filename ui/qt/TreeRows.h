@@ -32,6 +32,12 @@ public:
     // The row that shows the node, or -1 when it is hidden.
     int RowOf(int node) const;
     int NodeAt(int row) const { return Rows[row]; }
+    // The visible row that reaches farthest right: its depth and text
+    // (a row is as wide as the widest, so the list scrolls sideways).
+    int WidestDepth() const { return MaxDepth; }
+    QString WidestText() const;
+    // The node of the row and every node below it, two blanks a level.
+    QString SubtreeText(int row) const;
 
 private:
     void Rebuild();
@@ -40,16 +46,21 @@ private:
     std::vector<int> Rows;   // nodes of the visible rows, in order
     std::vector<int> Depth;  // by node
     std::vector<char> Open;  // by node
+    int MaxDepth = 0;
+    int LongestNode = -1;  // the visible node with the longest text
 };
 
 // Paints a row: the branch sign of a node with children, then its text,
 // indented by its depth.
 class TTreeRowDelegate : public QStyledItemDelegate {
 public:
-    TTreeRowDelegate(int indent, QObject* parent) : QStyledItemDelegate(parent), Indent(indent) {}
+    TTreeRowDelegate(int indent, const TTreeRows& rows, QObject* parent)
+        : QStyledItemDelegate(parent), Indent(indent), Rows(rows) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Every row as wide as the deepest row plus the longest text.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     int Indent;
+    const TTreeRows& Rows;
 };
 
 // The list view of a tree: a click on the branch sign, a double click,
@@ -58,6 +69,9 @@ class TTreeList : public QListView {
 public:
     TTreeList(ui::TTreeView& tree, QWidget* parent);
     TTreeRows* Rows() const { return Model; }
+    // Whether a click or a key of the user is being handled: only then is
+    // a new current row the user's choice.
+    bool UserInput = false;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
