@@ -1,4 +1,5 @@
-// bench_window [LINES]: the window of Tarvek, offscreen, on a generated
+// bench_window [--no-links] [LINES]: the window of Tarvek, offscreen (with
+// the links between its pages, or without them), on a generated
 // source of LINES lines (default 100,000): the time from the click on
 // BtnLoad until every view shows its stage, and then until each page has
 // been drawn.
@@ -41,6 +42,8 @@ std::string Source(long lines) {
 int main(int argc, char** argv) {
     // As the window of tarvek does.
     rtl::MayRestartWithLargePages(argv, nullptr);
+    const bool links = !(argc > 1 && std::string(argv[1]) == "--no-links");
+    if (!links) --argc, ++argv;
     const long lines = argc > 1 ? std::atol(argv[1]) : 100000;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
 
     TSilentMessages messages;
     TTarvekForm form({"tarvek"}, messages);
+    form.LinkPages = links;
     form.FormCreate();
     qtui::TQtWindow window(form, QSize(583, 410));
     window.show();

@@ -156,7 +156,7 @@ void TTarvekForm::BtnLoadClick() {
         ListAsm.SetMarks(std::move(marks));
     }
     SetStatus(r == crDone ? msg::Success() : Compiled ? Compiled->Error.Message : msg::FileReadError());
-    Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
+    if (LinkPages) Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
@@ -344,7 +344,7 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     options.KeepFrontEnd = ShowStages;
     // The run page runs each triad list, and the pages are linked.
     options.KeepTriadStages = ShowStages;
-    options.KeepLinks = ShowStages;
+    options.KeepLinks = ShowStages && LinkPages;
     if (!ShowStages) {
         options.Program = TProgramTarget::File;
         options.ProgramFile = OutputFile;

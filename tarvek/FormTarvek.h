@@ -77,8 +77,10 @@ public:
     int LastProgramLine = 0;
     bool LastOptimizeAsm = true;
 
-    // The links between the pages, for what they show.
+    // The links between the pages, for what they show; a benchmark may
+    // turn them off to measure what they cost.
     TLinkedStages Links{*this, &ListAsm};
+    bool LinkPages = true;
 
     std::string InputFileName;
     std::string OutputFileName;

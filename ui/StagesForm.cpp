@@ -46,7 +46,11 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
     Add(BtnFile, "BtnFile", &GroupText, layout.BtnFile, akTop | akRight);
     BtnLoad.Caption = W("&Загрузить файл");
     BtnLoad.Hint = W("Загрузка выбранного файла в хэш-таблицы");
-    BtnLoad.OnClick = [this] { BtnLoadClick(); };
+    BtnLoad.OnClick = [this] {
+        LoadedFile = EditFile.Text;
+        Changed();
+        BtnLoadClick();
+    };
     Add(BtnLoad, "BtnLoad", &GroupText, layout.BtnLoad, akTop | akRight);
     ListIdents.Hint = W("Перечень всех идентификаторов, загруженных из файла");
     ListIdents.ScrollBars = TScrollBars::Both;
@@ -98,7 +102,7 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
     // A file dropped on the window is loaded as if chosen and loaded.
     OnDropFile = [this](const std::string& fileName) {
         EditFile.SetText(fileName);
-        BtnLoadClick();
+        BtnLoad.Click();
     };
 
     FileOpenDlg.DefaultExt = "txt";

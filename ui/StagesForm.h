@@ -104,6 +104,11 @@ public:
     }
     TOpenDialogOptions FileOpenDlg;
 
+    // Whether the file is loaded again whenever it changes on disk (an
+    // option of the source view), and the file the last load read.
+    bool ReloadOnChange = false;
+    std::string LoadedFile;
+
     // The symbol each node of TreeSynt shows, by the node's index.
     std::vector<const void*> TreeSymbols;
 
@@ -156,7 +161,8 @@ void TStagesForm::FillSyntaxTree(int node, const TSymbolT& symbol) {
         stack.pop_back();
         for (int i = 0; i < s->ChildCount(); ++i) {
             const TSymbolT& child = *s->Child(i);
-            const int added = TreeSynt.AddChild(parent, SymbolText(child));
+            const bool chained = child.Rule() != 0 && child.Rule() == s->Rule();
+            const int added = TreeSynt.AddChild(parent, SymbolText(child), chained);
             TreeSymbols.push_back(&child);
             if (child.Rule() != 0) stack.push_back({added, &child});
         }

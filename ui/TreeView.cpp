@@ -4,16 +4,16 @@ namespace ui {
 
 int TTreeView::AddTopLevel(std::string text) {
     const int index = Count();
-    Nodes.push_back({std::move(text), None, static_cast<int>(Roots.size()), false, {}});
+    Nodes.push_back({std::move(text), None, static_cast<int>(Roots.size()), false, false, {}});
     Roots.push_back(index);
     ++Version;
     return index;
 }
 
-int TTreeView::AddChild(int parent, std::string text) {
+int TTreeView::AddChild(int parent, std::string text, bool chained) {
     const int index = Count();
     const int row = static_cast<int>(Nodes[parent].Children.size());
-    Nodes.push_back({std::move(text), parent, row, false, {}});
+    Nodes.push_back({std::move(text), parent, row, false, chained, {}});
     Nodes[parent].Children.push_back(index);
     ++Version;
     return index;

@@ -20,6 +20,9 @@ public:
         int Parent = None;
         int Row = 0;  // place among the parent's children
         bool Expanded = false;
+        // Made by the same rule as its parent: a link of a chain (a list
+        // of statements), which a view may show at its parent's depth.
+        bool Chained = false;
         std::vector<int> Children;
     };
 
@@ -33,7 +36,7 @@ public:
     const std::vector<int>& TopLevel() const { return Roots; }
 
     int AddTopLevel(std::string text);
-    int AddChild(int parent, std::string text);
+    int AddChild(int parent, std::string text, bool chained = false);
     // Expands the node and every node below it.
     void FullExpand(int node);
     void Select(int node);

@@ -91,6 +91,15 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
             const std::string file = std::string(SCREENSHOT_DIR) + "/zindel_large_page" + std::to_string(i) + ".png";
             EXPECT_TRUE(window.grab().save(QString::fromStdString(file)));
         }
+
+        // With the option on, a file saved by another editor is loaded
+        // again and every stage follows.
+        form.ReloadOnChange = true;
+        form.Changed();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "z := 1 or q;\r\n";
+        QTRY_VERIFY_WITH_TIMEOUT(form.ListIdents.Lines.Count() == 1, 5000);
+        EXPECT_EQ(std::string(form.ListIdents.Lines[0]), "z := 1 or q;");
+        EXPECT_EQ(form.ListTriadAll.Lines[0], "1:\tor (1, q)");
     }
     form.Close();
     fs::remove_all(dir);

@@ -29,6 +29,7 @@
 #include <cstdlib>
 
 #include "Button.h"
+#include "StagesForm.h"
 #include "Edit.h"
 #include "PageControl.h"
 #include "LineList.h"
@@ -155,11 +156,52 @@ TQtWindow::TQtWindow(ui::TForm& form, QSize designClient) : Form(form) {
     resize(designClient);
     form.OnChanged = [this] {
         if (Form.Terminated) close();
+        WatchLoadedFile();
     };
+    if (auto* stages = dynamic_cast<ui::TStagesForm*>(&form)) {
+        Watcher = new QFileSystemWatcher(this);
+        QObject::connect(Watcher, &QFileSystemWatcher::fileChanged, this, [this, stages](const QString& file) {
+            // Saved by another editor: every stage again, as if loaded.
+            if (!stages->ReloadOnChange || ToBytes(file) != stages->LoadedFile) return;
+            Form.Handle([&] { stages->BtnLoad.Click(); });
+        });
+        // The option sits in the source view's context menu.
+        if (auto* source = qobject_cast<QPlainTextEdit*>(WidgetOf(stages->ListIdents))) {
+            source->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(source, &QWidget::customContextMenuRequested, source, [this, source, stages](QPoint at) {
+                std::unique_ptr<QMenu> menu(source->createStandardContextMenu());
+                menu->addSeparator();
+                QAction* reload = menu->addAction(QString::fromUtf8("Перезагружать при изменении файла"));
+                reload->setCheckable(true);
+                reload->setChecked(stages->ReloadOnChange);
+                QObject::connect(reload, &QAction::toggled, source, [this, stages](bool on) {
+                    stages->ReloadOnChange = on;
+                    WatchLoadedFile();
+                });
+                menu->exec(source->viewport()->mapToGlobal(at));
+            });
+        }
+    }
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w))
             Zoomed.emplace_back(w, w->font().pointSize());
     SetZoom(QSettings(QStringLiteral("tarvek"), QApplication::applicationName()).value("zoom", 0).toInt());
+}
+
+void TQtWindow::WatchLoadedFile() {
+    auto* stages = dynamic_cast<ui::TStagesForm*>(&Form);
+    if (!Watcher || !stages) return;
+    const QString file = QString::fromStdString(stages->LoadedFile);
+    const QStringList watched = Watcher->files();
+    if (!stages->ReloadOnChange || file.isEmpty()) {
+        if (!watched.isEmpty()) Watcher->removePaths(watched);
+        return;
+    }
+    // An editor that saves by renaming leaves a new file: watched again.
+    if (watched != QStringList{file}) {
+        if (!watched.isEmpty()) Watcher->removePaths(watched);
+        Watcher->addPath(file);
+    }
 }
 
 void TQtWindow::SetZoom(int points) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileSystemWatcher>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -71,6 +72,9 @@ private:
     std::map<QWidget*, std::vector<int>> SplitterWidths;
     // The views whose text zooms, with their own point sizes.
     std::vector<std::pair<QWidget*, int>> Zoomed;
+    // Watches the loaded file when the stages form asks to reload it.
+    QFileSystemWatcher* Watcher = nullptr;
+    void WatchLoadedFile();
     int ZoomPoints = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -34,10 +35,17 @@ void TTreeRows::Refresh() {
     for (int i = 0; i < count; ++i) {
         const int parent = Tree.Node(i).Parent;
         // A parent is always added before its children.
-        Depth[i] = parent == ui::TTreeView::None ? 0 : Depth[parent] + 1;
+        Depth[i] = parent == ui::TTreeView::None           ? 0
+                   : FlatChains && Tree.Node(i).Chained ? Depth[parent]
+                                                        : Depth[parent] + 1;
         Open[i] = Tree.Node(i).Expanded;
     }
     Rebuild();
+}
+
+void TTreeRows::SetFlatChains(bool flat) {
+    FlatChains = flat;
+    Refresh();
 }
 
 void TTreeRows::Rebuild() {
@@ -120,6 +128,22 @@ QSize TTreeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 TTreeList::TTreeList(ui::TTreeView& tree, QWidget* parent)
     : QListView(parent), Model(new TTreeRows(tree, this)), Indent(tree.Indent) {
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QString::fromUtf8("Копировать ветвь"), QKeySequence::Copy, this, [this] {
+            if (currentIndex().isValid()) QApplication::clipboard()->setText(Model->SubtreeText(currentIndex().row()));
+        });
+        QAction* flat = menu.addAction(QString::fromUtf8("Цепочки операторов в один столбец"));
+        flat->setCheckable(true);
+        flat->setChecked(Model->FlatChains);
+        QObject::connect(flat, &QAction::toggled, this, [this](bool on) {
+            const int node = currentIndex().isValid() ? Model->NodeAt(currentIndex().row()) : -1;
+            Model->SetFlatChains(on);
+            if (node >= 0) setCurrentIndex(Model->index(Model->RowOf(node)));
+        });
+        menu.exec(viewport()->mapToGlobal(at));
+    });
     setModel(Model);
     setItemDelegate(new TTreeRowDelegate(Indent, *Model, this));
     setUniformItemSizes(true);

@@ -26,6 +26,10 @@ public:
 
     // Takes the nodes and their expansion from the tree model.
     void Refresh();
+    // Shows the links of a chain at their first node's depth, so that a
+    // list of statements reads as one column; for display only.
+    bool FlatChains = false;
+    void SetFlatChains(bool flat);
     // Opens or closes the node shown in the row.
     void Toggle(int row);
     void SetOpen(int row, bool open);
