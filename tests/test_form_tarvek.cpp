@@ -368,6 +368,12 @@ TEST_F(FormTarvek, PagesAreLinkedToTheSourceAndToEachOther) {
     EXPECT_EQ(Form.ListTriadAll.LinkedLines, (std::vector<int>{6, 7}));
     EXPECT_EQ(Form.ListTriadSame.LinkedLines, (std::vector<int>{5}));
 
+    // The panes scroll together: 2 + 3 folded away, so the others show
+    // the triad after it, c := 5.
+    Form.ListTriadAll.OnScrolled(6);
+    EXPECT_EQ(Form.ListTriadConst.TopLine, 6);
+    EXPECT_EQ(Form.ListTriadSame.TopLine, 5);
+
     // An operand ^n leads to triad n.
     Form.Links.JumpToOperand(2, 3);
     EXPECT_EQ(current(Form.ListTriadSame), "3:\t+ (a, 2)");

@@ -159,3 +159,23 @@ TEST_F(FormZindel, RunPageRunsEveryStageFromTheStartValues) {
     EXPECT_FALSE(Form.GridRun.Marked(4, 1));
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelRun.Caption), "Этапы расходятся с деревом: x");
 }
+
+// The pages of Zindel are linked as Tarvek's are, without commands.
+TEST_F(FormZindel, PagesAreLinked) {
+    const std::string text = "x := (5 or 2) and ((a or b) xor (a or b));";
+    Load(text);
+    Form.ListIdents.ClickAt(static_cast<int>(text.find("xor")) + 1);
+    EXPECT_EQ(text.substr(static_cast<size_t>(Form.ListIdents.SelStart), static_cast<size_t>(Form.ListIdents.SelLength)),
+              "xor");
+    EXPECT_EQ(Form.TreeSynt.Node(Form.TreeSynt.Selected).Text, "xor");
+    EXPECT_EQ(Form.ListTriadAll.CurrentLine, 3);
+    EXPECT_EQ(Form.ListTriadSame.Lines[Form.ListTriadSame.CurrentLine], "4:\txor (^2, ^2)");
+
+    auto marks = [](const ui::TTextView& view) {
+        std::string out;
+        for (uint8_t m : view.LineMarks) out += "KFRNC"[m & ui::lmStateMask];
+        return out;
+    };
+    EXPECT_EQ(marks(Form.ListTriadConst), "FKKKCKK") << "5 or 2 folded, and 7 with it";
+    EXPECT_EQ(marks(Form.ListTriadSame), "KKRCKKK") << "the second a or b repeated";
+}

@@ -36,6 +36,7 @@ TLinkedStages::TLinkedStages(ui::TStagesForm& form, ui::TTextView* commands)
     for (int pass = 0; pass < 3; ++pass) {
         Panes[pass]->OnLineClick = [this, pass](int line) { FromTriad(pass, line); };
         Panes[pass]->OnFollow = [this, pass](int line) { JumpToOperand(pass, line); };
+        Panes[pass]->OnScrolled = [this, pass](int line) { ScrollWith(pass, line); };
     }
     if (Commands) Commands->OnLineClick = [this](int line) { FromCommand(line); };
 }
@@ -268,6 +269,17 @@ void TLinkedStages::JumpToOperand(int pass, int line) {
     for (size_t i = hat + 1; i < text.size() && text[i] >= '0' && text[i] <= '9' && number < 100000000; ++i)
         number = number * 10 + (text[i] - '0');
     FromTriad(pass, number - 1);
+}
+
+void TLinkedStages::ScrollWith(int pass, int topLine) {
+    if (!Back || topLine < 0 || topLine >= Triads().Count(pass)) return;
+    const TTriadLinks& links = Triads();
+    for (int q = 0; q < 3; ++q) {
+        if (q == pass) continue;
+        int line = -1;
+        for (int b = links.BuiltOf(pass, topLine); b < links.Count(0) && line < 0; ++b) line = links.InStage(q, b);
+        if (line >= 0 && line != Panes[q]->TopLine) Panes[q]->ScrollTo(line);
+    }
 }
 
 void TLinkedStages::FromSource(int offset) {

@@ -35,6 +35,9 @@ public:
     void FromCommand(int line);
     // The triad the first operand ^n of the line names, in the same pane.
     void JumpToOperand(int pass, int line);
+    // The other panes scroll to the triad at the top of this one, or the
+    // first after it that they hold.
+    void ScrollWith(int pass, int topLine);
 
     // What the last link could not show (a triad a pass deleted), or
     // empty; the status line shows it.

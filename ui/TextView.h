@@ -62,6 +62,16 @@ public:
     // asked to follow what the line refers to (F12, Ctrl+click).
     std::function<void(int line)> OnLineClick;
     std::function<void(int line)> OnFollow;
+    // The user scrolled so that line is the top one; and the view asked to
+    // scroll to show line at its top (another view scrolled with it).
+    std::function<void(int line)> OnScrolled;
+    int TopLine = -1;
+    uint64_t ScrollVersion = 0;
+    void ScrollTo(int line) {
+        TopLine = line;
+        ++ScrollVersion;
+        Changed();
+    }
     std::function<void(int offset)> OnCaretClick;
     void ClickLine(int line) {
         if (OnLineClick) OnLineClick(line);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "Cp1251.h"
@@ -133,6 +134,23 @@ TLineList::TLineList(ui::TTextView& view, QWidget* parent)
     setVerticalScrollBarPolicy(view.ScrollBars == ui::TScrollBars::None ? Qt::ScrollBarAlwaysOff
                                                                        : Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
+    // Whatever scrolls the list, the user's wheel, keys or bar: the model hears the new top line.
+    QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (Applying || !View.OnScrolled) return;
+        const QModelIndex top = indexAt(QPoint(1, 1));
+        if (!top.isValid() || top.row() == View.TopLine) return;
+        View.TopLine = top.row();
+        Applying = true;
+        View.OnScrolled(top.row());
+        Applying = false;
+    });
+}
+
+void TLineList::ShowTopLine() {
+    if (View.TopLine < 0 || View.TopLine >= Model->rowCount()) return;
+    Applying = true;
+    scrollTo(Model->index(View.TopLine), PositionAtTop);
+    Applying = false;
 }
 
 void TLineList::ShowLines() {
@@ -159,7 +177,9 @@ void TLineList::ShowLinks() {
 
 void TLineList::showEvent(QShowEvent* event) {
     QListView::showEvent(event);
+    Applying = true;
     if (currentIndex().isValid()) scrollTo(currentIndex(), PositionAtTop);
+    Applying = false;
 }
 
 void TLineList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -44,6 +44,8 @@ public:
     // Shows the model's lines, or its links, after they changed.
     void ShowLines();
     void ShowLinks();
+    // Puts the model's TopLine at the top.
+    void ShowTopLine();
     // The selected rows as text, or every row when none is selected.
     QString SelectedText() const;
     void CopySelection() const;

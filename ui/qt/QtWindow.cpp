@@ -389,14 +389,22 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fixed.setPointSize(9);
         list->setFont(fixed);
-        auto shown = std::make_shared<std::pair<uint64_t, uint64_t>>(~uint64_t{0}, ~uint64_t{0});
+        struct TShown {
+            uint64_t Lines = ~uint64_t{0}, Links = ~uint64_t{0}, Scroll = 0;
+        };
+        auto shown = std::make_shared<TShown>();
         view->OnChanged = [list, view, shown] {
-            if (shown->first != view->Version) {
-                *shown = {view->Version, view->LinkVersion};
+            if (shown->Lines != view->Version) {
+                shown->Lines = view->Version;
+                shown->Links = view->LinkVersion;
                 list->ShowLines();
-            } else if (shown->second != view->LinkVersion) {
-                shown->second = view->LinkVersion;
+            } else if (shown->Links != view->LinkVersion) {
+                shown->Links = view->LinkVersion;
                 list->ShowLinks();
+            }
+            if (shown->Scroll != view->ScrollVersion) {
+                shown->Scroll = view->ScrollVersion;
+                list->ShowTopLine();
             }
         };
         return list;
