@@ -25,17 +25,18 @@ std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStri
     auto scan = [](const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker) {
         return ScanSource(lines, list, marker);
     };
+    const bool traced = options.ScanTrace || options.ParseTrace;
     TScanParse scanned;
     try {
-        if (options.ParseAlongside) {
+        if (options.ParseAlongside && !traced) {
             scanned = ScanAndParse(source, c.Lexemes, c.Stack, scan, endMarker);
         } else {
             std::optional<TLexem> marker;
-            if ((scanned.ErrorLine = scan(source, c.Lexemes, marker)) != 0) {
+            if ((scanned.ErrorLine = ScanSource(source, c.Lexemes, marker, options.ScanTrace)) != 0) {
                 c.Lexemes.InsertFirst(*marker);
             } else {
                 c.Lexemes.Add(endMarker);
-                scanned.Parse = ParseLexemes(c.Lexemes, c.Stack);
+                scanned.Parse = ParseLexemes(c.Lexemes, c.Stack, options.ParseTrace);
             }
         }
     } catch (const rtl::EConvertError& e) {

@@ -49,6 +49,9 @@ enum class TProgramTarget : uint8_t {
     Sink,   // to TCompileOptions::ProgramSink, as it is made
 };
 
+class TScanTracer;
+class TParseTracer;
+
 struct TCompileOptions {
     bool FoldConstants = true;
     bool DeleteConstTriads = true;  // after folding
@@ -70,6 +73,10 @@ struct TCompileOptions {
     // Whether the parser may follow the scanner on a second thread. The
     // result is the same either way.
     bool ParseAlongside = true;
+    // Tracers that see every step of the scanner and of the parser (both
+    // then run on this thread); see Trace.h.
+    TScanTracer* ScanTrace = nullptr;
+    TParseTracer* ParseTrace = nullptr;
     TProgramTarget Program = TProgramTarget::Lines;
     std::string ProgramFile;
     // Gets the program's bytes, lines with CR LF, a few megabytes at a time.

@@ -17,6 +17,7 @@
 #include "LexList.h"
 #include "StringList.h"
 #include "SysUtils.h"
+#include "Trace.h"
 
 constexpr bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
 constexpr bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
@@ -42,6 +43,18 @@ inline const char* SkipClasses(const char* at, const char* end, uint8_t classes)
     return at;
 }
 
+// A scan that nobody watches: the calls compile to nothing.
+struct TNoScanTrace {
+    static constexpr bool Enabled = false;
+    void Step(const TScanStep&, const TLexList&) {}
+};
+
+struct TScanTrace {
+    static constexpr bool Enabled = true;
+    TScanTracer& To;
+    void Step(const TScanStep& step, const TLexList& list) { To.Step(step, list); }
+};
+
 template <class TAutomaton>
 class TScanBase {
 public:
@@ -49,15 +62,18 @@ public:
 
     // Scans the lines; returns 0 or the line number (from 1) of the error,
     // with the error marker inserted at index 0 of the list, or, given
-    // somewhere to keep it, left there for the caller to insert.
-    int Run(const rtl::TStringList& lines, std::optional<TLexem>* marker = nullptr) {
+    // somewhere to keep it, left there for the caller to insert. A trace
+    // sees every character's step: the automaton then takes each one
+    // singly (StateIndex and StateName say where it stands).
+    template <class TTrace = TNoScanTrace>
+    int Run(const rtl::TStringList& lines, std::optional<TLexem>* marker = nullptr, TTrace trace = {}) {
         TAutomaton& self = static_cast<TAutomaton&>(*this);
         for (LineIndex = 0; LineIndex < lines.Count(); ++LineIndex) {
             Line = lines[LineIndex];
             MarkCol = 1;
             const int length = static_cast<int>(Line.size());
             for (Col = 1; Col <= length; ++Col) {
-                if (Col < length) {
+                if (!TTrace::Enabled && Col < length) {
                     // Characters whose step would change nothing are passed
                     // over at once; a line's last character always takes its
                     // step, which ends the line.
@@ -68,12 +84,18 @@ public:
                 }
                 ++Counter;
                 if (self.InStartState()) MarkHere();
+                [[maybe_unused]] const int before = TTrace::Enabled ? self.StateIndex() : 0;
+                [[maybe_unused]] const int emitted = TTrace::Enabled ? List.Count() : 0;
                 self.Step(static_cast<unsigned char>(Line[Col - 1]));
                 if (Col == length) {
                     AtLineEnd = true;
                     self.LineEnd();
                     AtLineEnd = false;
                 }
+                if constexpr (TTrace::Enabled)
+                    trace.Step({LineIndex, Col, static_cast<unsigned char>(Line[Col - 1]), TAutomaton::StateName(before),
+                                TAutomaton::StateName(self.StateIndex()), emitted, List.Count() - emitted},
+                               List);
                 if (self.Failed()) {
                     static const std::string text = rtl::Utf8ToCp1251("Недопустимая лексема");
                     PlaceMarker(TLexem::CreateMarker(text, MarkOffset, LineIndex, Col - MarkCol + 1), marker);

@@ -7,6 +7,7 @@
 #include "Cp1251.h"
 #include "Messages.h"
 #include "SysUtils.h"
+#include "TraceText.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ private:
 
 }  // namespace
 
-int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow, TDumpFormat format) {
+int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow, TDumpFormat format,
+               bool trace) {
     TStageDump dump;
     rtl::TStringList source;
     std::unique_ptr<TDumpWriter> writer;
@@ -154,6 +156,20 @@ int DumpStages(const std::string& fileName, const TCompileOptions& options, bool
         }
         partial.append(bytes);
     };
+    // Each trace's section starts with its first line.
+    auto section = [&dump](const char* title) {
+        return [&dump, title, started = false](const std::string& line) mutable {
+            if (!started) dump.Section(title);
+            started = true;
+            dump.Line(line);
+        };
+    };
+    TScanTraceLines scanTrace(section("== scan trace"));
+    TParseTraceLines parseTrace(section("== parse trace"));
+    if (trace && format == TDumpFormat::Text) {
+        printing.ScanTrace = &scanTrace;
+        printing.ParseTrace = &parseTrace;
+    }
     const std::unique_ptr<TCompilation> c = Compile(source, printing, writer.get());
     if (!c->Succeeded()) {
         const std::string where = ErrorLine(fileName, *c, source);

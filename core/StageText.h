@@ -99,5 +99,7 @@ enum class TDumpFormat { Text, Json };
 // repeated operations, and the output program when the language has one;
 // or "== error" and the message where it stops. As JSON, the same stages
 // as the members of one object. Returns the exit status.
+// With trace, the text dump first has the sections "== scan trace" and
+// "== parse trace" (see TraceText.h), each written as it goes.
 int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow,
-               TDumpFormat format = TDumpFormat::Text);
+               TDumpFormat format = TDumpFormat::Text, bool trace = false);

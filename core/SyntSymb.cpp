@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "Cp1251.h"
+#include "Trace.h"
 
 namespace {
 constexpr size_t kBlockSize = 1 << 16;
@@ -160,39 +161,78 @@ private:
     int Pos = 0;
 };
 
-template <class TInput>
-TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack) {
+// A parse that nobody watches: the calls compile to nothing.
+struct TNoParseTrace {
+    static constexpr bool Enabled = false;
+    void Step(const TParseStep&) {}
+    void Shifted() {}
+    void Reduced(int, const TSymbol&) {}
+    void Stopped(const TLexem&) {}
+    void Ended(const TSymbol*, const TLexem*) {}
+};
+
+struct TParseTrace {
+    static constexpr bool Enabled = true;
+    TParseTracer& To;
+    void Step(const TParseStep& step) { To.Step(step); }
+    void Shifted() { To.Shifted(); }
+    void Reduced(int rule, const TSymbol& made) { To.Reduced(rule, made); }
+    void Stopped(const TLexem& at) { To.Stopped(at); }
+    void Ended(const TSymbol* root, const TLexem* errorAt) { To.Ended(root, errorAt); }
+};
+
+template <class TInput, class TTrace>
+TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace trace) {
     static const std::string startText = rtl::Utf8ToCp1251("Начало файла");
     stack.StartMarker.emplace(TLexem::CreateMarker(startText, 0, 0, 0));
     stack.PushLexem(*stack.StartMarker);
 
-    auto errorAt = [](TLexem& lexem) { return TParseResult{nullptr, &lexem}; };
+    auto errorAt = [&](TLexem& lexem) {
+        trace.Ended(nullptr, &lexem);
+        return TParseResult{nullptr, &lexem};
+    };
+    int steps = 0;
     for (TLexem* next = source.Next(); next;) {
         TLexem& lexem = *next;
         const TLexKind top = stack.TopTerminal()->Kind();
         const TLexKind input = lexem.Kind();
         if (top == MarkerKind && input == MarkerKind) break;
-        char relation = AdjustRelation(stack.Relation(top, input), top, input, stack);
+        const char matrix = stack.Relation(top, input);
+        char relation = AdjustRelation(matrix, top, input, stack);
+        if constexpr (TTrace::Enabled) trace.Step({++steps, &list, &stack, top, &lexem, matrix, relation});
         if (relation == '<' || relation == '=') {
             stack.PushLexem(lexem);
+            trace.Shifted();
             next = source.Next();
         } else if (relation == '>') {
-            if (!stack.ReduceHandle()) return errorAt(lexem);
+            if (!stack.ReduceHandle()) {
+                trace.Stopped(lexem);
+                return errorAt(lexem);
+            }
+            if constexpr (TTrace::Enabled) {
+                const TSymbol& made = *stack.Symbol(stack.Count() - 1);
+                trace.Reduced(made.Rule(), made);
+            }
         } else {
+            trace.Stopped(lexem);
             return errorAt(lexem);
         }
     }
-    if (stack.Count() == 2 && stack.Symbol(1)->SymbKind() == skNonterminal) return {stack.Symbol(1), nullptr};
+    if (stack.Count() == 2 && stack.Symbol(1)->SymbKind() == skNonterminal) {
+        trace.Ended(stack.Symbol(1), nullptr);
+        return {stack.Symbol(1), nullptr};
+    }
     return errorAt(list.GetLexem(list.Count() - 1));
 }
 
 }  // namespace
 
-TParseResult ParseLexemes(TLexList& list, TSymbStack& stack) {
+TParseResult ParseLexemes(TLexList& list, TSymbStack& stack, TParseTracer* tracer) {
     TListCursor input(list);
-    return Parse(input, list, stack);
+    if (tracer) return Parse(input, list, stack, TParseTrace{*tracer});
+    return Parse(input, list, stack, TNoParseTrace{});
 }
 
 TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack) {
-    return Parse(input, list, stack);
+    return Parse(input, list, stack, TNoParseTrace{});
 }

@@ -119,8 +119,10 @@ struct TParseResult {
     TLexem* ErrorAt = nullptr;
 };
 
-// Parses the list, which ends with the end marker.
-TParseResult ParseLexemes(TLexList& list, TSymbStack& stack);
+class TParseTracer;
+
+// Parses the list, which ends with the end marker; a tracer sees every step.
+TParseResult ParseLexemes(TLexList& list, TSymbStack& stack, TParseTracer* tracer = nullptr);
 // The same, reading the list as another thread writes it; the list must be
 // finished before the parse may read its last lexeme.
 TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack);

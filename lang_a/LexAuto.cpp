@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "KeyedTable.h"
 #include "ScanBase.h"
 
 namespace {
@@ -22,6 +23,59 @@ enum class TState : uint8_t {
     CommentOperand,  // "{" read where an operand is expected
     Error,
 };
+
+// The states' names, as the trace shows them.
+struct TStateName {
+    TState State;
+    const char* Name;
+};
+constexpr TStateName kStateNames[] = {
+    {TState::Start, "Start"},
+    {TState::OperandExpected, "OperandExpected"},
+    {TState::I, "I"},
+    {TState::N, "N"},
+    {TState::No, "No"},
+    {TState::E, "E"},
+    {TState::El, "El"},
+    {TState::Els, "Els"},
+    {TState::En, "En"},
+    {TState::P, "P"},
+    {TState::Pr, "Pr"},
+    {TState::Pro, "Pro"},
+    {TState::O, "O"},
+    {TState::B, "B"},
+    {TState::Be, "Be"},
+    {TState::Beg, "Beg"},
+    {TState::Begi, "Begi"},
+    {TState::X, "X"},
+    {TState::Xo, "Xo"},
+    {TState::A, "A"},
+    {TState::An, "An"},
+    {TState::W, "W"},
+    {TState::Wh, "Wh"},
+    {TState::Whi, "Whi"},
+    {TState::Whil, "Whil"},
+    {TState::D, "D"},
+    {TState::If, "If"},
+    {TState::Not, "Not"},
+    {TState::Else, "Else"},
+    {TState::Prog, "Prog"},
+    {TState::Or, "Or"},
+    {TState::Begin, "Begin"},
+    {TState::Xor, "Xor"},
+    {TState::And, "And"},
+    {TState::While, "While"},
+    {TState::Do, "Do"},
+    {TState::End, "End"},
+    {TState::AfterLess, "AfterLess"},
+    {TState::AfterColon, "AfterColon"},
+    {TState::Ident, "Ident"},
+    {TState::Const, "Const"},
+    {TState::CommentStart, "CommentStart"},
+    {TState::CommentOperand, "CommentOperand"},
+    {TState::Error, "Error"},
+};
+static_assert(KeyedInOrder(kStateNames, &TStateName::State, static_cast<int>(TState::Error) + 1, 0));
 
 constexpr int kFirstPrefix = static_cast<int>(TState::I);
 constexpr int kFirstKeyword = static_cast<int>(TState::If);
@@ -158,6 +212,8 @@ class TScanner : public TScanBase<TScanner> {
 public:
     using TScanBase::TScanBase;
 
+    int StateIndex() const { return static_cast<int>(State); }
+    static const char* StateName(int state) { return kStateNames[state].Name; }
     bool InStartState() const { return State == TState::Start || State == TState::OperandExpected; }
     bool Failed() const { return State == TState::Error; }
     bool InComment() const { return State == TState::CommentStart || State == TState::CommentOperand; }
@@ -365,6 +421,7 @@ void TScanner::LineEnd() {
 
 int ScanSource(const rtl::TStringList& lines, TLexList& list) { return TScanner(list).Run(lines); }
 
-int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker) {
+int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker, TScanTracer* tracer) {
+    if (tracer) return TScanner(list).Run(lines, &marker, TScanTrace{*tracer});
     return TScanner(list).Run(lines, &marker);
 }

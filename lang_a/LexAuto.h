@@ -14,4 +14,7 @@
 // A constant above 2147483647 throws rtl::EConvertError.
 int ScanSource(const rtl::TStringList& lines, TLexList& list);
 // The same, but an error marker is left in marker instead of the list.
-int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker);
+// A tracer sees every character's step.
+class TScanTracer;
+int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker,
+               TScanTracer* tracer = nullptr);

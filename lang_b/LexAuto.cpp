@@ -1,5 +1,6 @@
 #include "LexAuto.h"
 
+#include "KeyedTable.h"
 #include "ScanBase.h"
 
 namespace {
@@ -16,6 +17,39 @@ enum class TState : uint8_t {
     Comment,     // inside braces
     Error,
 };
+
+// The states' names, as the trace shows them.
+struct TStateName {
+    TState State;
+    const char* Name;
+};
+constexpr TStateName kStateNames[] = {
+    {TState::Start, "Start"},
+    {TState::I, "I"},
+    {TState::T, "T"},
+    {TState::Th, "Th"},
+    {TState::The, "The"},
+    {TState::E, "E"},
+    {TState::El, "El"},
+    {TState::Els, "Els"},
+    {TState::O, "O"},
+    {TState::X, "X"},
+    {TState::Xo, "Xo"},
+    {TState::A, "A"},
+    {TState::An, "An"},
+    {TState::If, "If"},
+    {TState::Then, "Then"},
+    {TState::Else, "Else"},
+    {TState::Or, "Or"},
+    {TState::Xor, "Xor"},
+    {TState::And, "And"},
+    {TState::AfterColon, "AfterColon"},
+    {TState::Ident, "Ident"},
+    {TState::Const, "Const"},
+    {TState::Comment, "Comment"},
+    {TState::Error, "Error"},
+};
+static_assert(KeyedInOrder(kStateNames, &TStateName::State, static_cast<int>(TState::Error) + 1, 0));
 
 constexpr int kFirstPrefix = static_cast<int>(TState::I);
 constexpr int kFirstKeyword = static_cast<int>(TState::If);
@@ -81,6 +115,8 @@ class TScanner : public TScanBase<TScanner> {
 public:
     using TScanBase::TScanBase;
 
+    int StateIndex() const { return static_cast<int>(State); }
+    static const char* StateName(int state) { return kStateNames[state].Name; }
     bool InStartState() const { return State == TState::Start; }
     bool Failed() const { return State == TState::Error; }
     bool InComment() const { return State == TState::Comment; }
@@ -190,6 +226,7 @@ void TScanner::LineEnd() {
 
 int ScanSource(const rtl::TStringList& lines, TLexList& list) { return TScanner(list).Run(lines); }
 
-int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker) {
+int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker, TScanTracer* tracer) {
+    if (tracer) return TScanner(list).Run(lines, &marker, TScanTrace{*tracer});
     return TScanner(list).Run(lines, &marker);
 }

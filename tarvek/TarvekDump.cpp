@@ -1,4 +1,4 @@
-// tarvek-dump [--json] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints
+// tarvek-dump [--json | --trace] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints
 // the stages of one compilation of language A as UTF-8 text, one section
 // after another, for scripts, tests and teaching handouts. Exit status:
 // 0 done, 1 compile error, 2 file error.
@@ -13,7 +13,7 @@
 #include "StageText.h"
 
 constexpr std::string_view kUsage =
-    "usage: tarvek-dump [--json] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
+    "usage: tarvek-dump [--json | --trace] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
     "       tarvek-dump --help | -h | --version\n"
     "\n"
     "Prints every stage of one compilation of the language A program SOURCE\n"
@@ -23,6 +23,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --json        one JSON object instead, with the links between the\n"
     "                stages (lexemes, tree, triads, fold, same, asm, error)\n"
+    "  --trace       first the steps of the scanner (== scan trace) and of\n"
+    "                the parser (== parse trace), see docs/traces.md\n"
     "  --keep-const  keep the folded triads C in the list\n"
     "  --keep-same   keep the triads same of repeated operations\n"
     "  --no-opt-asm  no short commands for 0, 1 and -1\n"
@@ -33,11 +35,14 @@ int main(int argc, char** argv) {
     if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek-dump", kUsage)) return rtl::ExitDone;
     TCompileOptions options;
     TDumpFormat format = TDumpFormat::Text;
+    bool trace = false;
     const char* source = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--json") {
             format = TDumpFormat::Json;
+        } else if (arg == "--trace") {
+            trace = true;
         } else if (arg == "--keep-const") {
             options.DeleteConstTriads = false;
         } else if (arg == "--keep-same") {
@@ -52,12 +57,12 @@ int main(int argc, char** argv) {
         }
     }
     if (!source) {
-        std::fprintf(stderr, "usage: tarvek-dump [--json] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n");
+        std::fprintf(stderr, "usage: tarvek-dump [--json | --trace] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
-    const int code = DumpStages(source, options, true, format);
+    const int code = DumpStages(source, options, true, format, trace);
     FreeIdentTable();
     return code;
 }

@@ -1,4 +1,4 @@
-// zindel-dump [--json] [--keep-const] [--keep-same] SOURCE: prints the stages of one
+// zindel-dump [--json | --trace] [--keep-const] [--keep-same] SOURCE: prints the stages of one
 // compilation of language B as UTF-8 text, in the format of tarvek-dump:
 // the lexemes (as Zindel's grid shows them, without the end marker), the
 // tree, the triads, and the triads after folding and after the removal of
@@ -14,7 +14,7 @@
 #include "StageText.h"
 
 constexpr std::string_view kUsage =
-    "usage: zindel-dump [--json] [--keep-const] [--keep-same] SOURCE\n"
+    "usage: zindel-dump [--json | --trace] [--keep-const] [--keep-same] SOURCE\n"
     "       zindel-dump --help | -h | --version\n"
     "\n"
     "Prints every stage of one compilation of the language B program SOURCE\n"
@@ -24,6 +24,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --json        one JSON object instead, with the links between the\n"
     "                stages (lexemes, tree, triads, fold, same, error)\n"
+    "  --trace       first the steps of the scanner (== scan trace) and of\n"
+    "                the parser (== parse trace), see docs/traces.md\n"
     "  --keep-const  keep the folded triads C in the list\n"
     "  --keep-same   keep the triads same of repeated operations\n"
     "\n"
@@ -33,12 +35,15 @@ int main(int argc, char** argv) {
     if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-dump", kUsage)) return rtl::ExitDone;
     TCompileOptions options;
     TDumpFormat format = TDumpFormat::Text;
+    bool trace = false;
     const char* source = nullptr;
     bool bad = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--json")
             format = TDumpFormat::Json;
+        else if (arg == "--trace")
+            trace = true;
         else if (arg == "--keep-const")
             options.DeleteConstTriads = false;
         else if (arg == "--keep-same")
@@ -49,12 +54,12 @@ int main(int argc, char** argv) {
             bad = true;
     }
     if (!source || bad) {
-        std::fprintf(stderr, "usage: zindel-dump [--json] [--keep-const] [--keep-same] SOURCE\n");
+        std::fprintf(stderr, "usage: zindel-dump [--json | --trace] [--keep-const] [--keep-same] SOURCE\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
-    const int status = DumpStages(source, options, false, format);
+    const int status = DumpStages(source, options, false, format, trace);
     FreeIdentTable();
     return status;
 }
