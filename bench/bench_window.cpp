@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     std::printf("click to views   %7.3f s  %d lexemes, %d tree nodes\n", Since(t), form.Compiled->Lexemes.Count(),
                 form.TreeSynt.Count());
     auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
-    const char* names[] = {"source", "lexemes", "tree", "triads", "commands", "run"};
+    const char* names[] = {"source", "lexemes", "tree", "triads", "commands", "run", "trace", "grammar"};
     for (int page = 0; page < tabs->count() && page < static_cast<int>(std::size(names)); ++page) {
         t = Clock::now();
         tabs->setCurrentIndex(page);

@@ -13,7 +13,9 @@ std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
 std::string CharText(unsigned char c) {
     if (c == ' ') return W("пробел");
     if (c == '\t') return W("табуляция");
-    if (c < 32 || c == 127) return rtl::Format("#%d", {static_cast<int>(c)});
+    // The scanner reads bytes: one of a character of several (UTF-8), or a
+    // letter of Windows-1251, is shown by its number, as a control is.
+    if (c < 32 || c >= 127) return rtl::Format("#%d", {static_cast<int>(c)});
     return std::string(1, static_cast<char>(c));
 }
 
@@ -50,6 +52,7 @@ void TParseTraceLines::Step(const TParseStep& step) {
         relation += W(" (матрица ") + (step.Matrix == ' ' ? W("нет") : std::string(1, step.Matrix)) + ")";
     Pending = std::to_string(step.Number) + "\t" + StackText(*step.Stack) + "\t" + relation + "\t" + LexemText(*step.Input);
     LineLexeme.push_back(Index->Of(step.Input));
+    LineTop.push_back(step.Top);
 }
 
 void TParseTraceLines::Finish(const std::string& action) {
@@ -76,6 +79,7 @@ void TParseTraceLines::Ended(const TSymbol* root, const TLexem* errorAt) {
     const std::string stack = Stack ? StackText(*Stack) : std::string();
     const std::string input = errorAt ? LexemText(*errorAt) : std::string();
     LineLexeme.push_back(errorAt && Index ? Index->Of(errorAt) : -1);
+    LineTop.push_back(-1);
     LineReduction.push_back(-1);
     Line(std::to_string(Steps + 1) + "\t" + stack + "\t\t" + input + "\t" +
          (root ? std::string("accept") : "error\t" + SyntaxErrorText(*errorAt)));

@@ -41,9 +41,10 @@ public:
     void Stopped(const TLexem& at) override;
     void Ended(const TSymbol* root, const TLexem* errorAt) override;
 
-    // By line: the input lexeme's index in the list, and for a reduction
-    // its number among the reductions (from 0), else -1.
-    std::vector<int> LineLexeme, LineReduction;
+    // By line: the input lexeme's index in the list, for a reduction its
+    // number among the reductions (from 0), and the topmost terminal's
+    // kind; -1 where there is none.
+    std::vector<int> LineLexeme, LineReduction, LineTop;
 
 private:
     void Finish(const std::string& action);

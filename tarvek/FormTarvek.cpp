@@ -70,6 +70,7 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     GridRun.ColWidths = {190, 80, 50, 150};
     for (int col = 0; col < 4; ++col)
         GridRun.SetCell(col, 0, W(std::array{"Этап", "CompileTest", "Шагов", "Сверка с деревом"}[col]));
+    AddTracePages();
     OnClose = [this] { Close(); };
 }
 
@@ -135,6 +136,7 @@ void TTarvekForm::BtnExitClick() { Close(); }
 
 void TTarvekForm::BtnLoadClick() {
     Links.Show(nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
+    Traces.Show(nullptr, LastSucceeded);
     ResetLexGrid();
     TreeSynt.Clear();
     const bool deleteConst = CheckDel_C.Checked;
@@ -157,6 +159,7 @@ void TTarvekForm::BtnLoadClick() {
     }
     SetStatus(r == crDone ? msg::Success() : Compiled ? Compiled->Error.Message : msg::FileReadError());
     if (LinkPages) Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
+    Traces.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
     if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
@@ -201,6 +204,7 @@ void TTarvekForm::FormCreate() {
 void TTarvekForm::FormClose() {
     Log.reset();
     Links.Show(nullptr, nullptr);
+    Traces.Show(nullptr, nullptr);
     LastSucceeded.reset();
     Compiled.reset();
     FreeIdentTable();

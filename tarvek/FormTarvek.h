@@ -12,6 +12,7 @@
 
 #include "Compile.h"
 #include "LinkedStages.h"
+#include "StageTraces.h"
 #include "LogFile.h"
 #include "StagesForm.h"
 
@@ -81,6 +82,8 @@ public:
     // turn them off to measure what they cost.
     TLinkedStages Links{*this, &ListAsm};
     bool LinkPages = true;
+    // The pages of how the stages work.
+    TStageTraces Traces{*this, Links};
 
     std::string InputFileName;
     std::string OutputFileName;

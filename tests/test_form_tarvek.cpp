@@ -51,7 +51,7 @@ TEST_F(FormTarvek, StartsWithItsLayoutCaptionsAndTickedOptions) {
     EXPECT_EQ(Form.EditFile.Text, "Tarvek1.txt");
     EXPECT_TRUE(Form.CheckDel_C.Checked && Form.CheckDelSame.Checked && Form.CheckAsm.Checked);
     EXPECT_EQ(Form.PageControl1.ActivePageIndex, 0);
-    ASSERT_EQ(Form.PageControl1.Pages.size(), 6u);
+    ASSERT_EQ(Form.PageControl1.Pages.size(), 8u) << "with the run, trace and grammar pages";
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[4]->Caption), "Команды");
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[5]->Caption), "Выполнение");
     EXPECT_FALSE(Form.BtnRun.Enabled) << "nothing to run yet";
@@ -396,4 +396,65 @@ TEST_F(FormTarvek, PagesAreLinkedToTheSourceAndToEachOther) {
     Form.ListTriadAll.ClickLine(0);
     EXPECT_EQ(current(Form.ListTriadSame), "1:\t+ (InpVar, 1)");
     EXPECT_EQ(Form.ListIdents.SelStart, before);
+}
+
+// The traces are made when their page opens, and their rows are linked.
+TEST_F(FormTarvek, TracePagesShowHowTheStagesWork) {
+    const std::string text = "prog\r\n  x := 12 + InpVar;\r\n  CompileTest := x\r\nend.\r\n";
+    Load(Source("trace.txt", text));
+    EXPECT_FALSE(Form.Traces.Traced()) << "nothing is traced until the page opens";
+    EXPECT_TRUE(Form.ListParseTrace.Lines.Count() == 0);
+    const auto& pages = Form.PageControl1.Pages;
+    const int tracePage = static_cast<int>(std::find(pages.begin(), pages.end(), &Form.SheetTrace) - pages.begin());
+    ASSERT_EQ(tracePage, 6) << "after the run page";
+    EXPECT_EQ(rtl::Cp1251ToUtf8(pages[7]->Caption), "Грамматика");
+    Form.PageControl1.ActivePageIndex = tracePage;
+    Form.PageControl1.OnChange();
+    ASSERT_TRUE(Form.Traces.Traced());
+
+    const std::vector<std::string> scan = Lines(Form.ListScanTrace);
+    ASSERT_EQ(scan.size(), 4u + 19 + 18 + 4) << "a line a character";
+    EXPECT_EQ(scan[3], "0\t4\tg\tPro\tStart\t" + rtl::Utf8ToCp1251("Ключевое слово prog"));
+    const std::vector<std::string> parse = Lines(Form.ListParseTrace);
+    EXPECT_TRUE(parse.back().ends_with("\taccept")) << parse.back();
+    EXPECT_EQ(Lines(Form.ListTriadBuild)[0].substr(0, 19), "1:\t+ (12, InpVar)\tE");
+
+    // A scanner step selects its character.
+    Form.ListScanTrace.ClickLine(9);  // line 1, column 6: the "=" of ":="
+    EXPECT_EQ(Form.ListIdents.SelStart, static_cast<int>(text.find('=')));
+    EXPECT_EQ(Form.ListIdents.SelLength, 1);
+
+    // A reduction selects the node it made, and the matrix cell it read.
+    const int reduce = static_cast<int>(std::find_if(parse.begin(), parse.end(), [](const std::string& l) {
+                                            return l.find("\treduce 22\t") != std::string::npos;
+                                        }) - parse.begin());
+    ASSERT_LT(reduce, static_cast<int>(parse.size()));
+    Form.ListParseTrace.ClickLine(reduce);
+    EXPECT_EQ(text.substr(static_cast<size_t>(Form.ListIdents.SelStart), static_cast<size_t>(Form.ListIdents.SelLength)),
+              "12 + InpVar");
+    EXPECT_EQ(Form.TreeSynt.Node(Form.TreeSynt.Selected).Text, "E");
+    int marked = 0;
+    for (int row = 0; row < Form.GridMatrix.RowCount(); ++row)
+        for (int col = 0; col < Form.GridMatrix.ColCount(); ++col)
+            if (Form.GridMatrix.Marked(col, row)) {
+                ++marked;
+                EXPECT_EQ(Form.GridMatrix.Cell(col, row), ">");
+                EXPECT_EQ(Form.GridMatrix.Cell(0, row), "+") << "the topmost terminal";
+                EXPECT_EQ(Form.GridMatrix.Cell(col, 0), ";") << "the input";
+            }
+    EXPECT_EQ(marked, 1);
+
+    // A tree node selects the step that made it.
+    Form.ListParseTrace.ShowLinks(-1, {});
+    Form.TreeSynt.Click(Form.TreeSynt.Selected);
+    EXPECT_EQ(Form.ListParseTrace.CurrentLine, reduce);
+
+    // The grammar's tables.
+    EXPECT_EQ(Form.GridRules.Cell(2, 22), "E+E");
+    EXPECT_EQ(Form.GridMatrix.RowCount(), Form.GridMatrix.ColCount());
+
+    // A new compilation drops the traces until the page opens again.
+    Form.PageControl1.ActivePageIndex = 0;
+    Load(Source("trace.txt", text));
+    EXPECT_FALSE(Form.Traces.Traced());
 }

@@ -1,6 +1,7 @@
 // Model of a page control and its tab sheets.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Control.h"
@@ -26,6 +27,8 @@ public:
         ActivePageIndex = index;
         Changed();
     }
+    // The user turned to another page (ActivePageIndex is already set).
+    std::function<void()> OnChange;
 };
 
 }  // namespace ui

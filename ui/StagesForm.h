@@ -96,6 +96,26 @@ public:
     // many triads each holds.
     TLabel LabelTriads;
     TButton BtnExit;
+    // How the stages work, after the pages of what they made (added by
+    // AddTracePages): the scanner's and the parser's steps and the triads
+    // in the order of building; the grammar's rules and matrix.
+    TTabSheet SheetTrace;
+    TGroupBox GroupScanTrace;
+    TTextView ListScanTrace;
+    TSplitter Splitter3;
+    TGroupBox GroupParseTrace;
+    TTextView ListParseTrace;
+    TSplitter Splitter4;
+    TGroupBox GroupTriadBuild;
+    TTextView ListTriadBuild;
+    TTabSheet SheetGrammar;
+    TGroupBox GroupRules;
+    TStringGrid GridRules;
+    TSplitter Splitter5;
+    TGroupBox GroupMatrix;
+    TStringGrid GridMatrix;
+    void AddTracePages();
+
     // Beside the exit button: the last message, or what a link found.
     TLabel StatusLine;
     void SetStatus(std::string text) {

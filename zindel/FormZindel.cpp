@@ -49,6 +49,7 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     for (int col = 0; col < 6; ++col) GridRun.SetCell(col, 0, W(headers[col]));
     GridRun.EditableColumns = {1};
     GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
+    AddTracePages();
     OnClose = [this] { Close(); };
 }
 
@@ -115,6 +116,7 @@ void TZindelForm::FormCreate() {
 
 void TZindelForm::FormClose() {
     Links.Show(nullptr, nullptr);
+    Traces.Show(nullptr, nullptr);
     Compiled.reset();
     LastSucceeded.reset();
     FreeIdentTable();
@@ -144,6 +146,7 @@ private:
 void TZindelForm::BtnLoadClick() {
     Compiled.reset();
     Links.Show(nullptr, LastSucceeded);
+    Traces.Show(nullptr, LastSucceeded);
     ResetLexGrid();
     TreeSynt.Clear();
 
@@ -172,6 +175,7 @@ void TZindelForm::BtnLoadClick() {
     case TCompileStatus::SyntaxError:
     case TCompileStatus::SemanticError:
         Links.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
+        Traces.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
         SetStatus(e.Message);
         // The caret goes to the lexeme after the box has closed; a bad
         // lexeme is selected whole.
@@ -183,6 +187,7 @@ void TZindelForm::BtnLoadClick() {
     case TCompileStatus::Done:
         LastSucceeded = Compiled;
         Links.Show(Compiled, LastSucceeded);
+        Traces.Show(Compiled, LastSucceeded);
         SetStatus(W("Компиляция успешно выполнена"));
         RunStagesAgain();
         return;

@@ -8,6 +8,7 @@
 
 #include "Compile.h"
 #include "LinkedStages.h"
+#include "StageTraces.h"
 #include "TriadRun.h"
 #include "StagesForm.h"
 
@@ -43,6 +44,8 @@ public:
 
     // The links between the pages, for what they show.
     TLinkedStages Links{*this};
+    // The pages of how the stages work.
+    TStageTraces Traces{*this, Links};
 
 private:
     void GridRunEdit(int col, int row, const std::string& text);

@@ -128,7 +128,7 @@ TEST_F(WindowTarvek, OpensWithTheLayout) {
     EXPECT_EQ(Window->pos(), QPoint(199, 108));
     QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
     ASSERT_TRUE(tabs);
-    EXPECT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->count(), 8);
     EXPECT_EQ(tabs->tabText(5), "Выполнение");
     EXPECT_EQ(tabs->tabText(1), "Таблица лексем");
     EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text(), "Tarvek1.txt");

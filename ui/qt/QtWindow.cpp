@@ -335,8 +335,9 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
 
     if (auto* pages = dynamic_cast<ui::TPageControl*>(&control)) {
         auto* tabs = new QTabWidget(parent);
-        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [pages](int index) {
+        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, pages](int index) {
             pages->ActivePageIndex = index;
+            if (pages->OnChange) Form.Handle([&] { pages->OnChange(); });
         });
         pages->OnChanged = [tabs, pages] {
             if (tabs->currentIndex() != pages->ActivePageIndex) tabs->setCurrentIndex(pages->ActivePageIndex);

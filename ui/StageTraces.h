@@ -1,0 +1,53 @@
+// The pages of a stages window that show how the stages work: the traces
+// of the scanner and of the parser and the triads in the order of
+// building, made when their page is first opened after a compilation, and
+// the grammar's rules and precedence matrix. Their rows are linked like
+// the other pages: a scanner step selects its character, a parser step its
+// input lexeme or the node its reduction made (and the matrix cell it
+// read), a triad its node; a tree node selects the step that made it.
+// Compiled with each language, since it runs the language's stages.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Compile.h"
+#include "LinkedStages.h"
+#include "StagesForm.h"
+
+class TStageTraces {
+public:
+    TStageTraces(ui::TStagesForm& form, TLinkedStages& links);
+
+    // As TLinkedStages::Show; traces made before are dropped.
+    void Show(std::shared_ptr<const TCompilation> front, std::shared_ptr<const TCompilation> triads);
+    // A page was opened: the trace page makes its traces once.
+    void PageOpened();
+
+    void FromScanStep(int row);
+    void FromParseStep(int row);
+    void FromTriad(int row);
+    // The step whose reduction made the node, when the traces are made.
+    void FromNode(int viewNode);
+
+    bool Traced() const { return Made; }
+
+private:
+    void FillGrammar();
+    void MakeTraces();
+
+    ui::TStagesForm& Form;
+    TLinkedStages& Links;
+    std::shared_ptr<const TCompilation> Front, Back;
+    bool Made = false;
+    // By row of the parse trace: the input lexeme, the reduction's number
+    // (or -1) and the kind of the topmost terminal (or -1).
+    std::vector<int> StepLexeme, StepReduction, StepTop;
+    std::vector<int> RowOfReduction;
+    // The nonterminals of the shown tree by their number in post-order,
+    // which is the order of the reductions that made them.
+    std::unordered_map<const void*, int> ReductionOf;
+    std::vector<const void*> SymbolOfReduction;
+    std::vector<std::pair<int, int>> ScanPlace;  // by row: line and column
+};
