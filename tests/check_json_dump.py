@@ -11,22 +11,13 @@ import re
 import subprocess
 import sys
 
+import dump_sections
+
 
 def run(dump, opts, src, json_too):
     args = [dump] + opts + (["--json"] if json_too else []) + [src]
     p = subprocess.run(args, capture_output=True)
     return p.returncode, p.stdout.decode("utf-8")
-
-
-def text_sections(out):
-    sections, name = {}, None
-    for line in out.split("\n")[:-1]:
-        if line.startswith("== "):
-            name = line[3:]
-            sections[name] = []
-        else:
-            sections[name].append(line)
-    return sections
 
 
 def source_text(src):
@@ -48,7 +39,7 @@ def check(dump, src):
     json_status, out = run(dump, opts, src, True)
     expect(status == json_status, f"exit {json_status} with --json, {status} without")
     dumped = json.loads(out)
-    sections = text_sections(text)
+    sections = dump_sections.sections(text)
     source = source_text(src)
 
     lexemes = dumped.get("lexemes", [])

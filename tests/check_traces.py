@@ -8,16 +8,7 @@ import re
 import subprocess
 import sys
 
-
-def sections(out):
-    found, name = {}, None
-    for line in out.split("\n")[:-1]:
-        if line.startswith("== "):
-            name = line[3:]
-            found[name] = []
-        else:
-            found[name].append(line)
-    return found
+import dump_sections
 
 
 def post_order_rules(tree):
@@ -47,7 +38,7 @@ def post_order_rules(tree):
 
 def check(dump, src):
     out = subprocess.run([dump, "--trace", src], capture_output=True).stdout.decode("utf-8")
-    s = sections(out)
+    s = dump_sections.sections(out)
     problems = []
     if "lexemes" in s:
         emitted = []
