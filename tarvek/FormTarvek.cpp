@@ -120,7 +120,9 @@ void TTarvekForm::BtnRunClick() {
         else verdict = W("отличается: ") + differs;
         GridRun.SetCell(3, row, verdict);
         if (!r.Error.empty() || !differs.empty()) GridRun.SetMarked(3, row, true);
-        for (const auto& [name, value] : r.Run.Vars) {
+        for (const auto& var : r.Run.Vars) {
+            const std::string& name = var.first;
+            const int32_t value = var.second;
             const int col = 4 + static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
             GridRun.SetCell(col, row, std::to_string(value));
             if (i == 0 || !r.Run.Finished || !tree.Run.Finished) continue;

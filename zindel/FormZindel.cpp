@@ -89,7 +89,9 @@ void TZindelForm::RunStagesAgain() {
         const TStageRun& r = runs[s];
         limit = limit || !r.Run.Finished;
         if (differs.empty()) differs = FirstDifference(r, tree);
-        for (const auto& [name, value] : r.Run.Vars) {
+        for (const auto& var : r.Run.Vars) {
+            const std::string& name = var.first;
+            const int32_t value = var.second;
             const auto at = std::find(names.begin(), names.end(), name);
             if (at == names.end()) continue;
             const int row = 1 + static_cast<int>(at - names.begin()), col = 2 + static_cast<int>(s);

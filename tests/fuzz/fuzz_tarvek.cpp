@@ -1,12 +1,42 @@
 // Fuzz target: the whole Tarvek pipeline from source bytes to the output
 // program. The first byte chooses the options as bits: 1 -A, 2 -C, 4 -S,
 // and 8 has the parser follow the scanner on a second thread, as in
-// Tarvek, instead of parsing after the scan.
+// Tarvek, instead of parsing after the scan; 16 traces the scanner and the
+// parser and keeps the links between the stages, as the window does, and
+// checks them: the reductions are the tree's nonterminals, the scanner
+// emitted every lexeme, and every triad of every list is a triad as built.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "Compile.h"
 #include "FncTree.h"
+#include "StageLinks.h"
+#include "TraceText.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void CheckLinks(const TCompilation& c, const TParseTraceLines& parse, int emitted) {
+    Check(emitted == c.SourceLexemes);
+    const TLexemeIndex index(c.Lexemes);
+    const std::vector<TFlatNode> tree = FlatTree(*c.Root, index);
+    int nonterminals = 0, reductions = 0;
+    for (const TFlatNode& n : tree) nonterminals += n.Symbol->SymbKind() == skNonterminal;
+    for (const int r : parse.LineReduction) reductions += r >= 0;
+    Check(nonterminals == reductions);
+    const TTriadLinks links(c);
+    const int counts[] = {c.Built.Count(), c.Folded.Count(), c.Triads.Count()};
+    for (int stage = 0; stage < 3; ++stage) {
+        Check(links.Count(stage) == counts[stage]);
+        for (int i = 0; i < counts[stage]; ++i) Check(links.InStage(stage, links.BuiltOf(stage, i)) == i);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -18,7 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.FoldConstants = options.DeleteConstTriads = data[0] & 2;
     options.RemoveSame = options.DeleteSameTriads = data[0] & 4;
     options.ParseAlongside = data[0] & 8;
-    Compile(lines, options);
+    int emitted = 0;
+    TScanTraceLines scan([&](const std::string& line) {
+        // The emitted lexemes are the last column, "; " between two.
+        const size_t tab = line.rfind('\t');
+        if (tab + 1 < line.size()) ++emitted;
+        for (size_t at = line.find("; ", tab); at != std::string::npos; at = line.find("; ", at + 2)) ++emitted;
+    });
+    TParseTraceLines parse([](const std::string&) {});
+    if (data[0] & 16) {
+        options.ScanTrace = &scan;
+        options.ParseTrace = &parse;
+        options.KeepLinks = options.KeepTriadStages = true;
+    }
+    const auto c = Compile(lines, options);
+    if ((data[0] & 16) && c->Succeeded()) CheckLinks(*c, parse, emitted);
     FreeIdentTable();
     return 0;
 }
