@@ -104,16 +104,5 @@ def check(dump, src):
     return problems
 
 
-def main():
-    dump, sources = sys.argv[1], sys.argv[2:]
-    problems = []
-    for src in sources:
-        problems += check(dump, src)
-    for p in problems:
-        print(p)
-    print(f"{len(sources)} sources, {len(problems)} problems")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(dump_sections.check_sources(check))

@@ -62,14 +62,5 @@ def check(dump, src):
     return problems
 
 
-def main():
-    dump, sources = sys.argv[1], sys.argv[2:]
-    problems = [p for src in sources for p in check(dump, src)]
-    for p in problems:
-        print(p)
-    print(f"{len(sources)} sources, {len(problems)} problems")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(dump_sections.check_sources(check))
