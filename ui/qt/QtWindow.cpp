@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -486,12 +487,24 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
             *applying = false;
         };
         grid->OnChanged();
-        table->installEventFilter(new TEventHook(table, [table, model](QEvent* event) {
+        // A new current row is the user's choice only while their click or
+        // key is handled (Qt also sets one when the grid gets the focus).
+        auto userInput = std::make_shared<bool>(false);
+        auto markUserInput = [userInput] {
+            *userInput = true;
+            QTimer::singleShot(0, [userInput] { *userInput = false; });
+        };
+        table->viewport()->installEventFilter(new TEventHook(table, [markUserInput](QEvent* event) {
+            if (event->type() == QEvent::MouseButtonPress) markUserInput();
+            return false;
+        }));
+        table->installEventFilter(new TEventHook(table, [table, model, markUserInput](QEvent* event) {
             if (event->type() == QEvent::Show && table->currentIndex().isValid()) table->scrollTo(table->currentIndex());
             if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event) == QKeySequence::Copy) {
                 QApplication::clipboard()->setText(model->Tsv(table->selectionModel()->selectedIndexes()));
                 return true;
             }
+            if (event->type() == QEvent::KeyPress) markUserInput();
             return false;
         }));
         table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -510,9 +523,8 @@ QWidget* TQtWindow::Create(ui::TControl& control, QWidget* parent) {
             menu.exec(table->viewport()->mapToGlobal(at));
         });
         QObject::connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, table,
-                         [this, table, grid, applying](const QModelIndex& current) {
-                             // Only the user's choice: a view without the focus was moved by Qt.
-                             if (*applying || !current.isValid() || !table->hasFocus()) return;
+                         [this, grid, applying, userInput](const QModelIndex& current) {
+                             if (*applying || !current.isValid() || !*userInput) return;
                              *applying = true;
                              Form.Handle([&] { grid->ClickRow(current.row() + grid->FixedRows); });
                              *applying = false;
