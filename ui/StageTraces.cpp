@@ -1,5 +1,7 @@
 #include "StageTraces.h"
 
+#include <algorithm>
+
 #include "Cp1251.h"
 #include "LexType.h"
 #include "SyntRule.h"
@@ -39,13 +41,15 @@ void TStageTraces::FillGrammar() {
     ui::TStringGrid& matrix = Form.GridMatrix;
     matrix.SetColCount(LexKindCount + 1);
     matrix.SetRowCount(LexKindCount + 1);
-    matrix.ColWidths.assign(static_cast<size_t>(LexKindCount) + 1, 34);
+    matrix.ColWidths.assign(static_cast<size_t>(LexKindCount) + 1, 0);
     matrix.ColWidths[0] = 64;
     auto kindText = [](int kind) {
         const std::string& text = LexKindText(static_cast<TLexKind>(kind));
         return text.empty() ? W("маркер") : text;
     };
     for (int kind = 0; kind < LexKindCount; ++kind) {
+        // A column as wide as its heading.
+        matrix.ColWidths[static_cast<size_t>(kind) + 1] = std::max(24, 7 * static_cast<int>(kindText(kind).size()) + 12);
         matrix.SetCell(kind + 1, 0, kindText(kind));
         matrix.SetCell(0, kind + 1, kindText(kind));
         for (int input = 0; input < LexKindCount; ++input) {

@@ -145,27 +145,29 @@ void TStagesForm::AddTracePages() {
     Add(SheetTrace, "SheetTrace", &PageControl1, {});
     PageControl1.AddPage(SheetTrace);
     GroupScanTrace.Caption = W("Автомат сканера");
-    Add(GroupScanTrace, "GroupScanTrace", &SheetTrace, {0, 0, 180, 0}).Align = TAlign::Left;
+    Add(GroupScanTrace, "GroupScanTrace", &SheetTrace, {0, 0, 150, 0}).Align = TAlign::Left;
     Add(ListScanTrace, "ListScanTrace", &GroupScanTrace, {}).Align = TAlign::Client;
-    Add(Splitter3, "Splitter3", &SheetTrace, {180, 0, 3, 0}).Align = TAlign::Left;
-    GroupParseTrace.Caption = W("Разбор: стек, отношение, вход, действие");
+    Add(Splitter3, "Splitter3", &SheetTrace, {150, 0, 3, 0}).Align = TAlign::Left;
+    GroupParseTrace.Caption = W("Разбор: шаг, стек, отношение, вход, действие");
     Add(GroupParseTrace, "GroupParseTrace", &SheetTrace, {}).Align = TAlign::Client;
     Add(ListParseTrace, "ListParseTrace", &GroupParseTrace, {}).Align = TAlign::Client;
     Add(Splitter4, "Splitter4", &SheetTrace, {0, 0, 3, 0}).Align = TAlign::Right;
     GroupTriadBuild.Caption = W("Построение триад");
-    Add(GroupTriadBuild, "GroupTriadBuild", &SheetTrace, {0, 0, 180, 0}).Align = TAlign::Right;
+    Add(GroupTriadBuild, "GroupTriadBuild", &SheetTrace, {0, 0, 150, 0}).Align = TAlign::Right;
     Add(ListTriadBuild, "ListTriadBuild", &GroupTriadBuild, {}).Align = TAlign::Client;
     // Listings, drawn a line at a time however long (both scroll bars as needed).
     for (TTextView* v : {&ListScanTrace, &ListParseTrace, &ListTriadBuild}) v->ScrollBars = TScrollBars::Vertical;
+    // Columns of varying width read better a wider stop apart.
+    ListParseTrace.TabStop = 8;
 
     SheetGrammar.Caption = W("Грамматика");
     Add(SheetGrammar, "SheetGrammar", &PageControl1, {});
     PageControl1.AddPage(SheetGrammar);
+    // The rules keep the width of their table; the matrix takes the rest.
     GroupRules.Caption = W("Правила");
     Add(GroupRules, "GroupRules", &SheetGrammar, {0, 0, 200, 0}).Align = TAlign::Left;
     Add(GridRules, "GridRules", &GroupRules, {}).Align = TAlign::Client;
-    Add(Splitter5, "Splitter5", &SheetGrammar, {200, 0, 3, 0}).Align = TAlign::Left;
-    GroupMatrix.Caption = W("Матрица предшествования: строка — верхний терминал стека, столбец — входная лексема");
+    GroupMatrix.Caption = W("Матрица: строка — терминал на стеке, столбец — вход");
     Add(GroupMatrix, "GroupMatrix", &SheetGrammar, {}).Align = TAlign::Client;
     Add(GridMatrix, "GridMatrix", &GroupMatrix, {}).Align = TAlign::Client;
     GridMatrix.FixedCols = 1;

@@ -111,7 +111,6 @@ public:
     TTabSheet SheetGrammar;
     TGroupBox GroupRules;
     TStringGrid GridRules;
-    TSplitter Splitter5;
     TGroupBox GroupMatrix;
     TStringGrid GridMatrix;
     void AddTracePages();

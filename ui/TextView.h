@@ -32,6 +32,7 @@ public:
     TScrollBars ScrollBars = TScrollBars::Vertical;
     bool WordWrap = false;
     bool ReadOnly = true;
+    int TabStop = 4;  // a TAB shown as blanks up to the next multiple
 
     rtl::TStringList Lines;
     uint64_t Version = 0;  // grows whenever the lines change

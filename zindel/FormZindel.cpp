@@ -43,7 +43,7 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     Add(GridRun, "GridRun", &SheetRun, {0, 28, 529, 313}, ui::akAll);
     GridRun.SetColCount(6);
     GridRun.SetRowCount(1);
-    GridRun.ColWidths = {75, 115, 55, 55, 90, 130};
+    GridRun.ColWidths = {76, 126, 50, 50, 90, 132};
     const char* headers[] = {"Переменная", "Начальное значение", "Дерево", "Триады", "После свёртки",
                              "Без лишних операций"};
     for (int col = 0; col < 6; ++col) GridRun.SetCell(col, 0, W(headers[col]));

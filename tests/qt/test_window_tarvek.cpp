@@ -179,10 +179,11 @@ TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
 
     // Chains of statements in one column: the tree gets shallower.
     const int deepest = tree->Rows()->WidestDepth();
-    tree->Rows()->SetFlatChains(true);
+    tree->SetFlatChains(true);
     EXPECT_LT(tree->Rows()->WidestDepth(), deepest);
     EXPECT_EQ(tree->model()->rowCount(), Form.TreeSynt.Count()) << "the same rows";
-    tree->Rows()->SetFlatChains(false);
+    tree->SetFlatChains(false);
+    EXPECT_EQ(tree->currentIndex(), root) << "the selection stays";
 
     EXPECT_FALSE(Widget<qtui::TLineList>(Form.ListTriadSame)->Text().contains("same"));
     EXPECT_TRUE(Widget<qtui::TLineList>(Form.ListTriadAll)->Text().startsWith("1:  + (InpVar, 1)\n"));

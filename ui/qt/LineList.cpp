@@ -21,13 +21,13 @@ namespace qtui {
 
 namespace {
 // An entry that holds two commands keeps its CR LF as a line break.
-QString Expand(const QString& line) {
+QString Expand(const QString& line, int stop) {
     QString out;
     out.reserve(line.size() + 8);
     for (QChar c : line) {
         if (c == '\t') {
             do out += ' ';
-            while (out.size() % 4 != 0);
+            while (out.size() % stop != 0);
         } else if (c != QChar('\r')) {
             out += c;
         }
@@ -70,7 +70,7 @@ int TLineRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : View.Lines.Count();
 }
 
-QString TLineRows::RowText(int row) const { return Expand(FromBytes(View.Lines[row])); }
+QString TLineRows::RowText(int row) const { return Expand(FromBytes(View.Lines[row]), View.TabStop); }
 
 void TLineRows::Refresh() {
     beginResetModel();
@@ -80,10 +80,10 @@ void TLineRows::Refresh() {
     size_t widest = 0;
     for (int i = 0; i < View.Lines.Count(); ++i) {
         const std::string_view line = View.Lines[i];
-        if (line.size() * 4 <= widest) continue;  // cannot be wider
+        if (line.size() * static_cast<size_t>(View.TabStop) <= widest) continue;  // cannot be wider
         size_t columns = 0;
         for (const char c : line) {
-            if (c == '\t') columns = (columns / 4 + 1) * 4;
+            if (c == '\t') columns = (columns / View.TabStop + 1) * View.TabStop;
             else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') ++columns;
         }
         if (Widest < 0 || columns > widest) {

@@ -1,7 +1,7 @@
 // A read-only text view drawn as a list of its lines: the rows on the
 // screen are made when they are drawn, so a listing of a million lines
-// shows at once. TABs are expanded to stops of four columns. Rows are as
-// wide as the widest line, so the list scrolls sideways; the lines a link
+// shows at once. TABs are expanded to the view's stops (four columns
+// unless it says otherwise). Rows are as wide as the widest line, so the list scrolls sideways; the lines a link
 // points at stand out, each line's mark (what a pass did to its triad) is
 // its background, and a jump target or a program's first line has a sign
 // in the margin. Rows can be selected and copied (Ctrl+A, Ctrl+C) and the

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
@@ -594,7 +595,13 @@ void TQtWindow::Layout(QWidget* container) {
     TContainer& c = Containers[container];
     QRect client = container->contentsRect();
     if (auto* group = qobject_cast<QGroupBox*>(container)) {
-        client = container->contentsRect().adjusted(2, group->fontMetrics().height() + 2, -2, -2);
+        // Inside the frame, below the title, wherever the style draws them.
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        client = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group);
+        client = client.adjusted(2, 2, -2, -2);
     }
     const int dw = container->width() - c.Design.width();
     const int dh = container->height() - c.Design.height();
@@ -615,15 +622,16 @@ void TQtWindow::Layout(QWidget* container) {
         switch (child->Align) {
         case ui::TAlign::Client:
             w->setGeometry(rest);
-            if (auto* splitter = qobject_cast<QSplitter*>(w); splitter && SplitterWidths.count(splitter) &&
-                                                              rest.width() > 0) {
-                // The design widths, once the splitter has its own.
-                std::vector<int> widths = SplitterWidths[splitter];
-                SplitterWidths.erase(splitter);
+            if (auto* splitter = qobject_cast<QSplitter*>(w); splitter && SplitterWidths.count(splitter)) {
+                // The design widths, once the splitter is wide enough for
+                // them (a page not yet shown may be laid out smaller first).
+                const std::vector<int> widths = SplitterWidths[splitter];
                 int sides = 0;
                 for (int width : widths) sides += width;
-                QList<int> sizes;
                 const int handles = splitter->handleWidth() * (static_cast<int>(widths.size()) - 1);
+                if (rest.width() < sides + handles + 20) break;
+                SplitterWidths.erase(splitter);
+                QList<int> sizes;
                 for (int width : widths) sizes << (width > 0 ? width : std::max(rest.width() - sides - handles, 20));
                 splitter->setSizes(sizes);
             }

@@ -137,11 +137,7 @@ TTreeList::TTreeList(ui::TTreeView& tree, QWidget* parent)
         QAction* flat = menu.addAction(QString::fromUtf8("Цепочки операторов в один столбец"));
         flat->setCheckable(true);
         flat->setChecked(Model->FlatChains);
-        QObject::connect(flat, &QAction::toggled, this, [this](bool on) {
-            const int node = currentIndex().isValid() ? Model->NodeAt(currentIndex().row()) : -1;
-            Model->SetFlatChains(on);
-            if (node >= 0) setCurrentIndex(Model->index(Model->RowOf(node)));
-        });
+        QObject::connect(flat, &QAction::toggled, this, [this](bool on) { SetFlatChains(on); });
         menu.exec(viewport()->mapToGlobal(at));
     });
     setModel(Model);
@@ -149,6 +145,12 @@ TTreeList::TTreeList(ui::TTreeView& tree, QWidget* parent)
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void TTreeList::SetFlatChains(bool flat) {
+    const int node = currentIndex().isValid() ? Model->NodeAt(currentIndex().row()) : -1;
+    Model->SetFlatChains(flat);
+    if (node >= 0) setCurrentIndex(Model->index(Model->RowOf(node)));
 }
 
 void TTreeList::mousePressEvent(QMouseEvent* event) {

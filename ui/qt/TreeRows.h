@@ -73,6 +73,8 @@ class TTreeList : public QListView {
 public:
     TTreeList(ui::TTreeView& tree, QWidget* parent);
     TTreeRows* Rows() const { return Model; }
+    // Statement chains in one column, or not; the current node stays so.
+    void SetFlatChains(bool flat);
     // Whether a click or a key of the user is being handled: only then is
     // a new current row the user's choice.
     bool UserInput = false;
