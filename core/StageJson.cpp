@@ -32,16 +32,6 @@ std::string Quoted(std::string_view text) {
 std::string Number(int value) { return std::to_string(value); }
 std::string NumberOrNull(int value, bool known) { return known ? std::to_string(value) : "null"; }
 
-std::vector<int32_t> Inverse(const std::vector<int32_t>& moves) {
-    std::vector<int32_t> from;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        if (moves[i] < 0) continue;
-        if (static_cast<size_t>(moves[i]) >= from.size()) from.resize(static_cast<size_t>(moves[i]) + 1, -1);
-        from[static_cast<size_t>(moves[i])] = static_cast<int32_t>(i);
-    }
-    return from;
-}
-
 class TJsonDumpWriter : public TDumpWriter {
 public:
     TJsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source, bool optimizeAsm)
@@ -78,23 +68,16 @@ public:
 
     void Triads(TStage stage, const TTriadList& triads) override {
         const TCompilation& c = *Compiled;
-        // Each triad's index as built, and as it was in the list before.
-        std::vector<int32_t> previous;
-        if (stage == TStage::Fold) previous = FoldedFrom = Inverse(c.FoldMoves);
-        if (stage == TStage::Same) previous = Inverse(c.SameMoves);
+        // Which triad as built each one is, and its number before the pass.
+        const int pass = static_cast<int>(stage) - static_cast<int>(TStage::Triads);
+        const TTriadLinks links(c);
         Member(stage == TStage::Triads ? "triads" : stage == TStage::Fold ? "fold" : "same");
         std::string text;
         for (int i = 0; i < triads.Count(); ++i) {
-            const auto at = static_cast<size_t>(i);
-            int built = i, before = -1;
-            if (stage != TStage::Triads) {
-                before = at < previous.size() ? previous[at] : -1;
-                built = before;
-                if (stage == TStage::Same && before >= 0)
-                    built = static_cast<size_t>(before) < FoldedFrom.size() ? FoldedFrom[static_cast<size_t>(before)] : -1;
-            }
-            const TSymbol* node =
-                built >= 0 && static_cast<size_t>(built) < c.TriadNodes.size() ? c.TriadNodes[static_cast<size_t>(built)] : nullptr;
+            const bool known = i < links.Count(pass);
+            const int built = known ? links.BuiltOf(pass, i) : -1;
+            const int before = known && pass > 0 ? links.Previous(pass, i) : -1;
+            const TSymbol* node = built >= 0 ? links.Node(built) : nullptr;
             const TLexem* origin = node ? NodeLexem(*node) : nullptr;
             const int lexeme = origin ? Index->Of(origin) : -1;
             text.clear();
@@ -160,7 +143,6 @@ private:
     const TCompilation* Compiled = nullptr;
     std::optional<TLexemeIndex> Index;
     std::optional<TSourceSpans> Spans;
-    std::vector<int32_t> FoldedFrom;  // the index as built of each triad after folding
     int Members = 0;
     bool First = true;
     bool ProgramStarted = false;

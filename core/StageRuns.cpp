@@ -16,6 +16,13 @@ std::string FirstDifference(const TStageRun& run, const TStageRun& reference) {
     return {};
 }
 
+bool Differs(const TStageRun& run, const TStageRun& reference, const std::string& name, int32_t value) {
+    if (!run.Run.Finished || !reference.Run.Finished) return false;
+    for (const auto& [known, was] : reference.Run.Vars)
+        if (known == name) return was != value;
+    return false;
+}
+
 std::vector<std::string> ProgramVariables(const TCompilation& c) {
     std::vector<std::string> names;
     std::unordered_set<const TVarInfo*> seen;

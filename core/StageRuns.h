@@ -39,3 +39,7 @@ std::vector<std::string> ProgramVariables(const TCompilation& c);
 // stopped at the step limit or could not run. A variable only one of them
 // met is not compared (a stage may read a bare operand it needs no more).
 std::string FirstDifference(const TStageRun& run, const TStageRun& reference);
+
+// Whether value, the final value of the variable name in run, differs from
+// the reference's: both finished and both met the variable.
+bool Differs(const TStageRun& run, const TStageRun& reference, const std::string& name, int32_t value);

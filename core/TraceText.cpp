@@ -33,6 +33,8 @@ std::string StackText(const TSymbStack& stack) {
 }  // namespace
 
 void TScanTraceLines::Step(const TScanStep& step, const TLexList& list) {
+    LinePlace.emplace_back(step.Line, step.Pos);
+    Emitted += step.Lexemes;
     std::string emitted;
     for (int i = step.FirstLexeme; i < step.FirstLexeme + step.Lexemes; ++i) {
         const TLexem& lexem = list.GetLexem(i);

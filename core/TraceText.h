@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StageLinks.h"
@@ -19,6 +20,10 @@ class TScanTraceLines : public TScanTracer {
 public:
     explicit TScanTraceLines(TLineSink line) : Line(std::move(line)) {}
     void Step(const TScanStep& step, const TLexList& list) override;
+
+    // By line: the character's line and column; and the lexemes emitted.
+    std::vector<std::pair<int, int>> LinePlace;
+    int Emitted = 0;
 
 private:
     TLineSink Line;

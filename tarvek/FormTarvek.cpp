@@ -125,10 +125,7 @@ void TTarvekForm::BtnRunClick() {
             const int32_t value = var.second;
             const int col = 4 + static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
             GridRun.SetCell(col, row, std::to_string(value));
-            if (i == 0 || !r.Run.Finished || !tree.Run.Finished) continue;
-            const auto same = std::find_if(tree.Run.Vars.begin(), tree.Run.Vars.end(),
-                                           [&](const auto& v) { return v.first == name; });
-            if (same != tree.Run.Vars.end() && same->second != value) GridRun.SetMarked(col, row, true);
+            if (Differs(r, tree, name, value)) GridRun.SetMarked(col, row, true);
         }
     }
     GridRun.Changed();

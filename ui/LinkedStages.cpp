@@ -91,6 +91,14 @@ const std::vector<TFlatNode>& TLinkedStages::Flat() {
     return FlatNodes;
 }
 
+const std::vector<int32_t>& TLinkedStages::CommandLines() {
+    if (!CommandsKnown) {
+        CommandTriad = CommandTriads(*Back, OptimizeAsm);
+        CommandsKnown = true;
+    }
+    return CommandTriad;
+}
+
 const TTriadLinks& TLinkedStages::Triads() {
     if (!Links) Links.emplace(*Back);
     return *Links;
@@ -155,13 +163,10 @@ bool TLinkedStages::SelectTriadsOf(int flat, int end) {
     }
     if (Commands) {
         std::vector<int> commands;
-        if (!CommandsKnown) {
-            CommandTriad = CommandTriads(*Back, OptimizeAsm);
-            CommandsKnown = true;
-        }
         const std::vector<int>& finals = Panes[2]->LinkedLines;
-        for (size_t k = 0; k < CommandTriad.size(); ++k)
-            if (std::binary_search(finals.begin(), finals.end(), CommandTriad[k]))
+        const std::vector<int32_t>& triadOf = CommandLines();
+        for (size_t k = 0; k < triadOf.size(); ++k)
+            if (std::binary_search(finals.begin(), finals.end(), triadOf[k]))
                 commands.push_back(CommandsFrom + static_cast<int>(k));
         const int current = commands.empty() ? -1 : commands.front();
         Commands->ShowLinks(current, std::move(commands));
@@ -181,14 +186,11 @@ void TLinkedStages::SelectTriad(int built, int pass) {
                                {links.InStage(pass, built) + 1});
     }
     if (Commands) {
-        if (!CommandsKnown) {
-            CommandTriad = CommandTriads(*Back, OptimizeAsm);
-            CommandsKnown = true;
-        }
         std::vector<int> commands;
         const int final = links.InStage(2, built);
-        for (size_t k = 0; k < CommandTriad.size() && final >= 0; ++k)
-            if (CommandTriad[k] == final) commands.push_back(CommandsFrom + static_cast<int>(k));
+        const std::vector<int32_t>& triadOf = CommandLines();
+        for (size_t k = 0; k < triadOf.size() && final >= 0; ++k)
+            if (triadOf[k] == final) commands.push_back(CommandsFrom + static_cast<int>(k));
         const int current = commands.empty() ? -1 : commands.front();
         Commands->ShowLinks(current, std::move(commands));
     }
@@ -240,6 +242,11 @@ void TLinkedStages::FromNode(int viewNode) {
     SelectTriadsOf(f, SubtreeEnd[static_cast<size_t>(f)]);
 }
 
+void TLinkedStages::FromSymbol(const TSymbol& symbol) {
+    if (!Front || !Front->Root) return;
+    if (const int view = ViewNodeOf(FlatOf(&symbol)); view >= 0) FromNode(view);
+}
+
 void TLinkedStages::FromTriad(int pass, int line) {
     if (!Back || line < 0 || line >= Triads().Count(pass)) return;
     SelectTriad(Triads().BuiltOf(pass, line), pass);
@@ -247,16 +254,13 @@ void TLinkedStages::FromTriad(int pass, int line) {
 
 void TLinkedStages::FromCommand(int line) {
     if (!Back || !Commands) return;
-    if (!CommandsKnown) {
-        CommandTriad = CommandTriads(*Back, OptimizeAsm);
-        CommandsKnown = true;
-    }
+    const std::vector<int32_t>& triadOf = CommandLines();
     const int k = line - CommandsFrom;
-    if (k < 0 || static_cast<size_t>(k) >= CommandTriad.size() || CommandTriad[static_cast<size_t>(k)] < 0) {
+    if (k < 0 || static_cast<size_t>(k) >= triadOf.size() || triadOf[static_cast<size_t>(k)] < 0) {
         Commands->ShowLinks(line, {});
         return;
     }
-    FromTriad(2, CommandTriad[static_cast<size_t>(k)]);
+    FromTriad(2, triadOf[static_cast<size_t>(k)]);
     Commands->ShowLinks(line, Commands->LinkedLines);
 }
 

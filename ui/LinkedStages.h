@@ -31,6 +31,8 @@ public:
     void FromSource(int offset);
     void FromLexeme(int lexeme);
     void FromNode(int viewNode);
+    // The same for a nonterminal of the tree the pages show.
+    void FromSymbol(const TSymbol& symbol);
     void FromTriad(int pass, int line);
     void FromCommand(int line);
     // The triad the first operand ^n of the line names, in the same pane.
@@ -48,6 +50,9 @@ private:
     const TLexemeIndex& Index();
     const std::vector<TFlatNode>& Flat();
     const TTriadLinks& Triads();
+    // The final triad of each line of the program the commands view shows
+    // last, from its first line on (-1 for the program's frame).
+    const std::vector<int32_t>& CommandLines();
     int FlatOf(const void* symbol);
     int ViewNodeOf(int flat);
     void SelectLexemes(int first, int last);
@@ -76,6 +81,6 @@ private:
     std::vector<int> ViewNodeByLexeme;
     std::optional<TTriadLinks> Links;
     std::vector<std::pair<int, int>> TriadsByNode;       // (flat index, triad as built), sorted
-    std::vector<int32_t> CommandTriad;                    // the final triad of each program line, or -1
+    std::vector<int32_t> CommandTriad;  // see CommandLines
     bool CommandsKnown = false;
 };

@@ -99,13 +99,7 @@ void TStageTraces::MakeTraces() {
         // compilation stopped; the trace shows the steps until then.
         (void)traced;
     }
-    ScanPlace.reserve(static_cast<size_t>(scanLines.Count()));
-    for (int i = 0; i < scanLines.Count(); ++i) {
-        const std::string_view line = scanLines[i];
-        const size_t tab = line.find('\t');
-        ScanPlace.emplace_back(std::atoi(std::string(line.substr(0, tab)).c_str()),
-                               std::atoi(std::string(line.substr(tab + 1)).c_str()));
-    }
+    ScanPlace = std::move(scan.LinePlace);
     StepLexeme = std::move(parse.LineLexeme);
     StepReduction = std::move(parse.LineReduction);
     StepTop = std::move(parse.LineTop);
@@ -153,12 +147,7 @@ void TStageTraces::FromParseStep(int row) {
     const int reduction = StepReduction[at];
     if (reduction >= 0 && static_cast<size_t>(reduction) < SymbolOfReduction.size()) {
         // The node the reduction made.
-        const void* symbol = SymbolOfReduction[static_cast<size_t>(reduction)];
-        for (size_t view = 0; view < Form.TreeSymbols.size(); ++view)
-            if (Form.TreeSymbols[view] == symbol) {
-                Links.FromNode(static_cast<int>(view));
-                break;
-            }
+        Links.FromSymbol(*SymbolOfReduction[static_cast<size_t>(reduction)]);
     } else if (StepLexeme[at] >= 0) {
         Links.FromLexeme(StepLexeme[at]);
     }

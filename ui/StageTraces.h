@@ -48,6 +48,6 @@ private:
     // The nonterminals of the shown tree by their number in post-order,
     // which is the order of the reductions that made them.
     std::unordered_map<const void*, int> ReductionOf;
-    std::vector<const void*> SymbolOfReduction;
+    std::vector<const TSymbol*> SymbolOfReduction;
     std::vector<std::pair<int, int>> ScanPlace;  // by row: line and column
 };

@@ -96,10 +96,7 @@ void TZindelForm::RunStagesAgain() {
             if (at == names.end()) continue;
             const int row = 1 + static_cast<int>(at - names.begin()), col = 2 + static_cast<int>(s);
             GridRun.SetCell(col, row, std::to_string(value));
-            if (s == 0 || !r.Run.Finished || !tree.Run.Finished) continue;
-            const auto same = std::find_if(tree.Run.Vars.begin(), tree.Run.Vars.end(),
-                                           [&](const auto& v) { return v.first == name; });
-            if (same != tree.Run.Vars.end() && same->second != value) GridRun.SetMarked(col, row, true);
+            if (Differs(r, tree, name, value)) GridRun.SetMarked(col, row, true);
         }
     }
     LabelRun.Caption = limit              ? W("Выполнение остановлено на пределе шагов")

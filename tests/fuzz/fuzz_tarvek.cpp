@@ -48,13 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.FoldConstants = options.DeleteConstTriads = data[0] & 2;
     options.RemoveSame = options.DeleteSameTriads = data[0] & 4;
     options.ParseAlongside = data[0] & 8;
-    int emitted = 0;
-    TScanTraceLines scan([&](const std::string& line) {
-        // The emitted lexemes are the last column, "; " between two.
-        const size_t tab = line.rfind('\t');
-        if (tab + 1 < line.size()) ++emitted;
-        for (size_t at = line.find("; ", tab); at != std::string::npos; at = line.find("; ", at + 2)) ++emitted;
-    });
+    TScanTraceLines scan([](const std::string&) {});
     TParseTraceLines parse([](const std::string&) {});
     if (data[0] & 16) {
         options.ScanTrace = &scan;
@@ -62,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.KeepLinks = options.KeepTriadStages = true;
     }
     const auto c = Compile(lines, options);
-    if ((data[0] & 16) && c->Succeeded()) CheckLinks(*c, parse, emitted);
+    if ((data[0] & 16) && c->Succeeded()) CheckLinks(*c, parse, scan.Emitted);
     FreeIdentTable();
     return 0;
 }

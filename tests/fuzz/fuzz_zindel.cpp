@@ -1,20 +1,19 @@
 // Fuzz target: the whole Zindel pipeline from source bytes to the triads
 // after both optimisations; the first byte chooses the deletions (bits 1
 // and 2) and whether the parser follows the scanner on a second thread
-// (bit 4). Every stage that finishes must leave every variable it touches
-// as the syntax tree does, with all variables starting at 0 and again at
-// -1.
+// (bit 4). Every stage that finishes must leave every variable that both
+// it and the tree meet as the tree does (FirstDifference), with all
+// variables starting at 0 and again at -1.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "Compile.h"
 #include "FncTree.h"
-#include "TreeRun.h"
-#include "TriadRun.h"
+#include "StageRuns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -30,22 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c->Succeeded()) {
         TStartValues start;
         for (int round = 0; round < 2; ++round) {
-            const TRunResult tree = RunTree(*c->Root, start, 10000);
-            for (const TTriadList* list : {&c->Built, &c->Folded, &c->Triads}) {
-                const TRunResult stage = RunTriadList(*list, start, 10000);
-                if (!tree.Finished || !stage.Finished) continue;
-                // A variable that a stage never touches (a bare operand as
-                // the statement) keeps its start value there.
-                const std::map<std::string, int32_t> left(stage.Vars.begin(), stage.Vars.end());
-                for (const auto& [name, value] : tree.Vars) {
-                    const auto it = left.find(name);
-                    if (it != left.end() && it->second != value) {
-                        std::fprintf(stderr, "%s is %d after a stage, %d after the tree\n", name.c_str(), it->second, value);
-                        std::abort();
-                    }
+            const std::vector<TStageRun> runs = RunStages(*c, start, 10000);
+            for (const TStageRun& stage : runs) {
+                const std::string differs = FirstDifference(stage, runs.front());
+                if (!differs.empty()) {
+                    std::fprintf(stderr, "%s differs after %s from the tree\n", differs.c_str(), stage.Stage);
+                    std::abort();
                 }
             }
-            for (const auto& [name, value] : tree.Vars) start[name] = -1;
+            for (const auto& var : runs.front().Run.Vars) start[var.first] = -1;
         }
     }
     FreeIdentTable();
