@@ -13,6 +13,7 @@
 #include "AsmRun.h"
 #include "Compile.h"
 #include "FncTree.h"
+#include "FuzzOptions.h"
 #include "TreeRun.h"
 #include "TriadRun.h"
 
@@ -22,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitIdentTable();
     rtl::TStringList lines;
     lines.SetText({reinterpret_cast<const char*>(data) + 1, size - 1});
-    TCompileOptions options;
-    options.OptimizeAsm = data[0] & 1;
-    options.FoldConstants = options.DeleteConstTriads = data[0] & 2;
-    options.RemoveSame = options.DeleteSameTriads = data[0] & 4;
+    TCompileOptions options = BatchOptions(data[0]);
     options.KeepTriadStages = true;
     const auto c = Compile(lines, options);
     if (c->Succeeded()) {

@@ -11,6 +11,7 @@
 
 #include "Compile.h"
 #include "FncTree.h"
+#include "FuzzOptions.h"
 #include "StageLinks.h"
 #include "TraceText.h"
 
@@ -43,10 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitIdentTable();
     rtl::TStringList lines;
     lines.SetText({reinterpret_cast<const char*>(data) + 1, size - 1});
-    TCompileOptions options;
-    options.OptimizeAsm = data[0] & 1;
-    options.FoldConstants = options.DeleteConstTriads = data[0] & 2;
-    options.RemoveSame = options.DeleteSameTriads = data[0] & 4;
+    TCompileOptions options = BatchOptions(data[0]);
     options.ParseAlongside = data[0] & 8;
     TScanTraceLines scan([](const std::string&) {});
     TParseTraceLines parse([](const std::string&) {});
