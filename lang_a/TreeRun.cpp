@@ -36,6 +36,15 @@ bool Counts(int rule) {
     }
 }
 
+// An operand: a value, or a variable whose value is taken only when the
+// operation, assignment or test that uses it runs. An assignment inside
+// the other operand may change it first: in "s + s := 1" s is read after
+// the assignment, as the program does.
+struct TOperand {
+    int32_t Value;
+    const TVarInfo* Var;
+};
+
 // A node being run: its step, and how many values stood on the stack when
 // it was entered, so that statements leave none behind.
 struct TFrame {
@@ -50,11 +59,11 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
     const TStartValues start{{"InpVar", input}};
     TRunVariables slot(start);
     std::vector<TFrame> frames{{&root, 0, 0}};
-    std::vector<int32_t> values;
+    std::vector<TOperand> values;
     auto pop = [&] {
-        const int32_t v = values.back();
+        const TOperand v = values.back();
         values.pop_back();
-        return v;
+        return v.Var ? slot[v.Var] : v.Value;
     };
     TRunResult run;
     while (!frames.empty()) {
@@ -69,7 +78,8 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
         auto endStatement = [&] { values.resize(depth); };
         if (node.SymbKind() == skTerminal) {
             const TLexem& lexem = *node.Lexem();
-            values.push_back(lexem.Kind() == lkIdent ? slot[lexem.VarInfo()] : lexem.ConstValue());
+            if (lexem.Kind() == lkIdent) values.push_back({0, lexem.VarInfo()});
+            else values.push_back({lexem.ConstValue(), nullptr});
             frames.pop_back();
             continue;
         }
@@ -90,7 +100,7 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
             if (step == 0) {
                 enter(1);
             } else {
-                if (node.Rule() == rNeg) values.back() = Wrap(-int64_t{values.back()});
+                if (node.Rule() == rNeg) values.push_back({Wrap(-int64_t{pop()}), nullptr});
                 frames.pop_back();
             }
             break;
@@ -118,7 +128,9 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
             if (step == 0) {
                 enter(2);
             } else {
-                slot[node.Child(0)->Lexem()->VarInfo()] = values.back();
+                const int32_t value = pop();
+                slot[node.Child(0)->Lexem()->VarInfo()] = value;
+                values.push_back({value, nullptr});
                 frames.pop_back();
             }
             break;
@@ -152,7 +164,7 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
             if (step == 0) {
                 enter(2);
             } else {
-                values.back() = ~values.back() & 1;
+                values.push_back({~pop() & 1, nullptr});
                 frames.pop_back();
             }
             break;
@@ -171,7 +183,7 @@ TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
                 enter(2);
             } else {
                 const int32_t b = pop(), a = pop();
-                values.push_back(Apply(node.Rule(), a, b));
+                values.push_back({Apply(node.Rule(), a, b), nullptr});
                 frames.pop_back();
             }
             break;

@@ -70,10 +70,13 @@ TEST(RunStages, ExamplesAgreeAtEveryStage) {
 }
 
 // Shapes the generator does not write: an assignment as the value of
-// another, statements left with a value, loops that do not end.
+// another or inside an operand, statements left with a value, loops that
+// do not end.
 TEST(RunStages, UnusualShapesAgreeAtEveryStage) {
     for (const char* source : {"prog x := y := InpVar - 3; CompileTest := x + y end.",
                                "prog x := 1; x; CompileTest := x end.",
+                               "prog s := InpVar; s := s + s := s + 1; CompileTest := s end.",
+                               "prog s := 2; CompileTest := s - s := InpVar; CompileTest := CompileTest + -s + s := 9 end.",
                                "prog while (InpVar > 5) do begin x := y := 2; CompileTest := CompileTest + x end end.",
                                "prog if (not (InpVar = 0) xor (InpVar < 0)) CompileTest := -(-InpVar) end."})
         EXPECT_EQ(Disagreement(source), "") << source;
