@@ -107,6 +107,14 @@ public:
             const int at = Index->Of(c->Error.Lexem);
             error += ", \"lexeme\": " + NumberOrNull(at, at >= 0);
         }
+        if (c && c->Error.Lexem) {
+            // What the window selects: a marker's offset and the bytes it
+            // covers (a bad lexeme), or the lexeme named.
+            const TLexem& at = *c->Error.Lexem;
+            const TSourceSpan span =
+                at.Kind() == lkMarker ? TSourceSpan{at.Offset(), at.Pos()} : TSourceSpans(Source).Of(at);
+            error += ", \"start\": " + std::to_string(span.Start) + ", \"length\": " + std::to_string(span.Length);
+        }
         Dump.Line(std::string(Members++ ? "," : "{") + "\"error\": " + error + "}");
         Dump.Line("}");
         Dump.Flush();
