@@ -2,7 +2,8 @@
 // its own and follows the scanner through the lexeme list a chunk behind.
 // The list, the tree and the result are exactly those of a scan, then
 // (when it succeeds) the end marker added and a parse; on a machine with
-// one processor, or when no thread can be started, that is what it does.
+// one processor, when no thread can be started, or in a build with
+// TARVEK_ONE_THREAD, that is what it does.
 //
 // What the parser thread touches, and nothing else:
 // - the lexeme list, only through its TLexFollower: it reads lexemes the
@@ -47,6 +48,10 @@ TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStac
         list.Add(endMarker);
         return {0, ParseLexemes(list, stack)};
     };
+#ifdef TARVEK_ONE_THREAD
+    // A build without threads (the web page's).
+    return oneAfterTheOther();
+#else
     // One processor: the threads would only take turns.
     if (std::thread::hardware_concurrency() < 2) return oneAfterTheOther();
 
@@ -97,4 +102,5 @@ TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStac
     }
     if (parseFailure) std::rethrow_exception(parseFailure);
     return {0, parsed};
+#endif
 }

@@ -130,18 +130,12 @@ private:
 
 }  // namespace
 
-int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow, TDumpFormat format,
-               bool trace) {
-    TStageDump dump;
-    rtl::TStringList source;
-    std::unique_ptr<TDumpWriter> writer;
-    if (format == TDumpFormat::Json) writer = JsonDumpWriter(dump, endMarkerRow, source, options);
-    else writer = std::make_unique<TTextDumpWriter>(dump, endMarkerRow);
-    try {
-        source.LoadFromFile(fileName);
-    } catch (const std::exception&) {
-        return writer->Fail(msg::FileReadError(), nullptr, rtl::ExitFileError);
-    }
+namespace {
+
+// Compiles source, handing each stage to writer as it comes; fileName (when
+// there is one) names the source in an error line on standard error.
+int WriteStages(TStageDump& dump, TDumpWriter& writer, const rtl::TStringList& source, const TCompileOptions& options,
+                TDumpFormat format, bool trace, const std::string& fileName, std::unique_ptr<TCompilation>* kept) {
     // The output program, for a language that has one, is printed as it is
     // made: its section starts with its first bytes.
     TCompileOptions printing = options;
@@ -151,7 +145,7 @@ int DumpStages(const std::string& fileName, const TCompileOptions& options, bool
     printing.ProgramSink = [&](std::string_view bytes) {
         for (size_t end; (end = bytes.find("\r\n")) != std::string_view::npos; bytes.remove_prefix(end + 2)) {
             partial.append(bytes.substr(0, end));
-            writer->ProgramLine(partial);
+            writer.ProgramLine(partial);
             partial.clear();
         }
         partial.append(bytes);
@@ -170,14 +164,42 @@ int DumpStages(const std::string& fileName, const TCompileOptions& options, bool
         printing.ScanTrace = &scanTrace;
         printing.ParseTrace = &parseTrace;
     }
-    const std::unique_ptr<TCompilation> c = Compile(source, printing, writer.get());
+    std::unique_ptr<TCompilation> c = Compile(source, printing, &writer);
+    int status = rtl::ExitDone;
     if (!c->Succeeded()) {
-        const std::string where = ErrorLine(fileName, *c, source);
-        std::fwrite(where.data(), 1, where.size(), stderr);
-        return writer->Fail(c->Error.Message, c.get(), rtl::ExitCompileError);
+        if (!fileName.empty()) {
+            const std::string where = ErrorLine(fileName, *c, source);
+            std::fwrite(where.data(), 1, where.size(), stderr);
+        }
+        status = writer.Fail(c->Error.Message, c.get(), rtl::ExitCompileError);
+    } else {
+        writer.Done();
     }
-    writer->Done();
-    return rtl::ExitDone;
+    if (kept) *kept = std::move(c);
+    return status;
+}
+
+}  // namespace
+
+int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow, TDumpFormat format,
+               bool trace) {
+    TStageDump dump;
+    rtl::TStringList source;
+    std::unique_ptr<TDumpWriter> writer;
+    if (format == TDumpFormat::Json) writer = JsonDumpWriter(dump, endMarkerRow, source, options);
+    else writer = std::make_unique<TTextDumpWriter>(dump, endMarkerRow);
+    try {
+        source.LoadFromFile(fileName);
+    } catch (const std::exception&) {
+        return writer->Fail(msg::FileReadError(), nullptr, rtl::ExitFileError);
+    }
+    return WriteStages(dump, *writer, source, options, format, trace, fileName, nullptr);
+}
+
+int CompileToWriter(TDumpWriter& writer, const rtl::TStringList& source, const TCompileOptions& options,
+                    std::unique_ptr<TCompilation>& kept) {
+    TStageDump unused;  // written to only by traces
+    return WriteStages(unused, writer, source, options, TDumpFormat::Json, false, "", &kept);
 }
 
 std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status) {

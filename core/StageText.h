@@ -103,3 +103,10 @@ enum class TDumpFormat { Text, Json };
 // "== parse trace" (see TraceText.h), each written as it goes.
 int DumpStages(const std::string& fileName, const TCompileOptions& options, bool endMarkerRow,
                TDumpFormat format = TDumpFormat::Text, bool trace = false);
+
+// Compiles a source held in memory, handing each stage to writer as
+// DumpStages does (the output program a line at a time, the links kept);
+// the compilation, finished or stopped, goes to kept. Returns the exit
+// status.
+int CompileToWriter(TDumpWriter& writer, const rtl::TStringList& source, const TCompileOptions& options,
+                    std::unique_ptr<TCompilation>& kept);

@@ -23,6 +23,18 @@ constexpr const char* kTempPrefix = "_Tmp";
 // Below this many triads a second thread costs more than it saves.
 constexpr int kSplitTriads = 100000;
 
+#ifdef TARVEK_ONE_THREAD
+// A build without threads (the web page's) makes the second half at once.
+struct THelper {
+    THelper() = default;
+    explicit THelper(const auto& make) { make(); }
+    bool joinable() const { return false; }
+    void join() {}
+};
+#else
+using THelper = std::jthread;
+#endif
+
 // The names of the var section: each once, ignoring case, and none that
 // the program cannot carry (the table keeps the names of every earlier
 // compilation of the window, not only those of this source).
@@ -157,7 +169,7 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     const int split = twoThreads ? MiddleJumpTarget(list) : list.Count();
     std::vector<std::string> second;  // its bytes, a piece at a time
     std::exception_ptr secondFailure;
-    std::jthread helper;  // joined on every way out
+    THelper helper;  // joined on every way out
     auto makeSecondHalf = [&] {
         try {
             rtl::TStringList lines;
@@ -170,7 +182,7 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     };
     if (split < list.Count()) {
         try {
-            helper = std::jthread(makeSecondHalf);
+            helper = THelper(makeSecondHalf);
         } catch (const std::system_error&) {
             makeSecondHalf();  // no thread to be had: the second half first, on this one
         }
