@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing;
+# with --web, also those of the web page and its tests (emscripten, node,
+# npm and Chromium).
 set -eu
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libxxhash-dev qt6-base-dev python3 time)
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

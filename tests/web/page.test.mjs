@@ -1,0 +1,248 @@
+// The web page in the system's headless Chromium: every example and golden
+// source of both languages gives, view for view, the text the dump tools
+// print; the views follow an edit; the links, the runs, a shared link, a
+// file opened and the program saved work; screenshots of every page go to
+// build/screenshots/web/.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { openPage, servePage, startBrowser } from './serve.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const shots = path.join(root, 'build/screenshots/web');
+fs.mkdirSync(shots, { recursive: true });
+
+let server, browser;
+before(async () => {
+  server = await servePage(path.join(root, 'build/web'));
+  browser = await startBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// The sections of a text dump: {lexemes: [...], tree: [...], ...}.
+function dump(program, file, flags = []) {
+  let text;
+  try {
+    text = execFileSync(path.join(root, `build/bin/${program}-dump`), [...flags, file], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch (failed) {
+    text = failed.stdout;
+  }
+  const sections = {};
+  let current = null;
+  for (const line of text.split('\n').slice(0, -1)) {
+    if (line.startsWith('== ')) sections[current = line.slice(3)] = [];
+    else sections[current].push(line);
+  }
+  return sections;
+}
+
+// What the views should show for a dump.
+function expectedViews(sections) {
+  const views = {
+    lexemes: (sections.lexemes ?? []).map((l) => l.split('\t').slice(0, 3).join('\t')),
+    tree: (sections.tree ?? []).map((l) => l.replace(/ \[rule \d+\]$/, '')),
+    triads: sections.triads ?? [],
+    fold: sections.fold ?? [],
+    same: sections.same ?? [],
+    asm: sections.asm ?? [],
+  };
+  return views;
+}
+
+async function viewsOf(page) {
+  return page.evaluate(() => Object.fromEntries(['lexemes', 'tree', 'triads', 'fold', 'same', 'asm']
+    .map((view) => [view, window.stagesPage.viewLines(view)])));
+}
+
+// Opens the file through the page's file picker and waits for its compilation.
+async function openThroughPicker(page, file) {
+  const compiles = await page.evaluate(() => window.stagesPage.compiles);
+  const chooser = page.waitForEvent('filechooser');
+  await page.click('#open-file');
+  await (await chooser).setFiles(file);
+  await page.waitForFunction((n) => window.stagesPage.compiles > n, compiles);
+}
+
+async function setBoxes(page, flags) {
+  for (const [box, flag] of [['#box-const', '--keep-const'], ['#box-same', '--keep-same'], ['#box-asm', '--no-opt-asm']]) {
+    if (!(await page.isVisible(box))) continue;
+    await page.setChecked(box, !flags.includes(flag));
+  }
+}
+
+const sources = {
+  tarvek: [...['Tarvek1.txt', 'fold.txt', 'loop.txt', 'nested_if.txt', 'repeated.txt'].map((f) => `examples/${f}`),
+    ...fs.readdirSync(path.join(root, 'tests/golden/a')).filter((f) => f.endsWith('.txt')).map((f) => `tests/golden/a/${f}`)],
+  zindel: ['examples/Zindel.txt', ...fs.readdirSync(path.join(root, 'examples/b')).map((f) => `examples/b/${f}`),
+    ...fs.readdirSync(path.join(root, 'tests/golden/b')).filter((f) => f.endsWith('.txt')).map((f) => `tests/golden/b/${f}`)],
+};
+
+describe('every view shows what the dump prints', () => {
+  for (const program of ['tarvek', 'zindel']) {
+    test(program, async () => {
+      const page = await openPage(browser, server, `#program=${program}`);
+      for (const relative of sources[program]) {
+        const file = path.join(root, relative);
+        const options = file.replace(/\.txt$/, '.opt');
+        const flags = fs.existsSync(options) ? fs.readFileSync(options, 'utf8').trim().split(/\s+/) : [];
+        await setBoxes(page, flags);
+        await openThroughPicker(page, file);
+        const sections = dump(program, file, flags);
+        assert.deepEqual(await viewsOf(page), expectedViews(sections), relative);
+        const status = await page.evaluate(() => window.stagesPage.viewLines('status')[0]);
+        if (sections.error) {
+          assert.equal(status, sections.error[0], relative);
+          assert.equal(await page.textContent('#message-text'), sections.error[0], relative);
+        } else {
+          assert.match(status, /^Компиляция успешно выполнена/, relative);
+        }
+      }
+      await page.close();
+    });
+  }
+});
+
+test('the views follow an edit, and an error is shown where it is', async () => {
+  const page = await openPage(browser, server, '#program=tarvek');
+  const before = await viewsOf(page);
+  const compiles = await page.evaluate(() => window.stagesPage.compiles);
+  await page.click('#source');
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type('\n{ a comment }');
+  await page.waitForFunction((n) => window.stagesPage.compiles > n, compiles);
+  assert.deepEqual(await viewsOf(page), before, 'a comment changes no view');
+
+  await page.fill('#source', 'prog\n  CompileTest := InpVar + 2 + 3\nend.\n');
+  await page.waitForFunction(() => window.stagesPage.viewLines('same').some((l) => l.includes('+ (InpVar, 2)')));
+  await page.fill('#source', 'prog\n  CompileTest := InpVar # 2\nend.\n');
+  await page.waitForSelector('#message:not([hidden])');
+  assert.equal(await page.textContent('#message-text'), 'Неверная лексема "Недопустимая лексема" в строке 2!');
+  assert.match(await page.textContent('#backdrop mark.error'), /^#/);
+  await page.screenshot({ path: path.join(shots, 'tarvek-error.png') });
+  await page.close();
+});
+
+test('a click in one view selects what is linked to it in the others', async () => {
+  const page = await openPage(browser, server, '#program=tarvek');
+  const { lexemes, same, asm } = await viewsOf(page);
+  // The first "+" of the source: its lexeme, node and triads.
+  const plus = lexemes.findIndex((l) => l.endsWith('\t+'));
+  await page.click('text=Таблица лексем');
+  await page.click(`#view-lexemes .vrow[data-index="${plus}"]`);
+  const selected = await page.evaluate(() => ['tree', 'triads', 'same', 'asm'].map((v) => window.stagesPage.selectedRows(v)));
+  assert.equal(selected[0].length, 1, 'the lexeme\'s node');
+  assert.ok(selected[1].length >= 1, 'its triads');
+  assert.match(await page.textContent('#backdrop mark'), /^\+$/);
+  await page.screenshot({ path: path.join(shots, 'tarvek-lexemes.png') });
+
+  // A triad of the last list: its commands.
+  await page.click('text=Триады');
+  const triad = same.findIndex((l) => / \+ \(/.test(l.replace('\t', ' ')));
+  await page.click(`#view-same .vrow[data-index="${triad}"]`);
+  const commands = await page.evaluate(() => window.stagesPage.selectedRows('asm'));
+  assert.ok(commands.length >= 1, 'the triad\'s commands');
+  assert.ok(commands.every((line) => asm[line] !== undefined));
+  await page.screenshot({ path: path.join(shots, 'tarvek-triads.png') });
+  await page.click('text=Команды');
+  await page.screenshot({ path: path.join(shots, 'tarvek-asm.png') });
+  await page.click('text=Синтаксис');
+  await page.screenshot({ path: path.join(shots, 'tarvek-tree.png') });
+  await page.click('text=Исходный файл');
+  await page.screenshot({ path: path.join(shots, 'tarvek-source.png') });
+  await page.close();
+});
+
+test('every stage runs and agrees with the tree', async () => {
+  const page = await openPage(browser, server, '#program=tarvek');
+  await page.click('text=Выполнение');
+  await page.fill('#inp-var', '7');
+  await page.click('#run');
+  const rows = await page.$$eval('#run-grid tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+  assert.deepEqual(rows[0].slice(0, 4), ['Этап', 'CompileTest', 'Шагов', 'Сверка с деревом']);
+  assert.deepEqual(rows.slice(1).map((r) => r[0]),
+    ['Синтаксическое дерево', 'Триады: общий список', 'Триады после свёртки', 'Триады без лишних операций', 'Команды']);
+  assert.deepEqual(rows.slice(1).map((r) => r[3]), ['образец', 'совпадает', 'совпадает', 'совпадает', 'совпадает']);
+  assert.equal(new Set(rows.slice(1).map((r) => r[1])).size, 1, 'one value of CompileTest');
+  await page.screenshot({ path: path.join(shots, 'tarvek-run.png') });
+  await page.fill('#inp-var', 'x');
+  await page.click('#run');
+  assert.equal(await page.textContent('#message-text'), 'InpVar: нужно целое число от -2147483648 до 2147483647');
+
+  await page.click('[data-program=zindel]');
+  await page.waitForFunction(() => document.title === 'Zindel' && window.stagesPage.viewLines('same').length > 0);
+  await page.click('text=Выполнение');
+  assert.equal(await page.textContent('#run-label'), 'Все этапы дают те же значения, что и дерево');
+  const input = page.locator('#run-grid input').first();
+  await input.fill('1');
+  await input.press('Enter');
+  await page.waitForFunction(() => document.querySelector('#run-grid input')?.value === '1');
+  assert.equal(await page.textContent('#run-label'), 'Все этапы дают те же значения, что и дерево');
+  await page.screenshot({ path: path.join(shots, 'zindel-run.png') });
+  for (const [tab, name] of [['Исходный файл', 'source'], ['Таблица лексем', 'lexemes'], ['Синтаксис', 'tree'], ['Триады', 'triads']]) {
+    await page.click(`text=${tab}`);
+    await page.screenshot({ path: path.join(shots, `zindel-${name}.png`) });
+  }
+  await page.close();
+});
+
+test('a link shares the program and its check boxes', async () => {
+  const page = await openPage(browser, server, '#program=zindel');
+  await page.fill('#source', 'a := b or (c and 1);\n');
+  await page.setChecked('#box-same', false);
+  await page.click('#share');
+  await page.waitForFunction(() => location.hash.includes('source='));
+  const address = page.url();
+  const views = await viewsOf(page);
+  const other = await openPage(browser, server, address.slice(address.indexOf('#')));
+  assert.equal(await other.inputValue('#source'), 'a := b or (c and 1);\n');
+  assert.equal(await other.isChecked('#box-same'), false);
+  assert.deepEqual(await viewsOf(other), views);
+  await page.close();
+  await other.close();
+});
+
+test('the output program saves as the batch compiler writes it', async () => {
+  const work = fs.mkdtempSync(path.join(root, 'build/web-test-'));
+  try {
+    const file = path.join(work, 'loop.txt');
+    fs.copyFileSync(path.join(root, 'examples/loop.txt'), file);
+    execFileSync(path.join(root, 'build/bin/tarvek'), [file], { stdio: 'ignore' });
+    const page = await openPage(browser, server, '#program=tarvek');
+    await openThroughPicker(page, file);
+    await page.click('text=Команды');
+    const download = page.waitForEvent('download');
+    await page.click('#save-program');
+    const saved = await download;
+    assert.equal(saved.suggestedFilename(), 'loop.asm');
+    const bytes = fs.readFileSync(await saved.path());
+    assert.deepEqual(bytes, fs.readFileSync(path.join(work, 'loop.asm')));
+    await page.close();
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test('a file dropped on the page opens, in Windows-1251 or in UTF-8', async () => {
+  const page = await openPage(browser, server, '#program=zindel');
+  for (const [name, bytes] of [['cp1251.txt', [...Buffer.from('x := a; { ', 'latin1'), 0xEA, 0xEE, 0xEC, ...Buffer.from(' }', 'latin1')]],
+    ['utf8.txt', [...Buffer.from('x := a; { ком }', 'utf8')]]]) {
+    const compiles = await page.evaluate(() => window.stagesPage.compiles);
+    await page.evaluate(([file, data]) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(data)], file));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [name, bytes]);
+    await page.waitForFunction((n) => window.stagesPage.compiles > n, compiles);
+    assert.equal(await page.inputValue('#source'), 'x := a; { ком }', name);
+    assert.equal(await page.textContent('#file-name'), name);
+    assert.deepEqual(await page.evaluate(() => window.stagesPage.viewLines('same')), ['1:\t:= (x, a)', '2:\tnop (0, 0)']);
+  }
+  await page.close();
+});

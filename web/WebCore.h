@@ -1,0 +1,20 @@
+// What the web page's core needs of its language: the one difference
+// between the two modules.
+#pragma once
+
+#include <vector>
+
+#include "Compile.h"
+#include "StageRuns.h"
+
+struct TWebLanguage {
+    // Whether the lexeme table ends with the end marker, as the window's does.
+    bool EndMarkerRow;
+    // The compile options of the page's check boxes: bit 0 deletes the
+    // folded triads C, bit 1 the triads same, bit 2 shortens the commands.
+    TCompileOptions (*Options)(int boxes);
+    // Every stage of a compilation run from the start values.
+    std::vector<TStageRun> (*Run)(const TCompilation& c, const TCompileOptions& options, const TStartValues& start);
+};
+
+extern const TWebLanguage kWebLanguage;

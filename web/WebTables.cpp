@@ -1,0 +1,85 @@
+#include "WebTables.h"
+
+void TWebTables::Lexemes(const TCompilation& c) {
+    Compiled = &c;
+    Index.emplace(c.Lexemes);
+    const TSourceSpans spans(Source);
+    TWebView& view = Views[wvLexemes];
+    const int count = EndMarkerRow ? c.Lexemes.Count() : c.SourceLexemes;
+    std::string row;
+    for (int i = 0; i < count; ++i) {
+        const TLexem& lexem = c.Lexemes.GetLexem(i);
+        const TSourceSpan span = spans.Of(lexem);
+        row = LexKindName(lexem.Kind());
+        row += '\t';
+        row += LexemText(lexem);
+        view.Row(row);
+        view.Links.insert(view.Links.end(), {static_cast<int32_t>(span.Start), span.Length, lexem.Line()});
+    }
+}
+
+void TWebTables::Tree(const TCompilation& c) {
+    TWebView& view = Views[wvTree];
+    for (const TFlatNode& node : FlatTree(*c.Root, *Index)) {
+        view.Row(SymbolText(*node.Symbol));
+        view.Links.insert(view.Links.end(),
+                          {node.Parent, node.First, node.Last, node.Symbol->SymbKind() == skNonterminal ? 1 : 0});
+    }
+}
+
+void TWebTables::Triads(TStage stage, const TTriadList& triads) {
+    const int pass = static_cast<int>(stage) - static_cast<int>(TStage::Triads);
+    const TTriadLinks links(*Compiled);
+    TWebView& view = Views[wvTriads + pass];
+    std::string text;
+    for (int i = 0; i < triads.Count(); ++i) {
+        const bool known = i < links.Count(pass);
+        const int built = known ? links.BuiltOf(pass, i) : -1;
+        const TSymbol* node = built >= 0 ? links.Node(built) : nullptr;
+        const TLexem* origin = node ? NodeLexem(*node) : nullptr;
+        text.clear();
+        AppendTriadText(text, triads.Triad(i), i);
+        view.Row(text);
+        view.Links.insert(view.Links.end(), {triads.Triad(i).IsJumpTarget ? 1 : 0, origin ? Index->Of(origin) : -1,
+                                             known && pass > 0 ? links.Previous(pass, i) : -1});
+    }
+}
+
+void TWebTables::ProgramLine(const std::string& line) {
+    TWebView& view = Views[wvAsm];
+    if (view.Ends.empty()) Commands = CommandTriads(*Compiled, OptimizeAsm);
+    const size_t at = view.Ends.size();
+    view.Row(line);
+    view.Links.push_back(at < Commands.size() ? Commands[at] : -1);
+}
+
+int TWebTables::Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) {
+    Failed = true;
+    Error = message;
+    if (c && c->Error.Lexem) {
+        // What the window selects: a marker's offset and the bytes it
+        // covers (a bad lexeme), or the lexeme named.
+        const TLexem& at = *c->Error.Lexem;
+        const TSourceSpan span =
+            at.Kind() == lkMarker ? TSourceSpan{at.Offset(), at.Pos()} : TSourceSpans(Source).Of(at);
+        ErrorStart = static_cast<int32_t>(span.Start);
+        ErrorBytes = span.Length;
+        ErrorLexeme = Index ? Index->Of(&at) : -1;
+    } else {
+        ErrorStart = -1;
+    }
+    return status;
+}
+
+const TWebAnswer& TWebTables::Answer() {
+    for (int v = 0; v < wvCount; ++v) {
+        const TWebView& view = Views[v];
+        Laid.Views[v] = {view.Text.data(), view.Ends.data(), view.Links.data(), static_cast<int32_t>(view.Ends.size())};
+    }
+    Laid.ErrorText = Error.data();
+    Laid.ErrorLength = Failed ? static_cast<int32_t>(Error.size()) : -1;
+    Laid.ErrorStart = ErrorStart;
+    Laid.ErrorBytes = ErrorBytes;
+    Laid.ErrorLexeme = ErrorLexeme;
+    return Laid;
+}

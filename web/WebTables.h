@@ -1,0 +1,83 @@
+// The rows of every view of one compilation, kept in the module's memory
+// for the web page, which reads only the rows it draws: each view's texts
+// (Windows-1251) end to end with where each row ends, and beside them a
+// few numbers a row that link it to the source and the other views. The
+// page reads the tables through TWebAnswer (web/core.js).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "StageLinks.h"
+#include "StageText.h"
+
+enum TWebViewId { wvLexemes, wvTree, wvTriads, wvFold, wvSame, wvAsm, wvCount };
+
+// The numbers of a row, by view:
+// - lexemes: the first byte in the source (every line end counted as two
+//   bytes), the bytes it covers, its line from 0; its text is the kind's
+//   name, a tab and the lexeme's text;
+// - tree (pre-order): the parent (-1 for the root), the first and the last
+//   lexeme, 1 for a nonterminal;
+// - triads, fold, same: 1 for a jump target, the lexeme the triad came from
+//   (-1 for none), its index in the list before (-1 in the first list);
+// - asm: the index in "same" of the triad the line came from, or -1.
+constexpr int kWebLinks[wvCount] = {3, 4, 3, 3, 3, 1};
+
+struct TWebView {
+    std::string Text;
+    std::vector<uint32_t> Ends;  // row i is Text[Ends[i - 1], Ends[i]), Ends[-1] being 0
+    std::vector<int32_t> Links;  // kWebLinks numbers a row
+
+    void Row(std::string_view text) {
+        Text += text;
+        Ends.push_back(static_cast<uint32_t>(Text.size()));
+    }
+};
+
+// What web_compile answers, laid out for the page to read as 32-bit words:
+// for each view its text, ends, links and row count; then the error, if
+// any: its message (Windows-1251, its length), the bytes of the source it
+// names and the lexeme (-1 for none).
+struct TWebAnswer {
+    struct {
+        const char* Text;
+        const uint32_t* Ends;
+        const int32_t* Links;
+        int32_t Rows;
+    } Views[wvCount];
+    const char* ErrorText;
+    int32_t ErrorLength;  // -1: no error
+    int32_t ErrorStart;
+    int32_t ErrorBytes;
+    int32_t ErrorLexeme;
+};
+
+class TWebTables : public TDumpWriter {
+public:
+    TWebTables(bool endMarkerRow, const rtl::TStringList& source, bool optimizeAsm)
+        : EndMarkerRow(endMarkerRow), Source(source), OptimizeAsm(optimizeAsm) {}
+
+    void Lexemes(const TCompilation& c) override;
+    void Tree(const TCompilation& c) override;
+    void Triads(TStage stage, const TTriadList& triads) override;
+    void ProgramLine(const std::string& line) override;
+    int Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) override;
+    void Done() override {}
+
+    const TWebAnswer& Answer();
+
+private:
+    const bool EndMarkerRow;
+    const rtl::TStringList& Source;
+    const bool OptimizeAsm;
+    TWebView Views[wvCount];
+    const TCompilation* Compiled = nullptr;
+    std::optional<TLexemeIndex> Index;
+    std::vector<int32_t> Commands;  // the triad of each line of the program, or -1
+    std::string Error;
+    bool Failed = false;
+    int32_t ErrorStart = 0, ErrorBytes = 0, ErrorLexeme = -1;
+    TWebAnswer Laid{};
+};
