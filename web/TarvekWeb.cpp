@@ -5,17 +5,6 @@
 
 namespace {
 
-TCompileOptions Options(int boxes) {
-    TCompileOptions options;
-    options.DeleteConstTriads = boxes & 1;
-    options.DeleteSameTriads = boxes & 2;
-    options.OptimizeAsm = boxes & 4;
-    options.KeepFrontEnd = true;
-    options.KeepTriadStages = true;
-    options.KeepLinks = true;
-    return options;
-}
-
 std::vector<TStageRun> Run(const TCompilation& c, const TCompileOptions& options, const TStartValues& start) {
     const rtl::TStringList program = OutputProgram(c.Triads, c.Temps, options.OptimizeAsm);
     return RunStages(c, start, kDefaultRunSteps, {&program, 0});
@@ -23,4 +12,4 @@ std::vector<TStageRun> Run(const TCompilation& c, const TCompileOptions& options
 
 }  // namespace
 
-const TWebLanguage kWebLanguage{true, Options, Run};
+const TWebLanguage kWebLanguage{true, Run};

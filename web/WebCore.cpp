@@ -46,6 +46,20 @@ void Quoted(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
+// The options of the page's check boxes: bit 0 deletes the folded triads
+// C, bit 1 the triads same, bit 2 shortens the commands (language A).
+// Every stage is kept, with its links, for the views and the runs.
+TCompileOptions Options(int boxes) {
+    TCompileOptions options;
+    options.DeleteConstTriads = boxes & 1;
+    options.DeleteSameTriads = boxes & 2;
+    options.OptimizeAsm = boxes & 4;
+    options.KeepFrontEnd = true;
+    options.KeepTriadStages = true;
+    options.KeepLinks = true;
+    return options;
+}
+
 }  // namespace
 
 extern "C" {
@@ -59,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
     FreeIdentTable();
     InitIdentTable();
     Last.Source.SetText(rtl::Utf8ToCp1251(utf8Source));
-    Last.Options = kWebLanguage.Options(boxes);
+    Last.Options = Options(boxes);
     Last.Tables = std::make_unique<TWebTables>(kWebLanguage.EndMarkerRow, Last.Source, Last.Options.OptimizeAsm);
     CompileToWriter(*Last.Tables, Last.Source, Last.Options, Last.Compiled);
     if (Last.Compiled && !Last.Compiled->Succeeded()) Last.Compiled.reset();

@@ -10,9 +10,6 @@
 struct TWebLanguage {
     // Whether the lexeme table ends with the end marker, as the window's does.
     bool EndMarkerRow;
-    // The compile options of the page's check boxes: bit 0 deletes the
-    // folded triads C, bit 1 the triads same, bit 2 shortens the commands.
-    TCompileOptions (*Options)(int boxes);
     // Every stage of a compilation run from the start values.
     std::vector<TStageRun> (*Run)(const TCompilation& c, const TCompileOptions& options, const TStartValues& start);
 };
