@@ -160,7 +160,9 @@ function charOf(offset) {
 }
 
 function revealSource(start) {
-  const line = source.value.slice(0, start).split('\n').length - 1;
+  const text = source.value;
+  let line = 0;
+  for (let at = text.indexOf('\n'); at >= 0 && at < start; at = text.indexOf('\n', at + 1)) ++line;
   const top = line * 18;
   if (top < source.scrollTop || top > source.scrollTop + source.clientHeight - 36) {
     source.scrollTop = Math.max(0, top - source.clientHeight / 3);
