@@ -33,7 +33,7 @@ case "${1:-}" in
     ;;
   test)
     npm_ready
-    cmake --build build --target tarvek-dump zindel-dump >/dev/null 2>&1 || bash scripts/build.sh
+    cmake --build build --target tarvek tarvek-dump zindel-dump >/dev/null 2>&1 || bash scripts/build.sh
     node tests/web/page.test.mjs
     ;;
   bench)
