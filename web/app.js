@@ -37,6 +37,7 @@ const state = {
   program: 'tarvek',
   core: null,
   texts: {},       // each program's source, kept across a switch
+  boxes: {},       // and its check boxes
   fileNames: {},
   stages: null,    // the last compilation's views (core.js)
   links: null,
@@ -54,7 +55,8 @@ const state = {
 
 const lexemeView = new VirtualList($('view-lexemes'), {
   render(i, row) {
-    const [kind, text] = state.stages.text('lexemes', i).split('\t');
+    const both = state.stages.text('lexemes', i);
+    const kind = both.slice(0, both.indexOf('\t')), text = both.slice(both.indexOf('\t') + 1);
     row.classList.add('lex-row');
     row.replaceChildren(...[String(i + 1), kind, text].map((text) => {
       const cell = document.createElement('span');
@@ -494,12 +496,15 @@ $('share').addEventListener('click', async () => {
 
 // ---- the two programs -----------------------------------------------------------------
 
+// Each program keeps its source and its check boxes across a switch.
 async function switchProgram(program, text, boxValue) {
+  if (state.core) state.boxes[state.program] = boxes();
   state.program = program;
   document.title = program === 'tarvek' ? 'Tarvek' : 'Zindel';
   buildTabs();
+  state.core = null;  // nothing compiles until the program's own core is there
   state.core = await loadCore(program);
-  setBoxes(boxValue ?? kPrograms[program].boxes);
+  setBoxes(boxValue ?? state.boxes[program] ?? kPrograms[program].boxes);
   if (text === undefined) text = state.texts[program];
   if (text === undefined) {
     const response = await fetch(kPrograms[program].example);

@@ -175,8 +175,13 @@ test('every stage runs and agrees with the tree', async () => {
   await page.click('#run');
   assert.equal(await page.textContent('#message-text'), 'InpVar: нужно целое число от -2147483648 до 2147483647');
 
+  await page.click('text=Исходный файл');
+  await page.setChecked('#box-same', false);
+  const tarvekSource = await page.inputValue('#source');
   await page.click('[data-program=zindel]');
-  await page.waitForFunction(() => document.title === 'Zindel' && window.stagesPage.viewLines('same').length > 0);
+  // Zindel's message of success has no "!".
+  await page.waitForFunction(() => window.stagesPage.viewLines('status')[0] === 'Компиляция успешно выполнена');
+  assert.equal(await page.isChecked('#box-same'), true, 'Zindel has its own check boxes');
   await page.click('text=Выполнение');
   assert.equal(await page.textContent('#run-label'), 'Все этапы дают те же значения, что и дерево');
   const input = page.locator('#run-grid input').first();
@@ -189,6 +194,11 @@ test('every stage runs and agrees with the tree', async () => {
     await page.click(`text=${tab}`);
     await page.screenshot({ path: path.join(shots, `zindel-${name}.png`) });
   }
+  await page.click('[data-program=tarvek]');
+  await page.waitForFunction(() => window.stagesPage.viewLines('status')[0] === 'Компиляция успешно выполнена!');
+  await page.click('text=Исходный файл');
+  assert.equal(await page.inputValue('#source'), tarvekSource, 'Tarvek keeps its source');
+  assert.equal(await page.isChecked('#box-same'), false, 'and its check boxes');
   await page.close();
 });
 
