@@ -9,9 +9,7 @@
 #include "StageText.h"
 #include "SysUtils.h"
 
-namespace {
-
-std::string Quoted(std::string_view text) {
+std::string JsonQuoted(std::string_view text) {
     std::string out = "\"";
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
@@ -28,6 +26,8 @@ std::string Quoted(std::string_view text) {
     }
     return out + '"';
 }
+
+namespace {
 
 std::string Number(int value) { return std::to_string(value); }
 std::string NumberOrNull(int value, bool known) { return known ? std::to_string(value) : "null"; }
@@ -46,7 +46,7 @@ public:
         for (int i = 0; i < count; ++i) {
             const TLexem& lexem = c.Lexemes.GetLexem(i);
             const TSourceSpan span = Spans->Of(lexem);
-            Entry("{\"kind\": " + Quoted(LexKindName(lexem.Kind())) + ", \"text\": " + Quoted(LexemText(lexem)) +
+            Entry("{\"kind\": " + JsonQuoted(LexKindName(lexem.Kind())) + ", \"text\": " + JsonQuoted(LexemText(lexem)) +
                   ", \"line\": " + Number(lexem.Line()) + ", \"pos\": " + Number(lexem.Pos()) +
                   ", \"offset\": " + Number(lexem.Offset()) + ", \"start\": " + std::to_string(span.Start) +
                   ", \"length\": " + Number(span.Length) + "}");
@@ -57,7 +57,7 @@ public:
     void Tree(const TCompilation& c) override {
         Member("tree");
         for (const TFlatNode& node : FlatTree(*c.Root, *Index)) {
-            std::string entry = "{\"text\": " + Quoted(SymbolText(*node.Symbol));
+            std::string entry = "{\"text\": " + JsonQuoted(SymbolText(*node.Symbol));
             if (node.Symbol->SymbKind() == skNonterminal) entry += ", \"rule\": " + Number(node.Symbol->Rule());
             entry += ", \"parent\": " + Number(node.Parent) + ", \"first\": " + Number(node.First) +
                      ", \"last\": " + Number(node.Last) + "}";
@@ -75,14 +75,12 @@ public:
         std::string text;
         for (int i = 0; i < triads.Count(); ++i) {
             const bool known = i < links.Count(pass);
-            const int built = known ? links.BuiltOf(pass, i) : -1;
             const int before = known && pass > 0 ? links.Previous(pass, i) : -1;
-            const TSymbol* node = built >= 0 ? links.Node(built) : nullptr;
-            const TLexem* origin = node ? NodeLexem(*node) : nullptr;
+            const TLexem* origin = links.Origin(pass, i);
             const int lexeme = origin ? Index->Of(origin) : -1;
             text.clear();
             AppendTriadText(text, triads.Triad(i), i);
-            Entry("{\"text\": " + Quoted(text) + ", \"jump_target\": " +
+            Entry("{\"text\": " + JsonQuoted(text) + ", \"jump_target\": " +
                   (triads.Triad(i).IsJumpTarget ? "true" : "false") + ", \"lexeme\": " +
                   NumberOrNull(lexeme, lexeme >= 0) + ", \"previous\": " + NumberOrNull(before + 1, before >= 0) + "}");
         }
@@ -97,22 +95,18 @@ public:
         ProgramStarted = true;
         const size_t at = Line++;
         const int triad = at < Commands.size() ? Commands[at] + 1 : 0;
-        Entry("{\"text\": " + Quoted(line) + ", \"triad\": " + NumberOrNull(triad, triad > 0) + "}");
+        Entry("{\"text\": " + JsonQuoted(line) + ", \"triad\": " + NumberOrNull(triad, triad > 0) + "}");
     }
 
     int Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) override {
         EndProgram();
-        std::string error = "{\"message\": " + Quoted(message);
+        std::string error = "{\"message\": " + JsonQuoted(message);
         if (c && c->Error.Lexem && Index) {
             const int at = Index->Of(c->Error.Lexem);
             error += ", \"lexeme\": " + NumberOrNull(at, at >= 0);
         }
         if (c && c->Error.Lexem) {
-            // What the window selects: a marker's offset and the bytes it
-            // covers (a bad lexeme), or the lexeme named.
-            const TLexem& at = *c->Error.Lexem;
-            const TSourceSpan span =
-                at.Kind() == lkMarker ? TSourceSpan{at.Offset(), at.Pos()} : TSourceSpans(Source).Of(at);
+            const TSourceSpan span = TSourceSpans(Source).OfError(*c->Error.Lexem);
             error += ", \"start\": " + std::to_string(span.Start) + ", \"length\": " + std::to_string(span.Length);
         }
         Dump.Line(std::string(Members++ ? "," : "{") + "\"error\": " + error + "}");

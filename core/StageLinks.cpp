@@ -54,6 +54,10 @@ TSourceSpan TSourceSpans::Of(const TLexem& lexem) const {
     return {OffsetOf(lexem.Line(), lexem.Pos()), static_cast<int>(length)};
 }
 
+TSourceSpan TSourceSpans::OfError(const TLexem& lexem) const {
+    return lexem.Kind() == lkMarker ? TSourceSpan{lexem.Offset(), lexem.Pos()} : Of(lexem);
+}
+
 const TLexem* NodeLexem(const TSymbol& node) {
     if (node.SymbKind() == skTerminal) return node.Lexem();
     for (int i = 0; i < node.ChildCount(); ++i) {
@@ -128,4 +132,57 @@ TTriadLinks::TTriadLinks(const TCompilation& c) : Nodes(c.TriadNodes) {
 int TTriadLinks::Previous(int stage, int i) const {
     const int b = BuiltOf(stage, i);
     return b < 0 ? -1 : Place[stage - 1][static_cast<size_t>(b)];
+}
+
+const TLexem* TTriadLinks::Origin(int stage, int i) const {
+    if (i >= Count(stage)) return nullptr;
+    const TSymbol* node = Node(BuiltOf(stage, i));
+    return node ? NodeLexem(*node) : nullptr;
+}
+
+namespace {
+
+// Whether a pass left the triad's operation and operands as they were: a
+// value from a triad is the same when it comes from the same triad under
+// its new number; a jump goes where the passes moved its target.
+bool SameOperands(const TTriad& now, int stage, const TTriad& was, const TTriadLinks& links) {
+    if (now.Kind != was.Kind) return false;
+    for (int j = 1; j <= 2; ++j) {
+        const TTriadArg &a = now.Arg(j), &w = was.Arg(j);
+        if (a.Kind == akTriad && w.Kind == akTriad) {
+            if (!IsValuePosition(now.Kind, j)) continue;
+            if (links.BuiltOf(stage, a.Value) != links.BuiltOf(stage - 1, w.Value)) return false;
+        } else if (!ArgsEqual(a, w)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PassMarks(const TCompilation& c, const TTriadLinks& links, int stage) {
+    const TTriadList* lists[] = {&c.Built, &c.Folded, &c.Triads};
+    for (int s = 0; s < 3; ++s)
+        if (lists[s]->Count() != links.Count(s)) return {};  // no stages kept: nothing to mark
+    const TTriadList& list = *lists[stage];
+    std::vector<uint8_t> marks(static_cast<size_t>(list.Count()), pmKept);
+    for (int i = 0; i < list.Count(); ++i) {
+        uint8_t& mark = marks[static_cast<size_t>(i)];
+        const TTriad& t = list.Triad(i);
+        if (stage == 0) {
+            // What becomes of the triad later.
+            const int folded = links.InStage(1, i), final = links.InStage(2, i);
+            if (folded < 0 || c.Folded.Triad(folded).Kind == tdConst) mark = pmFolded;
+            else if (final < 0 || c.Triads.Triad(final).Kind == tdSame) mark = pmRemoved;
+        } else {
+            const int before = links.Previous(stage, i);
+            const TTriad& was = lists[stage - 1]->Triad(before);
+            if (t.Kind == tdConst && was.Kind != tdConst) mark = pmFolded;
+            else if (t.Kind == tdSame && was.Kind != tdSame) mark = pmRemoved;
+            else if (!SameOperands(t, stage, was, links)) mark = pmChanged;
+            else if (before != i) mark = pmRenumbered;
+        }
+    }
+    return marks;
 }

@@ -42,6 +42,9 @@ public:
     explicit TSourceSpans(const rtl::TStringList& source);
     // A marker (the end of the file, a lexical error) covers nothing.
     TSourceSpan Of(const TLexem& lexem) const;
+    // What the window selects for an error at the lexeme: a marker's offset
+    // and the bytes it covers (a bad lexeme), or the lexeme's span.
+    TSourceSpan OfError(const TLexem& lexem) const;
     // The byte offset of a place in the source (line from 0, column from 1).
     long long OffsetOf(int line, int column) const;
 
@@ -85,9 +88,27 @@ public:
     int Previous(int stage, int i) const;
     // The node triad b was made for; none for the final nop.
     const TSymbol* Node(int b) const { return Nodes[static_cast<size_t>(b)]; }
+    // The lexeme triad i of the stage came from: its node's (NodeLexem);
+    // none for the final nop or a triad the links do not know.
+    const TLexem* Origin(int stage, int i) const;
 
 private:
     std::vector<int32_t> Built[3];  // a stage's index to the index as built
     std::vector<int32_t> Place[3];  // an index as built to the stage's, or -1
     const std::vector<const TSymbol*>& Nodes;
 };
+
+// What the passes did to a triad, as the triad views mark it.
+enum TPassMark : uint8_t {
+    pmKept = 0,
+    pmFolded = 1,      // folded to a constant, or deleted as one
+    pmRemoved = 2,     // removed as a repeated operation
+    pmRenumbered = 3,  // the same triad under another number
+    pmChanged = 4,     // an operand replaced by the constant it folded to, or by an earlier triad
+};
+
+// The mark of each triad of a stage (0 as built, 1 after folding, 2 after
+// the removal of repeated operations): in the first list what becomes of
+// the triad later, in the others what the pass before did to it. Empty
+// when the compilation kept no triad stages.
+std::vector<uint8_t> PassMarks(const TCompilation& c, const TTriadLinks& links, int stage);

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Cp1251.h"
 #include "TblElem.h"
 
 std::string FirstDifference(const TStageRun& run, const TStageRun& reference) {
@@ -31,4 +32,33 @@ std::vector<std::string> ProgramVariables(const TCompilation& c) {
         if (lexem.Kind() == lkIdent && seen.insert(lexem.VarInfo()).second) names.push_back(lexem.VarInfo()->Name);
     }
     return names;
+}
+
+namespace {
+std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
+}  // namespace
+
+std::string RunResult(const TStageRun& run) {
+    if (!run.Error.empty()) return "";
+    return run.Run.Finished ? std::to_string(run.Run.Result) : W("предел шагов");
+}
+
+std::string RunVerdict(const TStageRun& run, const TStageRun& reference) {
+    if (&run == &reference) return W("образец");
+    if (!run.Error.empty()) return W("не выполнено: ") + run.Error;
+    if (!run.Run.Finished || !reference.Run.Finished) return W("предел шагов");
+    const std::string differs = FirstDifference(run, reference);
+    return differs.empty() ? W("совпадает") : W("отличается: ") + differs;
+}
+
+std::string RunsSummary(const std::vector<TStageRun>& runs) {
+    bool limit = false;
+    std::string differs;
+    for (const TStageRun& r : runs) {
+        limit = limit || !r.Run.Finished;
+        if (differs.empty()) differs = FirstDifference(r, runs.front());
+    }
+    return limit              ? W("Выполнение остановлено на пределе шагов")
+           : differs.empty() ? W("Все этапы дают те же значения, что и дерево")
+                             : W("Этапы расходятся с деревом: ") + differs;
 }

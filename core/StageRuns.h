@@ -40,6 +40,17 @@ std::vector<std::string> ProgramVariables(const TCompilation& c);
 // met is not compared (a stage may read a bare operand it needs no more).
 std::string FirstDifference(const TStageRun& run, const TStageRun& reference);
 
+// What the run page says (Windows-1251). Of a stage's run: its result, the
+// final CompileTest ("" when it could not run, "предел шагов" at the step
+// limit); its verdict against the reference, the tree's run: "образец" for
+// the reference itself, then "не выполнено: " and why, "предел шагов",
+// "совпадает" or "отличается: " and the first variable that differs.
+std::string RunResult(const TStageRun& run);
+std::string RunVerdict(const TStageRun& run, const TStageRun& reference);
+// Of all the runs, the tree's first: whether a run stopped at the step
+// limit, whether they all agree, or the first variable that differs.
+std::string RunsSummary(const std::vector<TStageRun>& runs);
+
 // Whether value, the final value of the variable name in run, differs from
 // the reference's: both finished and both met the variable.
 bool Differs(const TStageRun& run, const TStageRun& reference, const std::string& name, int32_t value);

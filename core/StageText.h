@@ -86,6 +86,10 @@ public:
     virtual void Done() = 0;
 };
 
+// The text as a JSON string: quotes around it, and only ASCII escaped, so
+// that it can be in Windows-1251 or in UTF-8.
+std::string JsonQuoted(std::string_view text);
+
 // The dump as one JSON object with the links between the stages (see
 // docs/json-dump.md); source is the text being compiled, read later.
 std::unique_ptr<TDumpWriter> JsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source,

@@ -108,18 +108,10 @@ void TTarvekForm::BtnRunClick() {
     for (size_t i = 0; i < runs.size(); ++i) {
         const TStageRun& r = runs[i];
         const int row = 1 + static_cast<int>(i);
-        const std::string limit = W("предел шагов");
-        GridRun.SetCell(1, row, !r.Error.empty() ? "" : r.Run.Finished ? std::to_string(r.Run.Result) : limit);
+        GridRun.SetCell(1, row, RunResult(r));
         GridRun.SetCell(2, row, std::to_string(r.Run.Steps));
-        std::string verdict;
-        const std::string differs = FirstDifference(r, tree);
-        if (i == 0) verdict = W("образец");
-        else if (!r.Error.empty()) verdict = W("не выполнено: ") + r.Error;
-        else if (!r.Run.Finished || !tree.Run.Finished) verdict = limit;
-        else if (differs.empty()) verdict = W("совпадает");
-        else verdict = W("отличается: ") + differs;
-        GridRun.SetCell(3, row, verdict);
-        if (!r.Error.empty() || !differs.empty()) GridRun.SetMarked(3, row, true);
+        GridRun.SetCell(3, row, RunVerdict(r, tree));
+        if (!r.Error.empty() || !FirstDifference(r, tree).empty()) GridRun.SetMarked(3, row, true);
         for (const auto& var : r.Run.Vars) {
             const std::string& name = var.first;
             const int32_t value = var.second;

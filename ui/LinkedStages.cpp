@@ -9,22 +9,9 @@ namespace {
 
 std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
 
-// Whether a pass left the triad's operation and operands as they were: a
-// value from a triad is the same when it comes from the same triad under
-// its new number; a jump goes where the passes moved its target.
-bool SameOperands(const TTriad& now, int pass, const TTriad& was, const TTriadLinks& links) {
-    if (now.Kind != was.Kind) return false;
-    for (int j = 1; j <= 2; ++j) {
-        const TTriadArg &a = now.Arg(j), &w = was.Arg(j);
-        if (a.Kind == akTriad && w.Kind == akTriad) {
-            if (!IsValuePosition(now.Kind, j)) continue;
-            if (links.BuiltOf(pass, a.Value) != links.BuiltOf(pass - 1, w.Value)) return false;
-        } else if (!ArgsEqual(a, w)) {
-            return false;
-        }
-    }
-    return true;
-}
+// A line's mark carries the pass mark of its triad in its low bits.
+static_assert(+ui::lmKept == +pmKept && +ui::lmFolded == +pmFolded && +ui::lmRemoved == +pmRemoved &&
+              +ui::lmRenumbered == +pmRenumbered && +ui::lmChanged == +pmChanged && +pmChanged <= +ui::lmStateMask);
 
 }  // namespace
 
@@ -304,31 +291,10 @@ void TLinkedStages::MarkPasses() {
     const TTriadLinks& links = Triads();
     const TTriadList* lists[] = {&Back->Built, &Back->Folded, &Back->Triads};
     for (int pass = 0; pass < 3; ++pass) {
-        const TTriadList& list = *lists[pass];
-        if (list.Count() != links.Count(pass)) return;  // no stages kept: nothing to mark
-    }
-    for (int pass = 0; pass < 3; ++pass) {
-        const TTriadList& list = *lists[pass];
-        std::vector<uint8_t> marks(static_cast<size_t>(list.Count()), ui::lmKept);
-        for (int i = 0; i < list.Count(); ++i) {
-            uint8_t& mark = marks[static_cast<size_t>(i)];
-            const TTriad& t = list.Triad(i);
-            const int b = links.BuiltOf(pass, i);
-            if (pass == 0) {
-                // What becomes of the triad later.
-                const int folded = links.InStage(1, b), final = links.InStage(2, b);
-                if (folded < 0 || Back->Folded.Triad(folded).Kind == tdConst) mark = ui::lmFolded;
-                else if (final < 0 || Back->Triads.Triad(final).Kind == tdSame) mark = ui::lmRemoved;
-            } else {
-                const int before = links.Previous(pass, i);
-                const TTriad& was = lists[pass - 1]->Triad(before);
-                if (t.Kind == tdConst && was.Kind != tdConst) mark = ui::lmFolded;
-                else if (t.Kind == tdSame && was.Kind != tdSame) mark = ui::lmRemoved;
-                else if (!SameOperands(t, pass, was, links)) mark = ui::lmChanged;
-                else if (before != i) mark = ui::lmRenumbered;
-            }
-            if (t.IsJumpTarget) mark |= ui::lmJumpTarget;
-        }
+        std::vector<uint8_t> marks = PassMarks(*Back, links, pass);
+        if (marks.empty()) return;  // no stages kept: nothing to mark
+        for (int i = 0; i < lists[pass]->Count(); ++i)
+            if (lists[pass]->Triad(i).IsJumpTarget) marks[static_cast<size_t>(i)] |= ui::lmJumpTarget;
         Panes[pass]->SetMarks(std::move(marks));
     }
     Form.LabelTriads.Caption =

@@ -27,25 +27,6 @@ struct TLast {
 TLast Last;
 std::string Answer;
 
-void Quoted(std::string& out, std::string_view utf8) {
-    out += '"';
-    for (const char ch : utf8) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (u < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
-
 // The options of the page's check boxes: bit 0 deletes the folded triads
 // C, bit 1 the triads same, bit 2 shortens the commands (language A).
 // Every stage is kept, with its links, for the views and the runs.
@@ -81,11 +62,12 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
 }
 
 // Runs every stage of the last successful compilation from the start
-// values, given as lines "name=value": the program's variables and, for
-// each stage, how its run ended and the final value of each variable.
+// values, given as lines "name=value": the program's variables, what the
+// run page says of all the runs, and for each stage its result, steps and
+// verdict (StageRuns.h), whether the verdict is marked, and the final value
+// of each variable with whether it differs from the tree's.
 EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues) {
-    Answer = "{\"variables\":[";
-    if (!Last.Compiled) return (Answer += "],\"runs\":[]}").c_str();
+    if (!Last.Compiled) return "{\"variables\":[],\"summary\":\"\",\"runs\":[]}";
     TStartValues start;
     for (std::string_view rest = startValues; !rest.empty();) {
         const size_t end = rest.find('\n');
@@ -98,36 +80,28 @@ EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues) {
         if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc{}) continue;
         start[std::string(line.substr(0, eq))] = value;
     }
+    // Built in Windows-1251 as the core's texts are, and turned into UTF-8
+    // at the end.
+    std::string answer = "{\"variables\":[";
     const std::vector<std::string> names = ProgramVariables(*Last.Compiled);
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i) Answer += ',';
-        Quoted(Answer, rtl::Cp1251ToUtf8(names[i]));
-    }
-    Answer += "],\"runs\":[";
+    for (size_t i = 0; i < names.size(); ++i) answer += (i ? "," : "") + JsonQuoted(names[i]);
     const std::vector<TStageRun> runs = kWebLanguage.Run(*Last.Compiled, Last.Options, start);
+    const TStageRun& tree = runs.front();
+    answer += "],\"summary\":" + JsonQuoted(RunsSummary(runs)) + ",\"runs\":[";
     for (size_t i = 0; i < runs.size(); ++i) {
         const TStageRun& r = runs[i];
-        if (i) Answer += ',';
-        Answer += "{\"stage\":";
-        Quoted(Answer, r.Stage);
-        Answer += ",\"finished\":";
-        Answer += r.Run.Finished ? "true" : "false";
-        Answer += ",\"result\":" + std::to_string(r.Run.Result) + ",\"steps\":" + std::to_string(r.Run.Steps);
-        Answer += ",\"error\":";
-        Quoted(Answer, rtl::Cp1251ToUtf8(r.Error));
-        Answer += ",\"differs\":";
-        Quoted(Answer, rtl::Cp1251ToUtf8(FirstDifference(r, runs.front())));
-        Answer += ",\"vars\":[";
+        answer += std::string(i ? "," : "") + "{\"stage\":" + JsonQuoted(r.Stage) + ",\"result\":" +
+                  JsonQuoted(RunResult(r)) + ",\"steps\":" + std::to_string(r.Run.Steps) + ",\"verdict\":" +
+                  JsonQuoted(RunVerdict(r, tree)) + ",\"marked\":" +
+                  (!r.Error.empty() || !FirstDifference(r, tree).empty() ? "true" : "false") + ",\"vars\":[";
         for (size_t v = 0; v < r.Run.Vars.size(); ++v) {
             const auto& [name, value] = r.Run.Vars[v];
-            if (v) Answer += ',';
-            Answer += '[';
-            Quoted(Answer, rtl::Cp1251ToUtf8(name));
-            Answer += ',' + std::to_string(value) + ',' + (Differs(r, runs.front(), name, value) ? "true" : "false") + ']';
+            answer += std::string(v ? "," : "") + "[" + JsonQuoted(name) + "," + std::to_string(value) + "," +
+                      (Differs(r, tree, name, value) ? "true" : "false") + "]";
         }
-        Answer += "]}";
+        answer += "]}";
     }
-    Answer += "]}";
+    Answer = rtl::Cp1251ToUtf8(answer + "]}");
     return Answer.c_str();
 }
 

@@ -31,17 +31,16 @@ void TWebTables::Triads(TStage stage, const TTriadList& triads) {
     const int pass = static_cast<int>(stage) - static_cast<int>(TStage::Triads);
     const TTriadLinks links(*Compiled);
     TWebView& view = Views[wvTriads + pass];
+    const std::vector<uint8_t> marks = PassMarks(*Compiled, links, pass);
     std::string text;
     for (int i = 0; i < triads.Count(); ++i) {
-        const bool known = i < links.Count(pass);
-        const int built = known ? links.BuiltOf(pass, i) : -1;
-        const TSymbol* node = built >= 0 ? links.Node(built) : nullptr;
-        const TLexem* origin = node ? NodeLexem(*node) : nullptr;
+        const TLexem* origin = links.Origin(pass, i);
         text.clear();
         AppendTriadText(text, triads.Triad(i), i);
         view.Row(text);
         view.Links.insert(view.Links.end(), {triads.Triad(i).IsJumpTarget ? 1 : 0, origin ? Index->Of(origin) : -1,
-                                             known && pass > 0 ? links.Previous(pass, i) : -1});
+                                             i < links.Count(pass) && pass > 0 ? links.Previous(pass, i) : -1,
+                                             marks.empty() ? pmKept : marks[static_cast<size_t>(i)]});
     }
 }
 
@@ -57,11 +56,8 @@ int TWebTables::Fail(const std::string& message, const TCompilation* c, rtl::TEx
     Failed = true;
     Error = message;
     if (c && c->Error.Lexem) {
-        // What the window selects: a marker's offset and the bytes it
-        // covers (a bad lexeme), or the lexeme named.
         const TLexem& at = *c->Error.Lexem;
-        const TSourceSpan span =
-            at.Kind() == lkMarker ? TSourceSpan{at.Offset(), at.Pos()} : TSourceSpans(Source).Of(at);
+        const TSourceSpan span = TSourceSpans(Source).OfError(at);
         ErrorStart = static_cast<int32_t>(span.Start);
         ErrorBytes = span.Length;
         ErrorLexeme = Index ? Index->Of(&at) : -1;

@@ -21,9 +21,10 @@ enum TWebViewId { wvLexemes, wvTree, wvTriads, wvFold, wvSame, wvAsm, wvCount };
 // - tree (pre-order): the parent (-1 for the root), the first and the last
 //   lexeme, 1 for a nonterminal;
 // - triads, fold, same: 1 for a jump target, the lexeme the triad came from
-//   (-1 for none), its index in the list before (-1 in the first list);
+//   (-1 for none), its index in the list before (-1 in the first list), what
+//   the passes did to it (TPassMark);
 // - asm: the index in "same" of the triad the line came from, or -1.
-constexpr int kWebLinks[wvCount] = {3, 4, 3, 3, 3, 1};
+constexpr int kWebLinks[wvCount] = {3, 4, 4, 4, 4, 1};
 
 struct TWebView {
     std::string Text;

@@ -72,7 +72,7 @@ const treeView = new TreeList($('view-tree'), { onPick: (node) => state.links?.f
 const kMarkClasses = ['', 'folded', 'removed', 'renumbered', 'changed'];
 const triadViews = ['triads', 'fold', 'same'].map((stage, pass) => new VirtualList($(`view-${stage}`), {
   render(i, row) {
-    const mark = state.links.markOf(pass, i);
+    const mark = state.stages.link(stage, i, 3);
     if (mark) row.classList.add(kMarkClasses[mark]);
     const margin = document.createElement('span');
     margin.className = 'margin';
@@ -333,27 +333,19 @@ function runStages(clicked = false) {
     grid.replaceChildren();
     const head = grid.insertRow();
     for (const text of ['Этап', 'CompileTest', 'Шагов', 'Сверка с деревом', ...names]) cell(head, text, { header: true });
-    const tree = answer.runs[0];
-    const limit = 'предел шагов';
-    answer.runs.forEach((r, i) => {
+    for (const r of answer.runs) {
       const row = grid.insertRow();
       cell(row, kStageCaptions[r.stage]);
-      cell(row, r.error ? '' : r.finished ? String(r.result) : limit);
+      cell(row, r.result);
       cell(row, String(r.steps));
-      let verdict;
-      if (i === 0) verdict = 'образец';
-      else if (r.error) verdict = 'не выполнено: ' + r.error;
-      else if (!r.finished || !tree.finished) verdict = limit;
-      else if (!r.differs) verdict = 'совпадает';
-      else verdict = 'отличается: ' + r.differs;
-      cell(row, verdict, { marked: Boolean(r.error || r.differs) });
+      cell(row, r.verdict, { marked: r.marked });
       const cells = names.map(() => cell(row, ''));
       for (const [name, value, differs] of r.vars) {
         const c = cells[names.indexOf(name)];
         c.textContent = String(value);
         if (differs) c.className = 'marked';
       }
-    });
+    }
     return;
   }
   // Zindel: every variable's start value can be edited; each edit runs the
@@ -386,11 +378,7 @@ function runStages(clicked = false) {
     cell(row, '').append(input);
     rows.set(name, answer.runs.map(() => cell(row, '')));
   }
-  let limit = false;
-  let differs = '';
   answer.runs.forEach((r, s) => {
-    limit ||= !r.finished;
-    differs ||= r.differs;
     for (const [name, value, marked] of r.vars) {
       const cells = rows.get(name);
       if (!cells) continue;
@@ -398,9 +386,7 @@ function runStages(clicked = false) {
       if (marked) cells[s].className = 'marked';
     }
   });
-  $('run-label').textContent = limit ? 'Выполнение остановлено на пределе шагов'
-    : !differs ? 'Все этапы дают те же значения, что и дерево'
-      : 'Этапы расходятся с деревом: ' + differs;
+  $('run-label').textContent = answer.summary;
 }
 
 $('run').addEventListener('click', () => runStages(true));

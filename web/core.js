@@ -22,7 +22,7 @@ function callWithText(core, name, text, ...numbers) {
 }
 
 const kViews = ['lexemes', 'tree', 'triads', 'fold', 'same', 'asm'];
-const kLinks = { lexemes: 3, tree: 4, triads: 3, fold: 3, same: 3, asm: 1 };
+const kLinks = { lexemes: 3, tree: 4, triads: 4, fold: 4, same: 4, asm: 1 };
 const windows1251 = new TextDecoder('windows-1251');
 
 // The views of one compilation as the core keeps them (web/WebTables.h):

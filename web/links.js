@@ -1,15 +1,9 @@
 // The links between the stages of one compilation, worked out from the
-// numbers its rows carry (web/WebTables.h): a click in any view selects what it came from and what became of
-// it in every other view, and marks the source it was written as.
+// numbers its rows carry (web/WebTables.h): a click in any view selects
+// what it came from and what became of it in every other view, and marks
+// the source it was written as.
 
-const kKept = 0, kFolded = 1, kRemoved = 2, kRenumbered = 3, kChanged = 4;
 const kStages = ['triads', 'fold', 'same'];
-
-// "N:\top (a, b)": the operation and the two operands.
-function parts(text) {
-  const match = /^\d+:\t(\S+) \((.*), (.*)\)$/.exec(text);
-  return match ? { op: match[1], operands: [match[2], match[3]] } : { op: text, operands: [] };
-}
 
 export function linkStages(stages, views) {
   const lexemes = stages.rows('lexemes');
@@ -26,7 +20,7 @@ export function linkStages(stages, views) {
   counts.forEach((count, pass) => {
     const links = stages.linksOf(kStages[pass]);
     for (let i = 0; i < count; ++i) {
-      const previous = links[3 * i + 2];
+      const previous = links[4 * i + 2];
       const b = pass === 0 ? i : previous < 0 ? -1 : builtOf[pass - 1][previous];
       builtOf[pass][i] = b;
       if (b >= 0) inStage[pass][b] = i;
@@ -42,30 +36,6 @@ export function linkStages(stages, views) {
     if (!tree[4 * n + 3] && first >= 0 && first < lexemes) terminal[first] = n;
   }
 
-  // What each pass did to a triad, worked out when its row is drawn.
-  const sameOperand = (pass, a, b) => {
-    if (a.startsWith('^') && b.startsWith('^')) {
-      return builtOf[pass][Number(a.slice(1)) - 1] === builtOf[pass - 1][Number(b.slice(1)) - 1];
-    }
-    return a === b;
-  };
-  const markOf = (pass, i) => {
-    if (!complete) return kKept;
-    const b = builtOf[pass][i];
-    if (pass === 0) {
-      const folded = inStage[1][b], last = inStage[2][b];
-      if (folded < 0 || parts(stages.text('fold', folded)).op === 'C') return kFolded;
-      if (last < 0 || parts(stages.text('same', last)).op === 'same') return kRemoved;
-      return kKept;
-    }
-    const t = parts(stages.text(kStages[pass], i));
-    const before = stages.link(kStages[pass], i, 2);
-    const was = parts(stages.text(kStages[pass - 1], before));
-    if (t.op === 'C' && was.op !== 'C') return kFolded;
-    if (t.op === 'same' && was.op !== 'same') return kRemoved;
-    if (t.op !== was.op || t.operands.some((o, k) => !sameOperand(pass, o, was.operands[k]))) return kChanged;
-    return before !== i ? kRenumbered : kKept;
-  };
   const legend = complete
     ? `Триад: ${counts[0]} / ${counts[1]} / ${counts[2]}. Фон: синий — свёрнута, ` +
       'красный — лишняя операция, зелёный — изменён операнд, серый — новый номер; * — цель перехода.'
@@ -101,14 +71,13 @@ export function linkStages(stages, views) {
     const built = [];
     const links = stages.linksOf('triads');
     for (let b = 0; b < counts[0]; ++b) {
-      const k = links[3 * b + 1];
+      const k = links[4 * b + 1];
       if (k >= from && k <= to) built.push(b);
     }
     return built;
   };
 
   return {
-    markOf,
     legend,
     sourceSpan,
     fromLexeme(k) {

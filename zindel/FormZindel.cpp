@@ -76,8 +76,6 @@ void TZindelForm::RunStagesAgain() {
 
     GridRun.SetRowCount(1 + static_cast<int>(names.size()));
     const TStageRun& tree = runs.front();
-    bool limit = false;
-    std::string differs;
     for (size_t i = 0; i < names.size(); ++i) {
         const int row = 1 + static_cast<int>(i);
         const auto given = start.find(names[i]);
@@ -87,8 +85,6 @@ void TZindelForm::RunStagesAgain() {
     }
     for (size_t s = 0; s < runs.size(); ++s) {
         const TStageRun& r = runs[s];
-        limit = limit || !r.Run.Finished;
-        if (differs.empty()) differs = FirstDifference(r, tree);
         for (const auto& var : r.Run.Vars) {
             const std::string& name = var.first;
             const int32_t value = var.second;
@@ -99,9 +95,7 @@ void TZindelForm::RunStagesAgain() {
             if (Differs(r, tree, name, value)) GridRun.SetMarked(col, row, true);
         }
     }
-    LabelRun.Caption = limit              ? W("Выполнение остановлено на пределе шагов")
-                       : differs.empty() ? W("Все этапы дают те же значения, что и дерево")
-                                         : W("Этапы расходятся с деревом: ") + differs;
+    LabelRun.Caption = RunsSummary(runs);
     LabelRun.Changed();
     GridRun.Changed();
 }
