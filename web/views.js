@@ -113,6 +113,7 @@ export class VirtualList {
 
 // A tree of nodes in pre-order whose branches open and close, drawn as a
 // virtual list of the open rows.
+const kIndentLevels = 24;
 export class TreeList {
   constructor(host, { onPick }) {
     this.count = 0;
@@ -186,13 +187,17 @@ export class TreeList {
     this.list.select(nodes.map((n) => this.row[n]).filter((r) => r >= 0));
   }
 
+  // Indents grow up to kIndentLevels; a deeper node says its level before
+  // its text, as the dumps do, so that a deep tree stays on the screen.
   renderRow(i, row) {
     const node = this.visible[i];
+    const depth = this.depth[node];
     const branch = this.end[node] > node + 1;
-    row.style.paddingLeft = `${this.depth[node] * 16 + 4}px`;
+    row.style.paddingLeft = `${Math.min(depth, kIndentLevels) * 16 + 4}px`;
     const twisty = document.createElement('span');
     twisty.className = 'twisty';
     twisty.textContent = branch ? (this.closed.has(node) ? '▸' : '▾') : ' ';
-    row.replaceChildren(twisty, this.textOf(node));
+    const level = depth > kIndentLevels ? `[level ${depth}] ` : '';
+    row.replaceChildren(twisty, level + this.textOf(node));
   }
 }

@@ -202,6 +202,35 @@ test('every stage runs and agrees with the tree', async () => {
   await page.close();
 });
 
+test('every page at a large size, with a selection', async () => {
+  for (const program of ['tarvek', 'zindel']) {
+    const page = await openPage(browser, server, `#program=${program}`);
+    await page.setViewportSize({ width: 1600, height: 1000 });
+    await page.click('text=Триады');
+    await page.click('#view-same .vrow[data-index="2"]');
+    const tabs = await page.$$eval('#tabs button', (buttons) => buttons.map((b) => b.textContent));
+    for (const [i, tab] of tabs.entries()) {
+      await page.click(`#tabs button:nth-child(${i + 1})`);
+      await page.screenshot({ path: path.join(shots, `${program}-large-${i}.png`) });
+    }
+    await page.close();
+  }
+});
+
+test('a tree ten thousand levels deep stays on the screen', async () => {
+  const page = await openPage(browser, server, '#program=zindel');
+  await page.fill('#source', `x := ${'('.repeat(10000)}a${')'.repeat(10000)};\n`);
+  await page.waitForFunction(() => window.stagesPage.viewLines('tree').length > 20000);
+  await page.click('text=Синтаксис');
+  await page.evaluate(() => { document.querySelector('#view-tree .vlist').scrollTop = 18 * 15000; });
+  await page.waitForFunction(() => [...document.querySelectorAll('#view-tree .vrow:not([hidden])')]
+    .some((row) => /^.\[level \d+\] /.test(row.textContent)));
+  const indents = await page.$$eval('#view-tree .vrow:not([hidden])', (rows) => rows.map((r) => parseInt(r.style.paddingLeft, 10)));
+  assert.ok(Math.max(...indents) <= 24 * 16 + 4);
+  await page.screenshot({ path: path.join(shots, 'zindel-deep-tree.png') });
+  await page.close();
+});
+
 test('a link shares the program and its check boxes', async () => {
   const page = await openPage(browser, server, '#program=zindel');
   await page.fill('#source', 'a := b or (c and 1);\n');
