@@ -93,12 +93,10 @@ void TStageTraces::MakeTraces() {
     options.ScanTrace = &scan;
     options.ParseTrace = &parse;
     options.StopAfter = TStage::Tree;
-    {
-        const std::unique_ptr<TCompilation> traced = Compile(Form.ListIdents.Lines, options);
-        // A constant too large stops the scan where the window's own
-        // compilation stopped; the trace shows the steps until then.
-        (void)traced;
-    }
+    // Only the traces are kept. A constant too large stops the scan where
+    // the window's own compilation stopped; the trace shows the steps
+    // until then.
+    Compile(Form.ListIdents.Lines, options);
     ScanPlace = std::move(scan.LinePlace);
     StepLexeme = std::move(parse.LineLexeme);
     StepReduction = std::move(parse.LineReduction);
