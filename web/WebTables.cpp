@@ -31,7 +31,6 @@ void TWebTables::Triads(TStage stage, const TTriadList& triads) {
     const int pass = static_cast<int>(stage) - static_cast<int>(TStage::Triads);
     const TTriadLinks links(*Compiled);
     TWebView& view = Views[wvTriads + pass];
-    const std::vector<uint8_t> marks = PassMarks(*Compiled, links, pass);
     std::string text;
     for (int i = 0; i < triads.Count(); ++i) {
         const TLexem* origin = links.Origin(pass, i);
@@ -40,7 +39,7 @@ void TWebTables::Triads(TStage stage, const TTriadList& triads) {
         view.Row(text);
         view.Links.insert(view.Links.end(), {triads.Triad(i).IsJumpTarget ? 1 : 0, origin ? Index->Of(origin) : -1,
                                              i < links.Count(pass) && pass > 0 ? links.Previous(pass, i) : -1,
-                                             marks.empty() ? pmKept : marks[static_cast<size_t>(i)]});
+                                             pmKept});
     }
 }
 
@@ -52,7 +51,19 @@ void TWebTables::ProgramLine(const std::string& line) {
     view.Links.push_back(at < Commands.size() ? Commands[at] : -1);
 }
 
+void TWebTables::MarkPasses() {
+    if (!Compiled) return;
+    const TTriadLinks links(*Compiled);
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::vector<uint8_t> marks = PassMarks(*Compiled, links, pass);
+        std::vector<int32_t>& numbers = Views[wvTriads + pass].Links;
+        const size_t rows = numbers.size() / kWebLinks[wvTriads + pass];
+        for (size_t i = 0; i < marks.size() && i < rows; ++i) numbers[i * kWebLinks[wvTriads + pass] + 3] = marks[i];
+    }
+}
+
 int TWebTables::Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) {
+    MarkPasses();
     Failed = true;
     Error = message;
     if (c && c->Error.Lexem) {

@@ -65,11 +65,15 @@ public:
     void Triads(TStage stage, const TTriadList& triads) override;
     void ProgramLine(const std::string& line) override;
     int Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) override;
-    void Done() override {}
+    void Done() override { MarkPasses(); }
 
     const TWebAnswer& Answer();
 
 private:
+    // The triads' pass marks, once every pass has run: the first list's
+    // say what became of each triad later.
+    void MarkPasses();
+
     const bool EndMarkerRow;
     const rtl::TStringList& Source;
     const bool OptimizeAsm;

@@ -539,6 +539,11 @@ window.stagesPage = {
       default: return [];
     }
   },
+  // The pass marks of a triad view, a letter a row: Kept, Folded,
+  // Removed, reNumbered, Changed.
+  viewMarks(view) {
+    return Array.from({ length: state.stages.rows(view) }, (_, i) => 'KFRNC'[state.stages.link(view, i, 3)]).join('');
+  },
   selectedRows(view) {
     const list = { lexemes: lexemeView, tree: treeView.list, triads: triadViews[0], fold: triadViews[1],
       same: triadViews[2], asm: asmView }[view];

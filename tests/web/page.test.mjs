@@ -231,6 +231,16 @@ test('a tree ten thousand levels deep stays on the screen', async () => {
   await page.close();
 });
 
+test('the triads are marked with what each pass did, as in the window', async () => {
+  // The folded and the repeated triads kept in their lists.
+  const page = await openPage(browser, server, '#program=zindel&boxes=0');
+  await page.fill('#source', 'x := (5 or 2) and ((a or b) xor (a or b));');
+  await page.waitForFunction(() => window.stagesPage.viewMarks('same').length === 7);
+  const marks = await page.evaluate(() => ['triads', 'fold', 'same'].map((v) => window.stagesPage.viewMarks(v)));
+  assert.deepEqual(marks, ['FKRKKKK', 'FKKKCKK', 'KKRCKKK']);
+  await page.close();
+});
+
 test('a link shares the program and its check boxes', async () => {
   const page = await openPage(browser, server, '#program=zindel');
   await page.fill('#source', 'a := b or (c and 1);\n');
