@@ -1,5 +1,7 @@
 #include "WebTables.h"
 
+#include <algorithm>
+
 void TWebTables::Lexemes(const TCompilation& c) {
     Compiled = &c;
     Index.emplace(c.Lexemes);
@@ -28,18 +30,14 @@ void TWebTables::Tree(const TCompilation& c) {
 }
 
 void TWebTables::Triads(TStage stage, const TTriadList& triads) {
-    const int pass = static_cast<int>(stage) - static_cast<int>(TStage::Triads);
-    const TTriadLinks links(*Compiled);
-    TWebView& view = Views[wvTriads + pass];
+    // The links of the rows come when every pass has run (LinkTriads).
+    TWebView& view = Views[wvTriads + static_cast<int>(stage) - static_cast<int>(TStage::Triads)];
     std::string text;
     for (int i = 0; i < triads.Count(); ++i) {
-        const TLexem* origin = links.Origin(pass, i);
         text.clear();
         AppendTriadText(text, triads.Triad(i), i);
         view.Row(text);
-        view.Links.insert(view.Links.end(), {triads.Triad(i).IsJumpTarget ? 1 : 0, origin ? Index->Of(origin) : -1,
-                                             i < links.Count(pass) && pass > 0 ? links.Previous(pass, i) : -1,
-                                             pmKept});
+        view.Links.insert(view.Links.end(), {triads.Triad(i).IsJumpTarget ? 1 : 0, -1, -1, pmKept});
     }
 }
 
@@ -51,19 +49,26 @@ void TWebTables::ProgramLine(const std::string& line) {
     view.Links.push_back(at < Commands.size() ? Commands[at] : -1);
 }
 
-void TWebTables::MarkPasses() {
-    if (!Compiled) return;
+void TWebTables::LinkTriads() {
+    if (!Compiled || Views[wvTriads].Ends.empty()) return;  // stopped before the triads
     const TTriadLinks links(*Compiled);
     for (int pass = 0; pass < 3; ++pass) {
         const std::vector<uint8_t> marks = PassMarks(*Compiled, links, pass);
+        const int stride = kWebLinks[wvTriads + pass];
         std::vector<int32_t>& numbers = Views[wvTriads + pass].Links;
-        const size_t rows = numbers.size() / kWebLinks[wvTriads + pass];
-        for (size_t i = 0; i < marks.size() && i < rows; ++i) numbers[i * kWebLinks[wvTriads + pass] + 3] = marks[i];
+        const int rows = std::min(static_cast<int>(numbers.size()) / stride, links.Count(pass));
+        for (int i = 0; i < rows; ++i) {
+            int32_t* row = &numbers[static_cast<size_t>(i * stride)];
+            const TLexem* origin = links.Origin(pass, i);
+            row[1] = origin ? Index->Of(origin) : -1;
+            row[2] = pass > 0 ? links.Previous(pass, i) : -1;
+            if (!marks.empty()) row[3] = marks[static_cast<size_t>(i)];
+        }
     }
 }
 
 int TWebTables::Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) {
-    MarkPasses();
+    LinkTriads();
     Failed = true;
     Error = message;
     if (c && c->Error.Lexem) {

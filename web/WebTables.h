@@ -65,14 +65,14 @@ public:
     void Triads(TStage stage, const TTriadList& triads) override;
     void ProgramLine(const std::string& line) override;
     int Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) override;
-    void Done() override { MarkPasses(); }
+    void Done() override { LinkTriads(); }
 
     const TWebAnswer& Answer();
 
 private:
-    // The triads' pass marks, once every pass has run: the first list's
-    // say what became of each triad later.
-    void MarkPasses();
+    // The triads' links, once every pass has run: where each came from,
+    // and its pass mark (the first list's say what became of it later).
+    void LinkTriads();
 
     const bool EndMarkerRow;
     const rtl::TStringList& Source;
