@@ -3,7 +3,8 @@
 # with --web, also those of the web page and its tests (emscripten, node,
 # npm and Chromium).
 set -eu
-packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libxxhash-dev qt6-base-dev python3 time)
+packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libxxhash-dev qt6-base-dev python3 time
+          lintian desktop-file-utils appstream man-db)
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten chromium)
   command -v node >/dev/null || packages+=(nodejs)
