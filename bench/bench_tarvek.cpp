@@ -24,11 +24,11 @@
 
 #include "AsmRun.h"
 #include "Compile.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "LargePages.h"
 #include "StringList.h"
 #include "TreeRun.h"
-#include "TriadRun.h"
+#include "triads/TriadRun.h"
 
 namespace {
 

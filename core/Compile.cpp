@@ -2,12 +2,10 @@
 
 #include <optional>
 
-#include "LexAuto.h"
-#include "Messages.h"
-#include "ScanParse.h"
+#include "Language.h"
+#include "front/ScanParse.h"
 #include "SysUtils.h"
-#include "TrdMake.h"
-#include "TrdOpt.h"
+#include "triads/TrdOpt.h"
 
 namespace {
 

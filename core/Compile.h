@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "LexList.h"
+#include "front/LexList.h"
 #include "StringList.h"
-#include "SyntSymb.h"
-#include "Triads.h"
+#include "front/SyntSymb.h"
+#include "triads/Triads.h"
 
 // The stages in the order they are made.
 enum class TStage : uint8_t { None, Lexemes, Tree, Triads, Fold, Same, Places, Program };
@@ -132,7 +132,3 @@ public:
 std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCompileOptions& options = {},
                                       TCompileObserver* observer = nullptr);
 
-// The language's stages after the removal of repeated operations, up to
-// options.StopAfter; defined with the language, and a language without
-// them leaves the compilation as it is.
-void CompileBackEnd(TCompilation& c, const TCompileOptions& options);

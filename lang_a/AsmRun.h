@@ -11,7 +11,7 @@
 #include <string>
 
 #include "StringList.h"
-#include "TriadRun.h"
+#include "triads/TriadRun.h"
 
 // The run of the commands for the input; Error says why it could not run.
 TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxSteps, std::string& Error,

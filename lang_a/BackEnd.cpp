@@ -3,7 +3,7 @@
 #include "Compile.h"
 #include "FileWriter.h"
 #include "OutputProgram.h"
-#include "StageLinks.h"
+#include "show/StageLinks.h"
 #include "TrdAsm.h"
 
 void CompileBackEnd(TCompilation& c, const TCompileOptions& options) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "KeyedTable.h"
-#include "ScanBase.h"
+#include "common/KeyedTable.h"
+#include "front/ScanBase.h"
 
 namespace {
 

@@ -1,15 +1,10 @@
 #include "Messages.h"
 
-#include "Cp1251.h"
+#include "common/Message.h"
+#include "front/Lexem.h"
 #include "SysUtils.h"
 
 namespace msg {
-
-#define TARVEK_MESSAGE(name, utf8)                                \
-    const std::string& name() {                                   \
-        static const std::string text = rtl::Utf8ToCp1251(utf8);  \
-        return text;                                              \
-    }
 
 TARVEK_MESSAGE(FileReadError, "Ошибка чтения файла!")
 TARVEK_MESSAGE(BadLexeme, "Неверная лексема \"%s\" в строке %d!")
@@ -24,8 +19,6 @@ TARVEK_MESSAGE(SameAsSource, "Файл \"%s\" совпадает с исходн
 TARVEK_MESSAGE(OutputIsLog, "Выходной файл \"%s\" совпадает с протоколом ошибок!")
 TARVEK_MESSAGE(OutOfMemory, "Недостаточно памяти для компиляции!")
 TARVEK_MESSAGE(InternalError, "Внутренняя ошибка компилятора: %s!")
-
-#undef TARVEK_MESSAGE
 
 }  // namespace msg
 

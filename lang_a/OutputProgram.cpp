@@ -9,7 +9,7 @@
 
 #include "Cp1251.h"
 #include "FileWriter.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "OutputNames.h"
 #include "SysUtils.h"
 #include "TrdAsm.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "StringList.h"
-#include "Triads.h"
+#include "triads/Triads.h"
 
 // The lines of the output program for a triad list whose places are set
 // (AllocateTemps returned tempCount), with the variables of the

@@ -1,6 +1,6 @@
 // The stages of language A: the tree, the three triad lists and the
 // output program's commands, with InpVar as the input.
-#include "StageRuns.h"
+#include "show/StageRuns.h"
 
 #include "AsmRun.h"
 #include "TreeRun.h"

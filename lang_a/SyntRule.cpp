@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "KeyedTable.h"
-#include "SyntSymb.h"
+#include "common/KeyedTable.h"
+#include "front/SyntSymb.h"
 
 namespace {
 

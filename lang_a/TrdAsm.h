@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "StringList.h"
-#include "Triads.h"
+#include "triads/Triads.h"
 
 // Place number to name: 0 eax, 1..5 ebx..edi, 6 and up _Tmp0, _Tmp1, ...
 std::string RegisterName(int number);

@@ -1,4 +1,6 @@
-#include "TrdCalc.h"
+// Values of language A's operations for constant folding, on 32-bit
+// integers with wrap-around; logical results keep only the lowest bit.
+#include "Language.h"
 
 namespace {
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }

@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "OutputNames.h"
-#include "TrdBuild.h"
+#include "triads/TrdBuild.h"
 
 namespace {
 

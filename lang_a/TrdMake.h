@@ -7,19 +7,14 @@
 
 #include <vector>
 
-#include "LexList.h"
-#include "SyntSymb.h"
-#include "Triads.h"
+#include "front/LexList.h"
+#include "front/SyntSymb.h"
+#include "triads/Triads.h"
 
-// Appends the triads of the program, a final nop, and marks the jump
-// targets. Returns none, or the lexeme of the first semantic error in
-// source order (the list then gets no nop). Besides the rules on InpVar
-// and Result, an identifier is an error where the output program cannot
-// carry it: a word of its own there (ignoring case), or a name that
+// BuildTriads is declared in Language.h. Besides the rules on InpVar and
+// Result, an identifier is a semantic error where the output program
+// cannot carry it: a word of its own there (ignoring case), or a name that
 // differs only in case from an earlier one.
-// With nodes, also gives for each triad the node it was made for (none for
-// the nop).
-TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes = nullptr);
 
 // The lexeme a symbol stands for when it is a bare identifier or constant,
 // possibly in parentheses; none otherwise.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "SyntRule.h"
 
 namespace {

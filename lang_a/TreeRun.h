@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "SyntSymb.h"
-#include "TriadRun.h"
+#include "front/SyntSymb.h"
+#include "triads/TriadRun.h"
 
 TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps = kDefaultRunSteps);

@@ -1,7 +1,7 @@
 // Language B ends with the triads: it has no stages after the removal of
 // repeated operations.
 #include "Compile.h"
-#include "StageLinks.h"
+#include "show/StageLinks.h"
 
 void CompileBackEnd(TCompilation&, const TCompileOptions&) {}
 

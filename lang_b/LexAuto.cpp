@@ -1,7 +1,7 @@
 #include "LexAuto.h"
 
-#include "KeyedTable.h"
-#include "ScanBase.h"
+#include "common/KeyedTable.h"
+#include "front/ScanBase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "LexType.h"
 
-#include "KeyedTable.h"
+#include "common/KeyedTable.h"
 
 namespace {
 

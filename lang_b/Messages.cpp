@@ -1,23 +1,16 @@
 #include "Messages.h"
 
-#include "Cp1251.h"
+#include "common/Message.h"
+#include "front/Lexem.h"
 #include "SysUtils.h"
 
 namespace msg {
 
-#define ZINDEL_MESSAGE(name, utf8)                                \
-    const std::string& name() {                                   \
-        static const std::string text = rtl::Utf8ToCp1251(utf8);  \
-        return text;                                              \
-    }
-
-ZINDEL_MESSAGE(FileReadError, "Ошибка чтения файла!")
-ZINDEL_MESSAGE(BadLexeme, "Неверная лексема \"%s\" в строке %d!")
-ZINDEL_MESSAGE(SyntaxError, "Синтаксическая ошибка в строке %d!")
-ZINDEL_MESSAGE(SemanticError, "Семантическая ошибка в строке %d!")
-ZINDEL_MESSAGE(EndMarker, "Конец строки")
-
-#undef ZINDEL_MESSAGE
+TARVEK_MESSAGE(FileReadError, "Ошибка чтения файла!")
+TARVEK_MESSAGE(BadLexeme, "Неверная лексема \"%s\" в строке %d!")
+TARVEK_MESSAGE(SyntaxError, "Синтаксическая ошибка в строке %d!")
+TARVEK_MESSAGE(SemanticError, "Семантическая ошибка в строке %d!")
+TARVEK_MESSAGE(EndMarker, "Конец строки")
 
 }  // namespace msg
 

@@ -4,18 +4,11 @@
 
 #include <string>
 
-#include "Lexem.h"
+#include "Language.h"  // and the messages the core reports
 
 namespace msg {
 
-const std::string& FileReadError();  // "Ошибка чтения файла!"
-const std::string& BadLexeme();      // "Неверная лексема \"%s\" в строке %d!"
 const std::string& SyntaxError();    // "Синтаксическая ошибка в строке %d!"
 const std::string& SemanticError();  // "Семантическая ошибка в строке %d!"
-const std::string& EndMarker();      // "Конец строки"
 
 }  // namespace msg
-
-// The messages of the compiler's errors, filled in.
-std::string SyntaxErrorText(const TLexem& at);
-std::string SemanticErrorText(const TLexem& at);

@@ -1,5 +1,5 @@
 // The stages of language B: the tree and the three triad lists.
-#include "StageRuns.h"
+#include "show/StageRuns.h"
 
 #include "TreeRun.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "KeyedTable.h"
+#include "common/KeyedTable.h"
 
 namespace {
 

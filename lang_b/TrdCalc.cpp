@@ -1,4 +1,6 @@
-#include "TrdCalc.h"
+// Values of language B's operations for constant folding: bitwise on
+// 32-bit integers, not reduced to one bit.
+#include "Language.h"
 
 int32_t CalcOperation(TTriadKind kind, int32_t a, int32_t b) {
     switch (kind) {

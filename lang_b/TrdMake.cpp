@@ -1,6 +1,6 @@
 #include "TrdMake.h"
 
-#include "TrdBuild.h"
+#include "triads/TrdBuild.h"
 
 namespace {
 

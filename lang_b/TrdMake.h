@@ -5,15 +5,11 @@
 
 #include <vector>
 
-#include "LexList.h"
-#include "SyntSymb.h"
-#include "Triads.h"
+#include "front/LexList.h"
+#include "front/SyntSymb.h"
+#include "triads/Triads.h"
 
-// Appends the triads of the program, a final nop, and marks the jump
-// targets. Returns none, or the lexeme of the first semantic error.
-// With nodes, also gives for each triad the node it was made for (none for
-// the nop).
-TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes = nullptr);
+// BuildTriads is declared in Language.h.
 
 // The lexeme a symbol stands for when it is a bare identifier or constant,
 // possibly in parentheses; none otherwise.

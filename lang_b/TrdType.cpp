@@ -1,6 +1,6 @@
 #include "TrdType.h"
 
-#include "KeyedTable.h"
+#include "common/KeyedTable.h"
 
 // Declared extern in the header: one table for the program.
 constexpr TTriadKindRow TriadKinds[TriadKindCount] = {

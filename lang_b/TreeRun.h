@@ -9,7 +9,7 @@
 // an operation or a test of the condition.
 #pragma once
 
-#include "SyntSymb.h"
-#include "TriadRun.h"
+#include "front/SyntSymb.h"
+#include "triads/TriadRun.h"
 
 TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps = kDefaultRunSteps);

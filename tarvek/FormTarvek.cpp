@@ -6,10 +6,10 @@
 #include "Cp1251.h"
 #include "FileWriter.h"
 #include "LogFile.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "Messages.h"
-#include "StageRuns.h"
-#include "StageText.h"
+#include "show/StageRuns.h"
+#include "show/StageText.h"
 #include "SysUtils.h"
 
 namespace {
@@ -144,7 +144,7 @@ void TTarvekForm::BtnLoadClick() {
         // The commands view shows the new program from its first line,
         // which its margin marks.
         std::vector<uint8_t> marks = std::move(ListAsm.LineMarks);
-        marks.resize(static_cast<size_t>(ListAsm.Lines.Count()), ui::lmKept);
+        marks.resize(static_cast<size_t>(ListAsm.Lines.Count()), pmKept);
         marks[static_cast<size_t>(LastProgramLine)] |= ui::lmProgramStart;
         ListAsm.SetMarks(std::move(marks));
     }

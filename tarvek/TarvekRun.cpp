@@ -14,9 +14,9 @@
 #include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
-#include "FncTree.h"
-#include "StageRuns.h"
-#include "StageText.h"
+#include "names/FncTree.h"
+#include "show/StageRuns.h"
+#include "show/StageText.h"
 #include "SysUtils.h"
 
 namespace {

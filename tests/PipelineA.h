@@ -8,8 +8,8 @@
 
 #include "Compile.h"
 #include "Cp1251.h"
-#include "FncTree.h"
-#include "StageText.h"
+#include "names/FncTree.h"
+#include "show/StageText.h"
 
 // A compilation up to the triads as generated, with what the tests read.
 struct TCompiledA {
@@ -65,7 +65,7 @@ inline std::string Listing(const TCompiledA& c) {
 }
 
 #include "TrdAsm.h"
-#include "TrdOpt.h"
+#include "triads/TrdOpt.h"
 
 // A compilation up to the places of the triads' results, with the passes
 // the options ask for.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Cp1251.h"
-#include "LexList.h"
+#include "front/LexList.h"
 
 std::string LexKindMember(TLexKind kind);
 

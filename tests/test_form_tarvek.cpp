@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "FakeServices.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "FormTarvek.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "SyntRule.h"
-#include "SyntSymb.h"
+#include "front/SyntSymb.h"
 
 namespace {
 std::string Text(int kind) { return LexKindText(static_cast<TLexKind>(kind)); }

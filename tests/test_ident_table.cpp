@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "FncTree.h"
+#include "names/FncTree.h"
 
 namespace {
 

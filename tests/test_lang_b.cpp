@@ -4,17 +4,17 @@
 #include <algorithm>
 
 #include "Compile.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "LexAuto.h"
 #include "Messages.h"
 #include "ScanRows.h"
-#include "StageText.h"
+#include "show/StageText.h"
 #include "SysUtils.h"
-#include "TrdCalc.h"
+#include "Language.h"
 #include "TrdMake.h"
-#include "TrdOpt.h"
+#include "triads/TrdOpt.h"
 #include "TreeRun.h"
-#include "TriadRun.h"
+#include "triads/TriadRun.h"
 
 std::string LexKindMember(TLexKind kind) {
     static const char* const names[] = {"lkSemicolon", "lkIf", "lkThen", "lkElse", "lkIdent",

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Cp1251.h"
-#include "FncTree.h"
-#include "LexList.h"
+#include "names/FncTree.h"
+#include "front/LexList.h"
 
 namespace {
 std::string Win(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }

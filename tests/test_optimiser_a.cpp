@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PipelineA.h"
-#include "TrdCalc.h"
+#include "Language.h"
 
 namespace {
 

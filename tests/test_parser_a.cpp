@@ -3,7 +3,7 @@
 #include "LexAuto.h"
 #include "Messages.h"
 #include "PipelineA.h"
-#include "ScanParse.h"
+#include "front/ScanParse.h"
 #include "ScanRows.h"
 #include "SysUtils.h"
 

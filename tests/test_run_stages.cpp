@@ -10,10 +10,10 @@
 
 #include "AsmRun.h"
 #include "Compile.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "ProgramGen.h"
 #include "TreeRun.h"
-#include "TriadRun.h"
+#include "triads/TriadRun.h"
 
 namespace {
 

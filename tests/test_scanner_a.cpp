@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "LexAuto.h"
 #include "ScanRows.h"
 #include "SysUtils.h"

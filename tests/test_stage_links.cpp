@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Compile.h"
-#include "FncTree.h"
-#include "StageLinks.h"
+#include "names/FncTree.h"
+#include "show/StageLinks.h"
 
 TEST(StageLinks, EveryLexemeNodeAndTriadFindsItsPlace) {
     InitIdentTable();

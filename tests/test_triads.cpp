@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FncTree.h"
-#include "Triads.h"
+#include "names/FncTree.h"
+#include "triads/Triads.h"
 
 namespace {
 

@@ -10,8 +10,7 @@ namespace {
 std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
 
 // A line's mark carries the pass mark of its triad in its low bits.
-static_assert(+ui::lmKept == +pmKept && +ui::lmFolded == +pmFolded && +ui::lmRemoved == +pmRemoved &&
-              +ui::lmRenumbered == +pmRenumbered && +ui::lmChanged == +pmChanged && +pmChanged <= +ui::lmStateMask);
+static_assert(+pmChanged <= +ui::lmStateMask, "a pass mark fits below the flags of a line");
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Compile.h"
-#include "StageLinks.h"
+#include "show/StageLinks.h"
 #include "StagesForm.h"
 
 class TLinkedStages {

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "Cp1251.h"
-#include "LexType.h"
-#include "SyntRule.h"
+#include "Language.h"
 #include "SysUtils.h"
-#include "TraceText.h"
+#include "show/TraceText.h"
 
 namespace {
 std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }

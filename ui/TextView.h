@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Control.h"
+#include "common/PassMark.h"
 #include "StringList.h"
 
 namespace ui {
@@ -15,13 +16,8 @@ namespace ui {
 enum class TScrollBars : uint8_t { None, Vertical, Both };
 
 // What a line of a listing is marked with, beside its text: what the passes
-// did to its triad (the low bits) and flags.
+// did to its triad (a TPassMark in the low bits) and flags.
 enum TLineMark : uint8_t {
-    lmKept = 0,
-    lmFolded = 1,      // folded to a constant, or deleted as one
-    lmRemoved = 2,     // removed as a repeated operation
-    lmRenumbered = 3,  // the same triad under another number
-    lmChanged = 4,     // an operand replaced by the constant it folded to, or by an earlier triad
     lmStateMask = 7,
     lmJumpTarget = 8,
     lmProgramStart = 16,  // the first line of an output program

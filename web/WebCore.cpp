@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "Cp1251.h"
-#include "FncTree.h"
-#include "StageText.h"
+#include "names/FncTree.h"
+#include "show/StageText.h"
 #include "WebTables.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Compile.h"
-#include "StageRuns.h"
+#include "show/StageRuns.h"
 
 struct TWebLanguage {
     // Whether the lexeme table ends with the end marker, as the window's does.

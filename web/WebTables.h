@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "StageLinks.h"
-#include "StageText.h"
+#include "show/StageLinks.h"
+#include "show/StageText.h"
 
 enum TWebViewId { wvLexemes, wvTree, wvTriads, wvFold, wvSame, wvAsm, wvCount };
 

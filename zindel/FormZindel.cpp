@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "Cp1251.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "Messages.h"
-#include "StageRuns.h"
+#include "show/StageRuns.h"
 #include "SysUtils.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Compile.h"
 #include "LinkedStages.h"
 #include "StageTraces.h"
-#include "TriadRun.h"
+#include "triads/TriadRun.h"
 #include "StagesForm.h"
 
 class TZindelForm : public ui::TStagesForm {

@@ -9,9 +9,9 @@
 #include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "LargePages.h"
-#include "StageText.h"
+#include "show/StageText.h"
 
 constexpr std::string_view kUsage =
     "usage: zindel-dump [--json | --trace] [--keep-const] [--keep-same] SOURCE\n"

@@ -15,9 +15,9 @@
 #include "Compile.h"
 #include "Cp1251.h"
 #include "ExitStatus.h"
-#include "FncTree.h"
-#include "StageText.h"
-#include "StageRuns.h"
+#include "names/FncTree.h"
+#include "show/StageText.h"
+#include "show/StageRuns.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <unordered_map>
 
-#include "FncTree.h"
-#include "TrdCalc.h"
-#include "Triads.h"
+#include "names/FncTree.h"
+#include "Language.h"
+#include "triads/Triads.h"
 
 // The final value of CompileTest for the input, or none when the program
 // runs longer than maxSteps triads or reads a variable it never assigned.

@@ -19,7 +19,7 @@
 #include "AsmRun.h"
 #include "Compile.h"
 #include "Cp1251.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "ProgramGen.h"
 #include "TriadOracle.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Compile.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitIdentTable();

@@ -12,10 +12,10 @@
 
 #include "AsmRun.h"
 #include "Compile.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "FuzzOptions.h"
 #include "TreeRun.h"
-#include "TriadRun.h"
+#include "triads/TriadRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

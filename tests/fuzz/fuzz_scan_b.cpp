@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "LexAuto.h"
 #include "SysUtils.h"
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "Compile.h"
-#include "FncTree.h"
+#include "names/FncTree.h"
 #include "FuzzOptions.h"
-#include "StageLinks.h"
-#include "TraceText.h"
+#include "show/StageLinks.h"
+#include "show/TraceText.h"
 
 namespace {
 

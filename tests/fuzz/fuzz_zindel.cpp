@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Compile.h"
-#include "FncTree.h"
-#include "StageRuns.h"
+#include "names/FncTree.h"
+#include "show/StageRuns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -112,10 +112,10 @@ QVariant TLineRows::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole: {
         if (std::binary_search(View.LinkedLines.begin(), View.LinkedLines.end(), row)) return QColor(255, 236, 150);
         switch (mark & ui::lmStateMask) {
-        case ui::lmFolded: return QColor(214, 230, 255);
-        case ui::lmRemoved: return QColor(255, 214, 214);
-        case ui::lmChanged: return QColor(218, 244, 214);
-        case ui::lmRenumbered: return QColor(238, 238, 238);
+        case pmFolded: return QColor(214, 230, 255);
+        case pmRemoved: return QColor(255, 214, 214);
+        case pmChanged: return QColor(218, 244, 214);
+        case pmRenumbered: return QColor(238, 238, 238);
         default: return {};
         }
     }

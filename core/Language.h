@@ -1,0 +1,102 @@
+// What a language gives the core. The core is compiled once per language
+// (core_a, core_b) with the language's folder on the include path, and
+// this header is the one place where it reads that folder: every pass
+// sees the language's enumerations whole (a switch over a triad kind is a
+// jump table) and calls its functions directly, with no table of function
+// pointers between them. A language folder supplies each name below; the
+// core supplies everything else.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// --- Tables -------------------------------------------------------------
+// LexType.h: enum TLexKind (the lexeme kinds, lkMarker and lkIdent,
+// lkNumber, lkAssign among them), LexKindCount, and for each kind its
+// terminal text (LexKindText, as the rules spell it) and its name in the
+// lexeme table (LexKindName, Windows-1251).
+#include "LexType.h"
+// TrdType.h: enum TTriadKind (tdIf, tdJump, tdAssign, tdConst, tdSame,
+// tdNop and the operations), TriadKindCount, TriadKinds (each kind's name
+// in a triad's text) and IsOperationKind (the kinds that compute a value
+// from their operands, which folding and the removal of repeats may touch).
+#include "TrdType.h"
+// SyntRule.h: enum TRule and RuleCount; RuleTable (the right-hand side of
+// a rule as terminal texts and the nonterminal letters), RuleName (its
+// left-hand side), PrecedenceMatrix (' ', '<', '=' or '>' between the
+// topmost terminal and the input), AdjustRelation (settles what the matrix
+// cannot) and MarkerKind (the kind of the start and the end marker).
+#include "SyntRule.h"
+
+class TLexList;
+class TLexem;
+class TScanTracer;
+class TSymbol;
+class TTriadList;
+class TCompilation;
+struct TCompileOptions;
+struct TStageRun;
+struct TCommandLines;
+namespace rtl {
+class TStringList;
+}
+
+// --- Scanner (LexAuto) --------------------------------------------------
+// Appends the lexemes of the lines to the list and enters identifiers into
+// the identifier table. Returns 0, or the line number (from 1) where
+// scanning failed; then an error marker stands at index 0 of the list.
+// A constant above 2147483647 throws rtl::EConvertError.
+int ScanSource(const rtl::TStringList& lines, TLexList& list);
+// The same, but an error marker is left in marker instead of the list.
+// A tracer sees every character's step.
+int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker,
+               TScanTracer* tracer = nullptr);
+
+// --- Translation of the rules (TrdMake) ---------------------------------
+// Appends the triads of the program, a final nop, and marks the jump
+// targets. Returns none, or the lexeme of the first semantic error.
+// With nodes, also gives for each triad the node it was made for (none for
+// the nop).
+TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes = nullptr);
+
+// --- Values of the operations (TrdCalc) ---------------------------------
+// The value of an operation on two constants, as the language's 32-bit
+// integers compute it; what folding and the triad runner use.
+int32_t CalcOperation(TTriadKind kind, int32_t a, int32_t b);
+
+// --- Messages (Messages) ------------------------------------------------
+// The texts the core reports, Windows-1251 format strings; a language's
+// Messages.h declares the rest of its own.
+namespace msg {
+const std::string& FileReadError();  // a source that cannot be read
+const std::string& BadLexeme();      // %s the bad lexeme's text, %d its line
+const std::string& EndMarker();      // the text of the end marker lexeme
+}  // namespace msg
+// The messages of a syntax and a semantic error at a lexeme, filled in.
+std::string SyntaxErrorText(const TLexem& at);
+std::string SemanticErrorText(const TLexem& at);
+
+// --- The stages after the triads (BackEnd) ------------------------------
+// The language's stages after the removal of repeated operations, up to
+// options.StopAfter; a language without them leaves the compilation as it
+// is.
+void CompileBackEnd(TCompilation& c, const TCompileOptions& options);
+// For each line of the output program, the index of the triad of the final
+// list it came from, or -1 for a line of the program's frame; the commands
+// are made once more. Empty for a language without an output program. The
+// compilation must have reached its places.
+std::vector<int32_t> CommandTriads(const TCompilation& c, bool optimizeAsm);
+
+// --- Runs (StageRuns, TreeRun) ------------------------------------------
+// The start values of the variables a run is given (InpVar, for language A).
+using TStartValues = std::map<std::string, int32_t, std::less<>>;
+// Every stage of a successful compilation that keeps its triad stages,
+// run from the same start values: the tree by the language's rules first,
+// then the three triad lists, then, where the language has them and the
+// commands are given, the output program's commands.
+std::vector<TStageRun> RunStages(const TCompilation& c, const TStartValues& start, long maxSteps,
+                                 TCommandLines commands);

@@ -1,0 +1,72 @@
+#include "front/LexList.h"
+
+#include <stdexcept>
+
+size_t TLexList::Checked(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= Size) throw std::out_of_range("TLexList::GetLexem: index out of range");
+    return static_cast<size_t>(index);
+}
+
+void TLexList::NewTable(size_t count, size_t skip) {
+    auto table = std::make_unique<TLexem*[]>(count);
+    TLexem** old = Table.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < Chunks; ++i) table[skip + i] = old[i];
+    TableRoom = count;
+    Table.store(table.get(), std::memory_order_release);
+    if (OwnTable) OldTables.push_back(std::move(OwnTable));
+    OwnTable = std::move(table);
+}
+
+void TLexList::StartChunk(size_t chunk) {
+    // Every lexeme before the new chunk is complete: a follower may read it.
+    Visible.store(Size, std::memory_order_release);
+    Visible.notify_one();
+    if (chunk < Chunks) return;  // a chunk made by InsertFirst
+    if (Chunks == TableRoom) NewTable(TableRoom == 0 ? 64 : 2 * TableRoom, 0);
+    Table.load(std::memory_order_relaxed)[Chunks++] = static_cast<TLexem*>(::operator new(kChunk * sizeof(TLexem)));
+}
+
+TLexem& TLexList::InsertFirst(const TLexem& lexem) {
+    if (First == 0) {
+        // A new chunk in front of the others.
+        NewTable(Chunks + 1 > TableRoom ? 2 * TableRoom + 1 : TableRoom, 1);
+        Table.load(std::memory_order_relaxed)[0] = static_cast<TLexem*>(::operator new(kChunk * sizeof(TLexem)));
+        ++Chunks;
+        First = kChunk;
+    }
+    --First;
+    ++Size;
+    return *::new (&At(0)) TLexem(lexem);
+}
+
+void TLexList::Clear() {
+    TLexem** table = Table.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < Chunks; ++i) ::operator delete(table[i]);
+    Table.store(nullptr, std::memory_order_relaxed);
+    OwnTable.reset();
+    OldTables.clear();
+    Chunks = TableRoom = First = Size = 0;
+    Visible.store(0, std::memory_order_relaxed);
+}
+
+void TLexList::Finish() {
+    Visible.store(Size | kFinished, std::memory_order_release);
+    Visible.notify_all();
+}
+
+bool TLexFollower::WaitForMore() {
+    for (;;) {
+        const uint64_t visible = List.Visible.load(std::memory_order_acquire);
+        Limit = static_cast<size_t>(visible & ~TLexList::kFinished);
+        if (Pos < Limit) return true;
+        if (visible & TLexList::kFinished) return false;
+        List.Visible.wait(visible, std::memory_order_acquire);
+    }
+}
+
+void TLexFollower::EnterChunk() {
+    const size_t at = List.First + Pos;
+    TLexem* chunk = List.Table.load(std::memory_order_acquire)[at >> TLexList::kChunkBits];
+    Here = chunk + (at & (TLexList::kChunk - 1));
+    ChunkEnd = chunk + TLexList::kChunk;
+}

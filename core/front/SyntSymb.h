@@ -1,0 +1,128 @@
+// Operator-precedence shift-reduce parsing into a syntax tree. TSymbol is
+// both the parser's stack element and the node of the tree: a terminal
+// holds a lexeme, a nonterminal the number of the rule that made it and
+// its children, left to right. Everything that depends on the language
+// comes from its SyntRule: rules, rule names, matrix and AdjustRelation.
+//
+// Symbols are small values. The stack holds them by value; a reduction
+// copies the handle into one array of the arena, which becomes the
+// children of the new nonterminal. So every node of the tree lives in its
+// parent's array, and a leaf costs 8 bytes with no pointer to it.
+// Clear releases the arena at once: trees of any depth are freed without
+// recursion.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "front/LexList.h"
+#include "PodArray.h"
+#include "Language.h"
+
+enum TSymbKind : uint8_t { skTerminal = 0, skNonterminal = 1 };
+
+// A symbol is one 64-bit word: the tree of a large program holds tens of
+// millions of them. The low 48 bits hold the lexeme or the children, as
+// every user-space address on x86-64 fits them; above them are the rule
+// (7 bits), the number of children (4 bits) and, in the top bit, the kind.
+class TSymbol {
+public:
+    TSymbKind SymbKind() const { return Bits >> kKindShift ? skNonterminal : skTerminal; }
+    int Rule() const { return static_cast<int>(Bits >> kRuleShift & 0x7F); }  // 0 for a terminal
+    TLexem* Lexem() const { return reinterpret_cast<TLexem*>(Bits & kAddressMask); }  // not owned
+    int ChildCount() const { return static_cast<int>(Bits >> kCountShift & 0xF); }
+    TSymbol* Children() const { return reinterpret_cast<TSymbol*>(Bits & kAddressMask); }
+    TSymbol* Child(int index) const { return Children() + index; }
+
+    void SetTerminal(TLexem* lexem) { Bits = Address(lexem); }
+    void SetNonterminal(int rule, int count, TSymbol* children) {
+        Bits = Address(children) | uint64_t(rule) << kRuleShift | uint64_t(count) << kCountShift |
+               uint64_t{1} << kKindShift;
+    }
+
+private:
+    static constexpr int kRuleShift = 48, kCountShift = 56, kKindShift = 63;
+    static constexpr uint64_t kAddressMask = (uint64_t{1} << kRuleShift) - 1;
+    static uint64_t Address(const void* p) {
+        const auto bits = reinterpret_cast<uintptr_t>(p);
+        if (bits & ~kAddressMask) std::abort();  // an address above 48 bits: not on this platform
+        return bits;
+    }
+
+    uint64_t Bits = 0;
+};
+
+std::string SymbolText(const TSymbol& symbol);
+
+class TSymbStack {
+public:
+    TSymbStack();
+    ~TSymbStack();
+    TSymbStack(const TSymbStack&) = delete;
+    TSymbStack& operator=(const TSymbStack&) = delete;
+
+    int Count() const { return static_cast<int>(Items.size()); }
+    // Valid until the stack next changes.
+    TSymbol* Symbol(int index) { return &Items[index]; }
+    const TSymbol* Symbol(int index) const { return &Items[index]; }
+    // The lexeme of the topmost terminal symbol, or none.
+    TLexem* TopTerminal() const;
+    void PushLexem(TLexem& lexem);
+    // Replaces the handle on top by one nonterminal; false if no rule
+    // matches.
+    bool ReduceHandle();
+    // Frees every symbol made by this stack.
+    void Clear();
+    // The language's precedence matrix, read from a copy at hand.
+    char Relation(TLexKind top, TLexKind input) const { return Matrix[top][input]; }
+
+    // The parser's start marker lives until the stack is cleared, so the
+    // bottom symbol never points at a freed lexeme.
+    std::optional<TLexem> StartMarker;
+
+private:
+    void* Allocate(size_t size) {
+        size = (size + alignof(TSymbol) - 1) & ~(alignof(TSymbol) - 1);
+        if (Blocks.empty() || BlockUsed + size > BlockSize) return NewBlock(size);
+        void* p = Blocks.back().get() + BlockUsed;
+        BlockUsed += size;
+        return p;
+    }
+    void* NewBlock(size_t size);
+    // The rule kept for a handle's kinds (see ReduceHandle), -1 for none.
+    int KnownRule(uint64_t key) const;
+    void KeepRule(uint64_t key, int rule);
+    void PlaceRule(const std::pair<uint64_t, int>& entry);
+    static size_t SlotOf(uint64_t key, size_t mask) { return (key * 0x9E3779B97F4A7C15ULL >> 32) & mask; }
+
+    rtl::TPodArray<TSymbol> Items;
+    char Matrix[LexKindCount][LexKindCount];
+    // The rule of every handle met so far, by its kinds, in an open table
+    // where key 0 marks a free slot.
+    std::vector<std::pair<uint64_t, int>> Handles;
+    size_t HandleCount = 0;
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    size_t BlockUsed = 0;
+    size_t BlockSize = 0;
+};
+
+// What a parse ends with: the root, a nonterminal left on the stack, or
+// on a syntax error the lexeme where it stopped. Both belong to the stack
+// and the list; the caller frees nothing.
+struct TParseResult {
+    TSymbol* Root = nullptr;
+    TLexem* ErrorAt = nullptr;
+};
+
+class TParseTracer;
+
+// Parses the list, which ends with the end marker; a tracer sees every step.
+TParseResult ParseLexemes(TLexList& list, TSymbStack& stack, TParseTracer* tracer = nullptr);
+// The same, reading the list as another thread writes it; the list must be
+// finished before the parse may read its last lexeme.
+TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack);

@@ -1,0 +1,51 @@
+// The process-wide identifier table: 149 buckets indexed by IdentHash - 96,
+// each an unbalanced binary search tree of TVarInfo nodes. The trees keep
+// exactly the shape that plain descent would give; an ordered index per
+// bucket only finds the place of a new node (the empty right child of its
+// in-order predecessor or the empty left child of its successor), so
+// names added in sorted order cost no walk along the degraded chain.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "names/TblElem.h"
+
+constexpr int IdentHashMin = 96;
+constexpr int IdentHashMax = 244;
+constexpr int IdentBucketCount = IdentHashMax - IdentHashMin + 1;
+
+int IdentHash(std::string_view name);
+
+void InitIdentTable();
+void FreeIdentTable();
+// Frees every node's info, or moves it to spare for reuse.
+void ResetIdentInfo(std::vector<std::unique_ptr<TAddVarInfo>>* spare = nullptr);
+TVarInfo* AddIdent(std::string_view name);
+
+// Every node of the table by its Index, until the table is next freed.
+// Lexemes and triad operands name identifiers by that index; only the
+// table itself adds to it or empties it.
+class TIdentNodes {
+public:
+    static TVarInfo* Of(int32_t index) { return Nodes[static_cast<size_t>(index)]; }
+
+private:
+    friend void InitIdentTable();
+    friend void FreeIdentTable();
+    friend TVarInfo* AddIdent(std::string_view name);
+    static inline std::vector<TVarInfo*> Nodes;
+};
+inline TVarInfo* IdentOfIndex(int32_t index) { return TIdentNodes::Of(index); }
+std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
+                           std::string_view Skip2);
+
+// Root of bucket hash - 96, or none.
+TVarInfo* IdentTableRoot(int bucket);
+
+// Called by TVarInfo when a node gains an info, so that ResetIdentInfo
+// visits only the nodes that may hold one.
+void NoteIdentInfo(TVarInfo* node);

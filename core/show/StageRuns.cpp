@@ -1,0 +1,64 @@
+#include "show/StageRuns.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Cp1251.h"
+#include "names/TblElem.h"
+
+std::string FirstDifference(const TStageRun& run, const TStageRun& reference) {
+    if (!run.Error.empty() || !reference.Error.empty() || !run.Run.Finished || !reference.Run.Finished) return {};
+    std::unordered_map<std::string_view, int32_t> values;
+    for (const auto& [name, value] : run.Run.Vars) values.emplace(name, value);
+    for (const auto& [name, value] : reference.Run.Vars) {
+        const auto it = values.find(name);
+        if (it != values.end() && it->second != value) return name;
+    }
+    return {};
+}
+
+bool Differs(const TStageRun& run, const TStageRun& reference, const std::string& name, int32_t value) {
+    if (!run.Run.Finished || !reference.Run.Finished) return false;
+    for (const auto& [known, was] : reference.Run.Vars)
+        if (known == name) return was != value;
+    return false;
+}
+
+std::vector<std::string> ProgramVariables(const TCompilation& c) {
+    std::vector<std::string> names;
+    std::unordered_set<const TVarInfo*> seen;
+    for (int i = 0; i < c.SourceLexemes; ++i) {
+        const TLexem& lexem = c.Lexemes.GetLexem(i);
+        if (lexem.Kind() == lkIdent && seen.insert(lexem.VarInfo()).second) names.push_back(lexem.VarInfo()->Name);
+    }
+    return names;
+}
+
+namespace {
+std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
+}  // namespace
+
+std::string RunResult(const TStageRun& run) {
+    if (!run.Error.empty()) return "";
+    return run.Run.Finished ? std::to_string(run.Run.Result) : W("предел шагов");
+}
+
+std::string RunVerdict(const TStageRun& run, const TStageRun& reference) {
+    if (&run == &reference) return W("образец");
+    if (!run.Error.empty()) return W("не выполнено: ") + run.Error;
+    if (!run.Run.Finished || !reference.Run.Finished) return W("предел шагов");
+    const std::string differs = FirstDifference(run, reference);
+    return differs.empty() ? W("совпадает") : W("отличается: ") + differs;
+}
+
+std::string RunsSummary(const std::vector<TStageRun>& runs) {
+    bool limit = false;
+    std::string differs;
+    for (const TStageRun& r : runs) {
+        limit = limit || !r.Run.Finished;
+        if (differs.empty()) differs = FirstDifference(r, runs.front());
+    }
+    return limit              ? W("Выполнение остановлено на пределе шагов")
+           : differs.empty() ? W("Все этапы дают те же значения, что и дерево")
+                             : W("Этапы расходятся с деревом: ") + differs;
+}

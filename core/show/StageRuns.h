@@ -1,0 +1,54 @@
+// Every stage of one successful compilation run from the same start
+// values, each compared with the run of the syntax tree: what the window's
+// run page and the run tools show. The language says which stages it has
+// (RunStages); the comparison is the same for both.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Compile.h"
+#include "triads/TriadRun.h"
+
+struct TStageRun {
+    const char* Stage;  // "tree", "triads", "fold", "same", "asm"
+    TRunResult Run;
+    std::string Error;  // why the stage could not be run at all (the commands)
+};
+
+// Where the output program's commands are read: the lines of the commands
+// view from the line where the compilation's program starts. Without them
+// the language runs no commands.
+struct TCommandLines {
+    const rtl::TStringList* Lines = nullptr;
+    int From = 0;
+};
+
+// RunStages (Language.h), here with no commands unless they are given.
+std::vector<TStageRun> RunStages(const TCompilation& c, const TStartValues& start, long maxSteps,
+                                 TCommandLines commands = {});
+
+// The variables of the source, in the order they first appear in it; the
+// compilation must keep its lexemes.
+std::vector<std::string> ProgramVariables(const TCompilation& c);
+
+// The first variable, in the reference's order, whose final value in run
+// differs from the reference's; empty when none does, or when either run
+// stopped at the step limit or could not run. A variable only one of them
+// met is not compared (a stage may read a bare operand it needs no more).
+std::string FirstDifference(const TStageRun& run, const TStageRun& reference);
+
+// What the run page says (Windows-1251). Of a stage's run: its result, the
+// final CompileTest ("" when it could not run, "предел шагов" at the step
+// limit); its verdict against the reference, the tree's run: "образец" for
+// the reference itself, then "не выполнено: " and why, "предел шагов",
+// "совпадает" or "отличается: " and the first variable that differs.
+std::string RunResult(const TStageRun& run);
+std::string RunVerdict(const TStageRun& run, const TStageRun& reference);
+// Of all the runs, the tree's first: whether a run stopped at the step
+// limit, whether they all agree, or the first variable that differs.
+std::string RunsSummary(const std::vector<TStageRun>& runs);
+
+// Whether value, the final value of the variable name in run, differs from
+// the reference's: both finished and both met the variable.
+bool Differs(const TStageRun& run, const TStageRun& reference, const std::string& name, int32_t value);

@@ -1,0 +1,211 @@
+#include "triads/TrdOpt.h"
+
+#include <cstring>
+
+#include <algorithm>
+#include <vector>
+
+#include "names/FncTree.h"
+#include "common/SeededHash.h"
+#include "Language.h"
+
+namespace {
+// Infos a pass made and forgot at a jump target, to be used again.
+using TSpareInfos = std::vector<std::unique_ptr<TAddVarInfo>>;
+
+// Within one pass every info is of the pass's own kind, so an identifier
+// that has one takes the new value into it instead of a new object, and
+// so does a spare one.
+template <class TInfo>
+void StoreInfo(TVarInfo* var, int32_t value, TSpareInfos& spare) {
+    if (TAddVarInfo* info = var->GetInfo()) {
+        info->StoreValue(0, value);
+    } else if (!spare.empty()) {
+        spare.back()->StoreValue(0, value);
+        var->SetIdentInfo(std::move(spare.back()));
+        spare.pop_back();
+    } else {
+        var->SetIdentInfo(std::make_unique<TInfo>(value));
+    }
+}
+}  // namespace
+
+bool IsConstArg(const TTriadArg& arg, const TTriadList& list, int32_t& value) {
+    switch (arg.Kind) {
+    case akNumber: value = arg.Value; return true;
+    case akIdent:
+        if (!arg.Var()->GetInfo()) return false;
+        value = arg.Var()->GetInfo()->LoadValue(0);
+        return true;
+    case akTriad: {
+        const TTriad& t = list.Triad(arg.Value);
+        if (t.Kind != tdConst) return false;
+        value = t.ArgValue(1);
+        return true;
+    }
+    }
+    return false;
+}
+
+void FoldConstants(TTriadList& list) {
+    ResetIdentInfo();
+    TSpareInfos spare;
+    const int count = list.Count();
+    for (int i = 0; i < count; ++i) {
+        TTriad& t = list.Triad(i);
+        for (int j = 1; j <= 2; ++j) {
+            if (!IsValuePosition(t.Kind, j) || t.ArgKind(j) != akTriad) continue;
+            const TTriad& source = list.Triad(t.ArgValue(j));
+            if (source.Kind == tdConst) t.SetArg(j, TTriadArg::Number(source.ArgValue(1)));
+        }
+        if (t.IsJumpTarget) ResetIdentInfo(&spare);
+
+        int32_t a, b;
+        if (t.Kind == tdAssign) {
+            if (IsConstArg(t.Arg(2), list, b))
+                StoreInfo<TConstInfo>(t.Arg(1).Var(), b, spare);
+            else
+                t.Arg(1).Var()->SetIdentInfo(nullptr);
+        } else if (IsOperationKind(t.Kind) && IsConstArg(t.Arg(1), list, a) &&
+                   IsConstArg(t.Arg(2), list, b)) {
+            TTriad folded(tdConst, TTriadArg::Number(CalcOperation(t.Kind, a, b)),
+                          TTriadArg::Number(0));
+            folded.IsJumpTarget = t.IsJumpTarget;
+            t = folded;
+        }
+    }
+}
+
+int32_t ArgDependency(const TTriadList& list, const TTriadArg& arg) {
+    switch (arg.Kind) {
+    case akNumber: return 0;
+    case akIdent: return arg.Var()->GetInfo() ? arg.Var()->GetInfo()->LoadValue(0) : 0;
+    case akTriad: return list.Triad(arg.Value).Info;
+    }
+    return 0;
+}
+
+int32_t TriadDependency(const TTriadList& list, TTriad& triad) {
+    triad.Info = std::max(ArgDependency(list, triad.Arg(1)), ArgDependency(list, triad.Arg(2))) + 1;
+    return triad.Info;
+}
+
+namespace {
+
+// An operation as the search for an earlier equal one sees it: kind,
+// operands and dependency number.
+struct TOperationKey {
+    TTriadKind Kind {};
+    TArgKind Kind1 {}, Kind2 {};
+    int32_t Dependency = 0;
+    uint32_t Value1 = 0, Value2 = 0;
+
+    TOperationKey() = default;
+    TOperationKey(const TTriad& t, int32_t dependency)
+        : Kind(t.Kind), Kind1(t.ArgKind(1)), Kind2(t.ArgKind(2)), Dependency(dependency),
+          Value1(Word(t.Arg(1))), Value2(Word(t.Arg(2))) {}
+    static uint32_t Word(const TTriadArg& a) {
+        return static_cast<uint32_t>(a.Kind == akIdent ? a.VarIndex : a.Value);
+    }
+    bool operator==(const TOperationKey&) const = default;
+};
+
+size_t HashKey(const TOperationKey& k) {
+    // The key's fields packed without gaps, for a hash no source can make
+    // collide.
+    unsigned char bytes[15];
+    bytes[0] = k.Kind;
+    bytes[1] = k.Kind1;
+    bytes[2] = k.Kind2;
+    std::memcpy(bytes + 3, &k.Dependency, 4);
+    std::memcpy(bytes + 7, &k.Value1, 4);
+    std::memcpy(bytes + 11, &k.Value2, 4);
+    return static_cast<size_t>(seeded::Hash(bytes, sizeof bytes));
+}
+
+// The first operation of each key in the current stretch, in an
+// open-addressing table of triad indices: the key of an entry is read back
+// from its triad, whose operands and dependency number no longer change
+// once it has been passed. Beside each index is the high half of its key's
+// hash, so that a probe reads a triad only when that half agrees.
+// An entry from before the stretch counts as a free slot. All of a
+// stretch's entries go stale together, so a probe that meets a free or
+// stale slot has passed every entry of its key, and the table only ever
+// holds one stretch: sized for the longest, it stays small wherever jumps
+// are frequent.
+class TFirstOperations {
+public:
+    TFirstOperations(const TTriadList& list, int keys) : List(list) {
+        size_t size = 1024;
+        while (size * 3 < size_t(keys) * 4) size *= 2;
+        Slots.assign(size, TSlot{-1, 0});
+    }
+
+    // The index stored for the key of triad i in the stretch that begins
+    // at triad stretch, after storing i when the key had none.
+    int FindOrAdd(int i, int stretch) {
+        const TOperationKey key(List.Triad(i), List.Triad(i).Info);
+        const size_t hash = HashKey(key);
+        const uint32_t tag = Tag(hash);
+        const size_t mask = Slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            TSlot& slot = Slots[at];
+            if (slot.Index < stretch) {
+                slot = {i, tag};
+                return i;
+            }
+            if (slot.Tag == tag && KeyOf(slot.Index) == key) return slot.Index;
+        }
+    }
+
+private:
+    struct TSlot {
+        int32_t Index;
+        uint32_t Tag;
+    };
+    static uint32_t Tag(size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32); }
+    TOperationKey KeyOf(int index) const { return TOperationKey(List.Triad(index), List.Triad(index).Info); }
+
+    const TTriadList& List;
+    std::vector<TSlot> Slots;
+};
+
+}  // namespace
+
+void RemoveSameTriads(TTriadList& list) {
+    ResetIdentInfo();
+    TSpareInfos spare;
+    // A stretch begins at the first triad and at every jump target; the
+    // table needs room for the operations of the longest one.
+    const int count = list.Count();
+    int longest = 0;
+    for (int i = 0, operations = 0; i < count; ++i) {
+        if (list.Triad(i).IsJumpTarget) operations = 0;
+        operations += IsOperationKind(list.Triad(i).Kind);
+        longest = std::max(longest, operations);
+    }
+    TFirstOperations first(list, longest);
+    int stretch = 0;
+    for (int i = 0; i < count; ++i) {
+        TTriad& t = list.Triad(i);
+        if (t.IsJumpTarget) {
+            ResetIdentInfo(&spare);
+            stretch = i;
+        }
+        for (int j = 1; j <= 2; ++j) {
+            if (t.ArgKind(j) != akTriad) continue;
+            const TTriad& target = list.Triad(t.ArgValue(j));
+            if (target.Kind == tdSame) t.SetArgValue(j, target.ArgValue(1));
+        }
+        if (t.Kind == tdAssign) {
+            StoreInfo<TDepInfo>(t.Arg(1).Var(), i + 1, spare);
+        } else if (IsOperationKind(t.Kind)) {
+            TriadDependency(list, t);
+            const int k = first.FindOrAdd(i, stretch);
+            if (k == i) continue;
+            TTriad same(tdSame, TTriadArg::Triad(k), TTriadArg::Number(0));
+            same.IsJumpTarget = t.IsJumpTarget;
+            t = same;
+        }
+    }
+}
