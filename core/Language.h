@@ -16,21 +16,56 @@
 
 // --- Tables -------------------------------------------------------------
 // LexType.h: enum TLexKind (the lexeme kinds, lkMarker and lkIdent,
-// lkNumber, lkAssign among them), LexKindCount, and for each kind its
-// terminal text (LexKindText, as the rules spell it) and its name in the
-// lexeme table (LexKindName, Windows-1251).
+// lkNumber, lkAssign among them) and LexKindCount.
 #include "LexType.h"
 // TrdType.h: enum TTriadKind (tdIf, tdJump, tdAssign, tdConst, tdSame,
-// tdNop and the operations), TriadKindCount, TriadKinds (each kind's name
-// in a triad's text) and IsOperationKind (the kinds that compute a value
-// from their operands, which folding and the removal of repeats may touch).
+// tdNop and the operations), TriadKindCount, and IsOperationKind: the kinds
+// that compute a value from their operands, which folding and the removal
+// of repeats may touch.
 #include "TrdType.h"
-// SyntRule.h: enum TRule and RuleCount; RuleTable (the right-hand side of
-// a rule as terminal texts and the nonterminal letters), RuleName (its
-// left-hand side), PrecedenceMatrix (' ', '<', '=' or '>' between the
-// topmost terminal and the input), AdjustRelation (settles what the matrix
-// cannot) and MarkerKind (the kind of the start and the end marker).
+// SyntRule.h: enum TRule, RuleCount, and MarkerKind, the kind of the start
+// and the end marker.
 #include "SyntRule.h"
+
+class TSymbStack;
+
+// One row per lexeme kind, in the order of TLexKind: its terminal text, as
+// the rules spell it, and its name in the lexeme table (UTF-8).
+struct TLexKindRow {
+    TLexKind Kind;
+    const char* Text;
+    const char* Name;
+};
+extern const TLexKindRow LexKindRows[LexKindCount];
+
+// One row per triad kind, in the order of TTriadKind.
+struct TTriadKindRow {
+    TTriadKind Kind;
+    const char* Name;  // as the triad's text shows it
+};
+extern const TTriadKindRow TriadKinds[TriadKindCount];
+
+// The rules from 1, row i holding rule i + 1: the right-hand side as
+// terminal texts and the nonterminal letters, and the left-hand side.
+struct TRuleRow {
+    TRule Rule;
+    const char* Text;
+    const char* Name;
+};
+extern const TRuleRow RuleRows[RuleCount];
+// The operator-precedence matrix: a row per topmost terminal on the stack,
+// a column per input lexeme, each ' ' (none), '<', '=' or '>'.
+extern const char* const PrecedenceRows[LexKindCount];
+// Settles what the matrix cannot (language A: ")" before else); the
+// relation as the matrix gives it otherwise.
+char AdjustRelation(char relation, TLexKind top, TLexKind input, const TSymbStack& stack);
+
+// What the core reads from those tables (front/LanguageTables.cpp).
+const std::string& LexKindText(TLexKind kind);
+const std::string& LexKindName(TLexKind kind);  // Windows-1251
+const char* RuleTable(int rule);                // the right-hand side of rule 1..RuleCount
+const char* RuleName(int rule);                 // its left-hand side; "E" outside the table
+char PrecedenceMatrix(TLexKind top, TLexKind input);
 
 class TLexList;
 class TLexem;

@@ -25,11 +25,7 @@ enum class TState : uint8_t {
 };
 
 // The states' names, as the trace shows them.
-struct TStateName {
-    TState State;
-    const char* Name;
-};
-constexpr TStateName kStateNames[] = {
+constexpr TStateName<TState> kStateNames[] = {
     {TState::Start, "Start"},
     {TState::OperandExpected, "OperandExpected"},
     {TState::I, "I"},
@@ -75,7 +71,7 @@ constexpr TStateName kStateNames[] = {
     {TState::CommentOperand, "CommentOperand"},
     {TState::Error, "Error"},
 };
-static_assert(KeyedInOrder(kStateNames, &TStateName::State, static_cast<int>(TState::Error) + 1, 0));
+static_assert(KeyedInOrder(kStateNames, &TStateName<TState>::State, static_cast<int>(TState::Error) + 1, 0));
 
 constexpr int kFirstPrefix = static_cast<int>(TState::I);
 constexpr int kFirstKeyword = static_cast<int>(TState::If);
@@ -115,7 +111,6 @@ constexpr TPrefixRow kPrefixes[] = {
     {TState::Whil, 'e', TState::While, 0, TState::Error},
     {TState::D, 'o', TState::Do, 0, TState::Error},
 };
-static_assert(std::size(kPrefixes) == kFirstKeyword - kFirstPrefix);
 
 struct TKeywordRow {
     TState State;
@@ -136,16 +131,9 @@ constexpr TKeywordRow kKeywords[] = {
     {TState::Do, lkDo, TState::OperandExpected},
     {TState::End, lkEnd, TState::Start},
 };
-static_assert(std::size(kKeywords) == kFirstOther - kFirstKeyword);
 
-constexpr bool TablesInOrder() {
-    for (int i = 0; i < static_cast<int>(std::size(kPrefixes)); ++i)
-        if (static_cast<int>(kPrefixes[i].State) != kFirstPrefix + i) return false;
-    for (int i = 0; i < static_cast<int>(std::size(kKeywords)); ++i)
-        if (static_cast<int>(kKeywords[i].State) != kFirstKeyword + i) return false;
-    return true;
-}
-static_assert(TablesInOrder());
+static_assert(KeyedInOrder(kPrefixes, &TPrefixRow::State, kFirstKeyword - kFirstPrefix, kFirstPrefix));
+static_assert(KeyedInOrder(kKeywords, &TKeywordRow::State, kFirstOther - kFirstKeyword, kFirstKeyword));
 
 // The characters that are a lexeme by themselves: the lexeme, the one it
 // is where an operand is expected (lkMarker where it may not stand there),
@@ -182,14 +170,8 @@ const TPunctuationRow* Punctuation(unsigned char c) {
     return row < 0 ? nullptr : &kPunctuation[row];
 }
 
-bool IsPrefix(TState s) {
-    int i = static_cast<int>(s);
-    return i >= kFirstPrefix && i < kFirstKeyword;
-}
-bool IsKeyword(TState s) {
-    int i = static_cast<int>(s);
-    return i >= kFirstKeyword && i < kFirstOther;
-}
+bool IsPrefix(TState s) { return StateIn(s, kFirstPrefix, kFirstKeyword); }
+bool IsKeyword(TState s) { return StateIn(s, kFirstKeyword, kFirstOther); }
 
 // The prefix state a word starting with this letter enters, or Ident.
 TState FirstLetterState(unsigned char c) {
@@ -419,9 +401,8 @@ void TScanner::LineEnd() {
 
 }  // namespace
 
-int ScanSource(const rtl::TStringList& lines, TLexList& list) { return TScanner(list).Run(lines); }
+int ScanSource(const rtl::TStringList& lines, TLexList& list) { return ScanWith<TScanner>(lines, list, nullptr, nullptr); }
 
 int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker, TScanTracer* tracer) {
-    if (tracer) return TScanner(list).Run(lines, &marker, TScanTrace{*tracer});
-    return TScanner(list).Run(lines, &marker);
+    return ScanWith<TScanner>(lines, list, &marker, tracer);
 }

@@ -1,20 +1,11 @@
-#include "SyntRule.h"
-
-#include <string_view>
+#include "Language.h"
 
 #include "common/KeyedTable.h"
 #include "front/SyntSymb.h"
 
-namespace {
-
-struct TRuleRow {
-    TRule Rule;
-    const char* Text;  // the right-hand side
-    const char* Name;  // the left-hand side
-};
-
-// The rules in order from 1; row i holds rule i + 1.
-constexpr TRuleRow kRules[] = {
+// Declared extern in Language.h, as the matrix below. The rules in order
+// from 1; row i holds rule i + 1.
+constexpr TRuleRow RuleRows[RuleCount] = {
     {rProgram, "progEend.", "E"},  // program
     {rChainE, "E", "E"},  // chain rule, never matched
     {rSequence, "E;E", "E"},  // sequence of two statements
@@ -44,11 +35,11 @@ constexpr TRuleRow kRules[] = {
     {rIdent, "a", "E"},  // identifier
     {rConst, "c", "E"},  // constant
 };
-static_assert(KeyedInOrder(kRules, &TRuleRow::Rule, RuleCount, 1));
+static_assert(KeyedInOrder(RuleRows, &TRuleRow::Rule, RuleCount, 1));
 
 // Columns in the order of TLexKind:
 //  prog end. ; if ( ) else begin end while do a c := or xor and < > = <> not - + -u marker
-constexpr const char* kMatrix[LexKindCount] = {
+constexpr const char* PrecedenceRows[LexKindCount] = {
     " =<<   < < <              ",  // 0 lkProg
     "                         >",  // 1 lkFinish
     " >><   <>< <              ",  // 2 lkSemicolon
@@ -78,21 +69,7 @@ constexpr const char* kMatrix[LexKindCount] = {
     "<                         ",  // 25 lkMarker
 };
 
-constexpr bool MatrixIsSquare() {
-    for (const char* row : kMatrix)
-        if (std::string_view(row).size() != LexKindCount) return false;
-    return true;
-}
-static_assert(MatrixIsSquare());
-
-}  // namespace
-
-const char* RuleTable(int rule) { return kRules[rule - 1].Text; }
-
-// Any number outside the table names an E, as the rules of chains do.
-const char* RuleName(int rule) { return rule >= 1 && rule <= RuleCount ? kRules[rule - 1].Name : "E"; }
-
-char PrecedenceMatrix(TLexKind top, TLexKind input) { return kMatrix[top][input]; }
+static_assert(RowsOfLength(PrecedenceRows, LexKindCount));
 
 char AdjustRelation(char relation, TLexKind top, TLexKind input, const TSymbStack& stack) {
     if (relation != '=' || top != lkRParen || input != lkElse) return relation;

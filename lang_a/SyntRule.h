@@ -8,8 +8,6 @@
 
 #include "LexType.h"
 
-class TSymbStack;
-
 // The rules by number, as the rule table and triad generation name them.
 enum TRule : uint8_t {
     rProgram = 1, rChainE = 2, rSequence = 3, rSemicolon = 4, rIfElse = 5, rIf = 6, rBlock = 7,
@@ -21,12 +19,3 @@ enum TRule : uint8_t {
 
 constexpr int RuleCount = 28;
 constexpr TLexKind MarkerKind = lkMarker;
-
-// Right-hand side of rule 1..RuleCount.
-const char* RuleTable(int rule);
-// The left-hand side of rule 1..RuleCount: "B" for the logical rules
-// 10..20, "E" for every other.
-const char* RuleName(int rule);
-char PrecedenceMatrix(TLexKind top, TLexKind input);
-// Settles the one conflict of the matrix, ")" before else.
-char AdjustRelation(char relation, TLexKind top, TLexKind input, const TSymbStack& stack);

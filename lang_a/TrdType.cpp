@@ -1,8 +1,8 @@
-#include "TrdType.h"
+#include "Language.h"
 
 #include "common/KeyedTable.h"
 
-// Declared extern in the header: one table for the program.
+// Declared extern in Language.h: one table for the program.
 constexpr TTriadKindRow TriadKinds[TriadKindCount] = {
     {tdIf, "if"},
     {tdOr, "or"},

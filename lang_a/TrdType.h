@@ -26,11 +26,5 @@ enum TTriadKind : uint8_t {
 
 constexpr int TriadKindCount = 17;
 
-struct TTriadKindRow {
-    TTriadKind Kind;
-    const char* Name;  // as the triad's text shows it
-};
-extern const TTriadKindRow TriadKinds[TriadKindCount];
-
 // OperationKinds: the kinds with the values 1 to 11.
 constexpr bool IsOperationKind(TTriadKind kind) { return kind >= tdOr && kind <= tdNeg; }

@@ -19,11 +19,7 @@ enum class TState : uint8_t {
 };
 
 // The states' names, as the trace shows them.
-struct TStateName {
-    TState State;
-    const char* Name;
-};
-constexpr TStateName kStateNames[] = {
+constexpr TStateName<TState> kStateNames[] = {
     {TState::Start, "Start"},
     {TState::I, "I"},
     {TState::T, "T"},
@@ -49,7 +45,7 @@ constexpr TStateName kStateNames[] = {
     {TState::Comment, "Comment"},
     {TState::Error, "Error"},
 };
-static_assert(KeyedInOrder(kStateNames, &TStateName::State, static_cast<int>(TState::Error) + 1, 0));
+static_assert(KeyedInOrder(kStateNames, &TStateName<TState>::State, static_cast<int>(TState::Error) + 1, 0));
 
 constexpr int kFirstPrefix = static_cast<int>(TState::I);
 constexpr int kFirstKeyword = static_cast<int>(TState::If);
@@ -67,26 +63,14 @@ constexpr TPrefixRow kPrefixes[] = {
     {TState::Els, 'e', TState::Else}, {TState::O, 'r', TState::Or},    {TState::X, 'o', TState::Xo},
     {TState::Xo, 'r', TState::Xor},   {TState::A, 'n', TState::An},    {TState::An, 'd', TState::And},
 };
-static_assert(std::size(kPrefixes) == kFirstKeyword - kFirstPrefix);
 
 constexpr TLexKind kKeywords[] = {lkIf, lkThen, lkElse, lkOr, lkXor, lkAnd};
 static_assert(std::size(kKeywords) == kFirstOther - kFirstKeyword);
 
-constexpr bool TablesInOrder() {
-    for (int i = 0; i < static_cast<int>(std::size(kPrefixes)); ++i)
-        if (static_cast<int>(kPrefixes[i].State) != kFirstPrefix + i) return false;
-    return true;
-}
-static_assert(TablesInOrder());
+static_assert(KeyedInOrder(kPrefixes, &TPrefixRow::State, kFirstKeyword - kFirstPrefix, kFirstPrefix));
 
-bool IsPrefix(TState s) {
-    int i = static_cast<int>(s);
-    return i >= kFirstPrefix && i < kFirstKeyword;
-}
-bool IsKeyword(TState s) {
-    int i = static_cast<int>(s);
-    return i >= kFirstKeyword && i < kFirstOther;
-}
+bool IsPrefix(TState s) { return StateIn(s, kFirstPrefix, kFirstKeyword); }
+bool IsKeyword(TState s) { return StateIn(s, kFirstKeyword, kFirstOther); }
 TLexKind KeywordKind(TState s) { return kKeywords[static_cast<int>(s) - kFirstKeyword]; }
 
 // The kind of a parenthesis or semicolon, or the marker kind for others.
@@ -224,9 +208,8 @@ void TScanner::LineEnd() {
 
 }  // namespace
 
-int ScanSource(const rtl::TStringList& lines, TLexList& list) { return TScanner(list).Run(lines); }
+int ScanSource(const rtl::TStringList& lines, TLexList& list) { return ScanWith<TScanner>(lines, list, nullptr, nullptr); }
 
 int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker, TScanTracer* tracer) {
-    if (tracer) return TScanner(list).Run(lines, &marker, TScanTrace{*tracer});
-    return TScanner(list).Run(lines, &marker);
+    return ScanWith<TScanner>(lines, list, &marker, tracer);
 }

@@ -1,16 +1,10 @@
-#include "LexType.h"
+#include "Language.h"
 
 #include "common/KeyedTable.h"
 
-namespace {
-
-struct TLexKindRow {
-    TLexKind Kind;
-    const char* Text;
-    const char* Name;  // UTF-8 here, Windows-1251 once loaded
-};
-
-constexpr TLexKindRow kRows[] = {
+// Declared extern in Language.h: one table for the program. Names are
+// UTF-8 here, Windows-1251 once loaded.
+constexpr TLexKindRow LexKindRows[LexKindCount] = {
     {lkSemicolon, ";", "Разделитель"},
     {lkIf, "if", "Ключевое слово"},
     {lkThen, "then", "Ключевое слово"},
@@ -25,14 +19,4 @@ constexpr TLexKindRow kRows[] = {
     {lkRParen, ")", "Закрывающая скобка"},
     {lkMarker, "", "Ключевое слово"},
 };
-static_assert(KeyedInOrder(kRows, &TLexKindRow::Kind, LexKindCount));
-
-const TKindTexts<LexKindCount>& Texts() {
-    static const TKindTexts<LexKindCount> texts(kRows);
-    return texts;
-}
-
-}  // namespace
-
-const std::string& LexKindText(TLexKind kind) { return Texts().Text[kind]; }
-const std::string& LexKindName(TLexKind kind) { return Texts().Name[kind]; }
+static_assert(KeyedInOrder(LexKindRows, &TLexKindRow::Kind, LexKindCount));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 enum TLexKind : uint8_t {
     lkSemicolon = 0,
@@ -22,7 +21,3 @@ enum TLexKind : uint8_t {
 };
 
 constexpr int LexKindCount = 13;
-
-const std::string& LexKindText(TLexKind kind);
-// Windows-1251 text.
-const std::string& LexKindName(TLexKind kind);

@@ -1,19 +1,10 @@
-#include "SyntRule.h"
-
-#include <string_view>
+#include "Language.h"
 
 #include "common/KeyedTable.h"
 
-namespace {
-
-struct TRuleRow {
-    TRule Rule;
-    const char* Text;  // the right-hand side
-    const char* Name;  // the left-hand side
-};
-
-// The rules in order from 1; row i holds rule i + 1.
-constexpr TRuleRow kRules[] = {
+// Declared extern in Language.h, as the matrix below. The rules in order
+// from 1; row i holds rule i + 1.
+constexpr TRuleRow RuleRows[RuleCount] = {
     {rProgram, "E;", "E"},  // the program: one statement and the final ";"
     {rIfElse, "ifEthenEelseE", "E"},  // conditional with else-branch
     {rIf, "ifEthenE", "E"},  // conditional without else-branch
@@ -28,10 +19,10 @@ constexpr TRuleRow kRules[] = {
     {rOperand, "a", "E"},  // identifier or constant
     {rParen, "(E)", "E"},  // parenthesised expression
 };
-static_assert(KeyedInOrder(kRules, &TRuleRow::Rule, RuleCount, 1));
+static_assert(KeyedInOrder(RuleRows, &TRuleRow::Rule, RuleCount, 1));
 
 // Columns in the order of TLexKind: ; if then else a c := or xor and ( ) marker
-constexpr const char* kMatrix[LexKindCount] = {
+constexpr const char* PrecedenceRows[LexKindCount] = {
     "            >",  // 0 lkSemicolon
     "  = << <<<<  ",  // 1 lkIf
     ">< =<<       ",  // 2 lkThen
@@ -47,20 +38,6 @@ constexpr const char* kMatrix[LexKindCount] = {
     "<<  <<       ",  // 12 lkMarker
 };
 
-constexpr bool MatrixIsSquare() {
-    for (const char* row : kMatrix)
-        if (std::string_view(row).size() != LexKindCount) return false;
-    return true;
-}
-static_assert(MatrixIsSquare());
-
-}  // namespace
-
-const char* RuleTable(int rule) { return kRules[rule - 1].Text; }
-
-// Any number outside the table names an E, as the rules of chains do.
-const char* RuleName(int rule) { return rule >= 1 && rule <= RuleCount ? kRules[rule - 1].Name : "E"; }
-
-char PrecedenceMatrix(TLexKind top, TLexKind input) { return kMatrix[top][input]; }
+static_assert(RowsOfLength(PrecedenceRows, LexKindCount));
 
 char AdjustRelation(char relation, TLexKind, TLexKind, const TSymbStack&) { return relation; }

@@ -6,8 +6,6 @@
 
 #include "LexType.h"
 
-class TSymbStack;
-
 // The rules by number, as the rule table and triad generation name them.
 enum TRule : uint8_t {
     rProgram = 1, rIfElse = 2, rIf = 3, rAssign = 4, rIfElse2 = 5, rAssign2 = 6, rOr = 7,
@@ -16,8 +14,3 @@ enum TRule : uint8_t {
 
 constexpr int RuleCount = 13;
 constexpr TLexKind MarkerKind = lkMarker;
-
-const char* RuleTable(int rule);
-const char* RuleName(int rule);
-char PrecedenceMatrix(TLexKind top, TLexKind input);
-char AdjustRelation(char relation, TLexKind top, TLexKind input, const TSymbStack& stack);

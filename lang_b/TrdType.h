@@ -18,11 +18,5 @@ enum TTriadKind : uint8_t {
 
 constexpr int TriadKindCount = 9;
 
-struct TTriadKindRow {
-    TTriadKind Kind;
-    const char* Name;  // as the triad's text shows it
-};
-extern const TTriadKindRow TriadKinds[TriadKindCount];
-
 // OperationKinds: or, xor and and.
 constexpr bool IsOperationKind(TTriadKind kind) { return kind >= tdOr && kind <= tdAnd; }

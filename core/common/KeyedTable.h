@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "Cp1251.h"
 
@@ -16,6 +17,15 @@ constexpr bool KeyedInOrder(const TRow (&rows)[N], TKey TRow::*key, size_t count
     if (N != count) return false;
     for (size_t i = 0; i < N; ++i)
         if (static_cast<size_t>(rows[i].*key) != first + i) return false;
+    return true;
+}
+
+// Whether every row of a character table has the length given: a square
+// matrix has as many columns as rows.
+template <size_t N>
+constexpr bool RowsOfLength(const char* const (&rows)[N], size_t length) {
+    for (const char* row : rows)
+        if (std::string_view(row).size() != length) return false;
     return true;
 }
 

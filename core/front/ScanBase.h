@@ -164,3 +164,25 @@ private:
     int MarkOffset = 0;
     bool AtLineEnd = false;
 };
+
+// A row of the names of an automaton's states, as the trace shows them.
+template <class TState>
+struct TStateName {
+    TState State;
+    const char* Name;
+};
+
+// Whether the state is one from first up to end, by the values of the
+// states' enumeration (its keyword prefixes, its keywords).
+template <class TState>
+constexpr bool StateIn(TState s, int first, int end) {
+    const int i = static_cast<int>(s);
+    return i >= first && i < end;
+}
+
+// Both ways into a language's scanner (Language.h), over its automaton.
+template <class TScanner>
+int ScanWith(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>* marker, TScanTracer* tracer) {
+    if (tracer) return TScanner(list).Run(lines, marker, TScanTrace{*tracer});
+    return TScanner(list).Run(lines, marker);
+}
