@@ -5,9 +5,9 @@
 #include "Cp1251.h"
 #include "SysUtils.h"
 
-namespace {
+using rtl::W;
 
-std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
+namespace {
 
 // A line's mark carries the pass mark of its triad in its low bits.
 static_assert(+pmChanged <= +ui::lmStateMask, "a pass mark fits below the flags of a line");

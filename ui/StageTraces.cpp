@@ -7,9 +7,8 @@
 #include "SysUtils.h"
 #include "show/TraceText.h"
 
-namespace {
-std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
-}  // namespace
+using rtl::W;
+
 
 TStageTraces::TStageTraces(ui::TStagesForm& form, TLinkedStages& links) : Form(form), Links(links) {
     Form.ListScanTrace.OnLineClick = [this](int row) { FromScanStep(row); };

@@ -6,11 +6,9 @@
 
 #include "Cp1251.h"
 
-namespace ui {
+using rtl::W;
 
-namespace {
-std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
-}  // namespace
+namespace ui {
 
 TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDialog,
                          const TStagesLayout& layout)

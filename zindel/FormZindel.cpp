@@ -9,9 +9,9 @@
 #include "show/StageRuns.h"
 #include "SysUtils.h"
 
-namespace {
+using rtl::W;
 
-std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
+namespace {
 
 ui::TStagesLayout ZindelLayout() {
     ui::TStagesLayout l;

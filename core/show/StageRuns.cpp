@@ -6,6 +6,8 @@
 #include "Cp1251.h"
 #include "names/TblElem.h"
 
+using rtl::W;
+
 std::string FirstDifference(const TStageRun& run, const TStageRun& reference) {
     if (!run.Error.empty() || !reference.Error.empty() || !run.Run.Finished || !reference.Run.Finished) return {};
     std::unordered_map<std::string_view, int32_t> values;
@@ -34,9 +36,6 @@ std::vector<std::string> ProgramVariables(const TCompilation& c) {
     return names;
 }
 
-namespace {
-std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
-}  // namespace
 
 std::string RunResult(const TStageRun& run) {
     if (!run.Error.empty()) return "";

@@ -6,9 +6,9 @@
 #include "Language.h"
 #include "SysUtils.h"
 
-namespace {
+using rtl::W;
 
-std::string W(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
+namespace {
 
 std::string CharText(unsigned char c) {
     if (c == ' ') return W("пробел");
