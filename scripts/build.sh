@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# build.sh [--sanitize|--tsan]: configures and builds into build/
-# (Release) or, with --sanitize, into build-asan/ with AddressSanitizer and
-# UndefinedBehaviorSanitizer, or with --tsan into build-tsan/ with
-# ThreadSanitizer (without the windows, whose Qt is not instrumented).
+# build.sh [--sanitize|--tsan]: configures and builds the preset release
+# into build/, or, with --sanitize, sanitize into build-asan/
+# (AddressSanitizer and UndefinedBehaviorSanitizer), or with --tsan, tsan
+# into build-tsan/ (ThreadSanitizer, without the windows, whose Qt is not
+# instrumented). The presets are in CMakePresets.json; the packages come
+# from scripts/setup.sh.
 set -eu
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-if [ "${1:-}" = "--sanitize" ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEK_SANITIZE=ON -DTARVEK_BENCH=OFF -DTARVEK_EXEC_TESTS=OFF >/dev/null
-  cmake --build build-asan
-elif [ "${1:-}" = "--tsan" ]; then
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEK_TSAN=ON -DTARVEK_BENCH=OFF -DTARVEK_EXEC_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null
-  cmake --build build-tsan
-else
-  cmake -S . -B build -G Ninja >/dev/null
-  cmake --build build
-fi
+case "${1:-}" in
+  "") preset=release ;;
+  --sanitize) preset=sanitize ;;
+  --tsan) preset=tsan ;;
+  *) echo "usage: build.sh [--sanitize|--tsan]" >&2; exit 2 ;;
+esac
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"

@@ -3,6 +3,7 @@
 # the output program and the error log (both Windows-1251 on disk).
 set -eu
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
 bash scripts/build.sh
 mkdir -p build/demo
 set +e

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS]: builds the fuzz targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-fuzz/, seeds each corpus from the
+# UndefinedBehaviorSanitizer into build-fuzz/ (the preset fuzz; clang comes
+# from scripts/setup.sh --fuzz), seeds each corpus from the
 # examples, the golden sources and the kept regression inputs, and runs
 # every target for SECONDS (default 120). fuzz_run_a checks that every
 # stage of a compilation computes what its syntax tree computes. A crash, a leak, undefined
@@ -9,16 +10,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-120}
-bash scripts/setup.sh
-missing=()
-for p in clang libclang-rt-14-dev; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+if ! command -v clang++ >/dev/null || ! dpkg -s libclang-rt-14-dev >/dev/null 2>&1; then
+  echo "fuzz.sh: clang and its fuzzer runtime are missing: bash scripts/setup.sh --fuzz" >&2
+  exit 2
 fi
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTARVEK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 seed() {  # seed TARGET PREFIX FILES...: copies files into the corpus, each after PREFIX
   local target=$1 prefix=$2

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing;
 # with --web, also those of the web page and its tests (emscripten, node,
-# npm and Chromium).
+# npm and Chromium); with --fuzz, clang and its fuzzer runtime. It runs
+# from the README's two commands (demo.sh, test.sh), from web.sh and from
+# CI; the other scripts only build.
 set -eu
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libxxhash-dev qt6-base-dev python3 time
           lintian desktop-file-utils appstream man-db)
-if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten chromium)
-  command -v node >/dev/null || packages+=(nodejs)
-  command -v npm >/dev/null || packages+=(npm)
-fi
+case "${1:-}" in
+  --web)
+    packages+=(emscripten chromium)
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
+  --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  "") ;;
+  *) echo "usage: setup.sh [--web|--fuzz]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# test.sh [--sanitize|--tsan]: builds and runs every test; with an option,
-# the tests of the sanitizer build (see build.sh).
+# test.sh [--sanitize|--tsan]: installs what is missing (setup.sh), builds
+# and runs every test; with an option, the tests of the sanitizer build
+# (see build.sh).
 set -eu
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
 bash scripts/build.sh "$@"
-dir=build
 case "${1:-}" in
-  --sanitize) dir=build-asan ;;
-  --tsan) dir=build-tsan; export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ;;
+  --sanitize) preset=sanitize ;;
+  --tsan) preset=tsan ;;
+  *) preset=release ;;
 esac
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+ctest --preset "$preset" -j"$(nproc)"

@@ -11,9 +11,9 @@ bash scripts/setup.sh --web
 # when the node on the PATH is not Debian's.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [ ! -f build-web/build.ninja ]; then
-  emcmake cmake -S . -B build-web -G Ninja -DTARVEK_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+  emcmake cmake --preset web >/dev/null
 fi
-cmake --build build-web
+cmake --build --preset web
 mkdir -p build/web/examples
 cp web/index.html web/style.css web/*.js build/web/
 cp build-web/web/tarvek.js build-web/web/tarvek.wasm build-web/web/zindel.js build-web/web/zindel.wasm build/web/
@@ -33,7 +33,11 @@ case "${1:-}" in
     ;;
   test)
     npm_ready
-    cmake --build build --target tarvek tarvek-dump zindel-dump >/dev/null 2>&1 || bash scripts/build.sh
+    if [ -f build/build.ninja ]; then
+      cmake --build --preset release --target tarvek tarvek-dump zindel-dump
+    else
+      bash scripts/build.sh
+    fi
     node tests/web/page.test.mjs
     ;;
   bench)

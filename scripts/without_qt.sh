@@ -3,9 +3,8 @@
 # without Qt, into build-noqt/, and compiles an example with them.
 set -eu
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build-noqt -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DTARVEK_TESTS=OFF -DTARVEK_BENCH=OFF >/dev/null
-cmake --build build-noqt
+cmake --preset without-qt >/dev/null
+cmake --build --preset without-qt
 out=build-noqt/loop.asm
 rm -f "$out"
 build-noqt/bin/tarvek examples/loop.txt "-O$out" -Ebuild-noqt/loop.err
