@@ -14,7 +14,7 @@
 
 #include "FormTarvek.h"
 #include "LargePages.h"
-#include "QtWindow.h"
+#include "StagesWindow.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     TTarvekForm form({"tarvek"}, messages);
     form.LinkPages = links;
     form.FormCreate();
-    qtui::TQtWindow window(form, QSize(583, 410));
+    qtui::TStagesWindow window(form, QSize(583, 410));
     window.show();
     QApplication::processEvents();
     form.EditFile.SetText(path);

@@ -6,7 +6,7 @@
 
 #include "ExitStatus.h"
 #include "FormTarvek.h"
-#include "QtWindow.h"
+#include "StagesWindow.h"
 
 extern "C" int TarvekRunWindow(int, char**, const char* path) {
     if (!qtui::HaveDisplay()) {
@@ -19,7 +19,7 @@ extern "C" int TarvekRunWindow(int, char**, const char* path) {
     qtui::TQtOpenDialog dialog;
     TTarvekForm form({path}, messages, &dialog);
     form.FormCreate();
-    qtui::TQtWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
+    qtui::TStagesWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
     messages.Parent = dialog.Parent = &window;
     window.show();
     return app->exec();

@@ -7,6 +7,7 @@ namespace ui {
 
 class TButton : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::Button; }
     std::string Caption;  // "&" marks the accelerator letter
     std::function<void()> OnClick;
 
@@ -18,6 +19,7 @@ public:
 
 class TCheckBox : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::CheckBox; }
     std::string Caption;
     bool Checked = false;
     void SetChecked(bool checked) {
@@ -28,16 +30,21 @@ public:
 
 class TGroupBox : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::GroupBox; }
     std::string Caption;
 };
 
 // A line of text beside another control.
 class TLabel : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::Label; }
     std::string Caption;
 };
 
 // A bar between two aligned controls that the user drags to share space.
-class TSplitter : public TControl {};
+class TSplitter : public TControl {
+public:
+    TControlKind Kind() const override { return TControlKind::Splitter; }
+};
 
 }  // namespace ui

@@ -25,9 +25,28 @@ struct TBounds {
     int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
+// What a control is, so that a front end draws each kind its own way.
+enum class TControlKind : uint8_t {
+    Plain,  // a control of no kind of its own: an empty area
+    Form,
+    PageControl,
+    TabSheet,
+    GroupBox,
+    Label,
+    Edit,
+    Button,
+    CheckBox,
+    Splitter,
+    TextView,
+    StringGrid,
+    TreeView,
+};
+constexpr int ControlKindCount = 13;
+
 class TControl {
 public:
     virtual ~TControl() = default;
+    virtual TControlKind Kind() const { return TControlKind::Plain; }
 
     std::string Name;
     TControl* Parent = nullptr;

@@ -7,6 +7,7 @@ namespace ui {
 
 class TEdit : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::Edit; }
     std::string Text;  // Windows-1251
     // The form's change handler: runs whenever the text changes, by the
     // user or by a handler.

@@ -16,6 +16,7 @@ namespace ui {
 
 class TForm : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::Form; }
     TForm(TMessageService& messages, TOpenDialogService* openDialog)
         : Messages(messages), OpenDialog(openDialog) {}
 

@@ -10,11 +10,13 @@ namespace ui {
 
 class TTabSheet : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::TabSheet; }
     std::string Caption;
 };
 
 class TPageControl : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::PageControl; }
     std::vector<TTabSheet*> Pages;  // in tab order; the form owns them
     int ActivePageIndex = 0;
 

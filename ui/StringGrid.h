@@ -14,6 +14,7 @@ namespace ui {
 
 class TStringGrid : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::StringGrid; }
     int FixedRows = 1;
     int FixedCols = 0;
     std::vector<int> ColWidths;

@@ -25,6 +25,7 @@ enum TLineMark : uint8_t {
 
 class TTextView : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::TextView; }
     TScrollBars ScrollBars = TScrollBars::Vertical;
     bool WordWrap = false;
     bool ReadOnly = true;

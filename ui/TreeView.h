@@ -13,6 +13,7 @@ namespace ui {
 
 class TTreeView : public TControl {
 public:
+    TControlKind Kind() const override { return TControlKind::TreeView; }
     static constexpr int None = -1;
 
     struct TNode {

@@ -6,7 +6,7 @@
 #include "CommandLine.h"
 #include "ExitStatus.h"
 #include "LargePages.h"
-#include "QtWindow.h"
+#include "StagesWindow.h"
 
 constexpr std::string_view kUsage =
     "usage: zindel                 open the window\n"
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     qtui::TQtOpenDialog dialog;
     TZindelForm form(messages, &dialog);
     form.FormCreate();
-    qtui::TQtWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
+    qtui::TStagesWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
     messages.Parent = dialog.Parent = &window;
     window.show();
     return app->exec();

@@ -24,7 +24,7 @@
 
 #include "FormTarvek.h"
 #include "LineList.h"
-#include "QtWindow.h"
+#include "StagesWindow.h"
 #include "TreeRows.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +64,7 @@ protected:
         Dir = fs::temp_directory_path() / ("tarvek_window_" + std::to_string(getpid()));
         fs::create_directories(Dir);
         Form.FormCreate();
-        Window = std::make_unique<qtui::TQtWindow>(Form, QSize(583, 410));
+        Window = std::make_unique<qtui::TStagesWindow>(Form, QSize(583, 410));
         Messages.Parent = Dialog.Parent = Window.get();
         Window->show();
         QApplication::processEvents();
@@ -117,7 +117,7 @@ protected:
     qtui::TQtMessages Messages;
     qtui::TQtOpenDialog Dialog;
     TTarvekForm Form{{"tarvek"}, Messages, &Dialog};
-    std::unique_ptr<qtui::TQtWindow> Window;
+    std::unique_ptr<qtui::TStagesWindow> Window;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "FormZindel.h"
 #include "LineList.h"
-#include "QtWindow.h"
+#include "StagesWindow.h"
 #include "TreeRows.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +40,7 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
     TZindelForm form(messages);
     form.FormCreate();
     {
-        qtui::TQtWindow window(form, QSize(538, 413));
+        qtui::TStagesWindow window(form, QSize(538, 413));
         window.show();
         QApplication::processEvents();
         EXPECT_EQ(window.windowTitle(), "Zindel");

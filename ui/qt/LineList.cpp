@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ContextMenu.h"
 #include "Cp1251.h"
 #include "FileWriter.h"
 #include "ScreenText.h"
@@ -255,8 +256,7 @@ void TLineList::SaveLines(int first, bool askEncoding) {
 
 void TLineList::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction(QString::fromUtf8("Копировать"), QKeySequence::Copy, this, [this] { CopySelection(); });
-    menu.addAction(QString::fromUtf8("Выделить всё"), QKeySequence::SelectAll, this, [this] { selectAll(); });
+    AddCopyEntries(menu, this, [this] { CopySelection(); }, [this] { selectAll(); });
     menu.addAction(QString::fromUtf8("Сохранить как текст..."), this, [this] { SaveAs(); });
     // A view of programs: the last one alone, as the compiler writes it.
     int last = -1;

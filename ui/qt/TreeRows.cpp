@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ContextMenu.h"
 #include "ScreenText.h"
 
 namespace qtui {
@@ -131,9 +132,12 @@ TTreeList::TTreeList(ui::TTreeView& tree, QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction(QString::fromUtf8("Копировать ветвь"), QKeySequence::Copy, this, [this] {
-            if (currentIndex().isValid()) QApplication::clipboard()->setText(Model->SubtreeText(currentIndex().row()));
-        });
+        AddCopyEntries(
+            menu, this,
+            [this] {
+                if (currentIndex().isValid()) QApplication::clipboard()->setText(Model->SubtreeText(currentIndex().row()));
+            },
+            {}, "Копировать ветвь");
         QAction* flat = menu.addAction(QString::fromUtf8("Цепочки операторов в один столбец"));
         flat->setCheckable(true);
         flat->setChecked(Model->FlatChains);

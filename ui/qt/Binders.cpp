@@ -1,0 +1,350 @@
+// One binder per kind of control model, chosen by the control's kind: it
+// makes the control's widget, sends the widget's events to the form's
+// handlers and redraws the widget when the model says it changed.
+#include "Binders.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTimer>
+#include <memory>
+
+#include "Button.h"
+#include "ContextMenu.h"
+#include "Edit.h"
+#include "LineList.h"
+#include "PageControl.h"
+#include "QtModels.h"
+#include "ScreenText.h"
+#include "StringGrid.h"
+#include "TextView.h"
+#include "TreeRows.h"
+#include "TreeView.h"
+#include "common/KeyedTable.h"
+
+namespace qtui {
+
+namespace {
+
+// Hands the events of the object it watches to a function, which may take
+// them (true) or let them go on.
+class TEventHook : public QObject {
+public:
+    TEventHook(QObject* parent, std::function<bool(QEvent*)> hook) : QObject(parent), Hook(std::move(hook)) {}
+    bool eventFilter(QObject*, QEvent* event) override { return Hook(event); }
+
+private:
+    std::function<bool(QEvent*)> Hook;
+};
+
+// An empty area, for a control of no kind of its own.
+QWidget* BindPlain(TBindContext&, ui::TControl&, QWidget* parent) { return new QWidget(parent); }
+
+QWidget* BindPageControl(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* pages = static_cast<ui::TPageControl*>(&control);
+    ui::TForm& form = c.Form;
+    auto* tabs = new QTabWidget(parent);
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [&form, pages](int index) {
+        pages->ActivePageIndex = index;
+        if (pages->OnChange) form.Handle([&] { pages->OnChange(); });
+    });
+    pages->OnChanged = [tabs, pages] {
+        if (tabs->currentIndex() != pages->ActivePageIndex) tabs->setCurrentIndex(pages->ActivePageIndex);
+    };
+    return tabs;
+}
+
+QWidget* BindTabSheet(TBindContext&, ui::TControl& control, QWidget* parent) {
+    auto* sheet = static_cast<ui::TTabSheet*>(&control);
+    auto* page = new QWidget;
+    static_cast<QTabWidget*>(parent)->addTab(page, FromWin(sheet->Caption));
+    return page;
+}
+
+QWidget* BindGroupBox(TBindContext&, ui::TControl& control, QWidget* parent) {
+    auto* group = static_cast<ui::TGroupBox*>(&control);
+    return new QGroupBox(FromWin(group->Caption), parent);
+}
+
+QWidget* BindLabel(TBindContext&, ui::TControl& control, QWidget* parent) {
+    auto* label = static_cast<ui::TLabel*>(&control);
+    auto* text = new QLabel(FromWin(label->Caption), parent);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->OnChanged = [text, label] { text->setText(FromWin(label->Caption)); };
+    return text;
+}
+
+QWidget* BindEdit(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* edit = static_cast<ui::TEdit*>(&control);
+    ui::TForm& form = c.Form;
+    auto* line = new QLineEdit(FromBytes(edit->Text), parent);
+    QObject::connect(line, &QLineEdit::textEdited, line, [&form, edit](const QString& text) {
+        form.Handle([&] { edit->SetText(ToBytes(text)); });
+    });
+    edit->OnChanged = [line, edit] {
+        const QString shown = FromBytes(edit->Text);
+        if (line->text() != shown) line->setText(shown);
+        line->setEnabled(edit->Enabled);
+    };
+    return line;
+}
+
+QWidget* BindButton(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* button = static_cast<ui::TButton*>(&control);
+    ui::TForm& form = c.Form;
+    auto* push = new QPushButton(FromWin(button->Caption), parent);
+    QObject::connect(push, &QPushButton::clicked, push, [&form, button] {
+        form.Handle([&] { button->Click(); });
+    });
+    button->OnChanged = [push, button] { push->setEnabled(button->Enabled); };
+    return push;
+}
+
+QWidget* BindCheckBox(TBindContext&, ui::TControl& control, QWidget* parent) {
+    auto* check = static_cast<ui::TCheckBox*>(&control);
+    auto* box = new QCheckBox(FromWin(check->Caption), parent);
+    box->setChecked(check->Checked);
+    QObject::connect(box, &QCheckBox::toggled, box, [check](bool on) { check->Checked = on; });
+    check->OnChanged = [box, check] { box->setChecked(check->Checked); };
+    return box;
+}
+
+QWidget* BindListing(TBindContext&, ui::TControl& control, QWidget* parent) {
+    auto* view = static_cast<ui::TTextView*>(&control);
+    // Listings: one row a line, drawn on demand.
+    auto* list = new TLineList(*view, parent);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
+    list->setFont(fixed);
+    struct TShown {
+        uint64_t Lines = ~uint64_t{0}, Links = ~uint64_t{0}, Scroll = 0;
+    };
+    auto shown = std::make_shared<TShown>();
+    view->OnChanged = [list, view, shown] {
+        if (shown->Lines != view->Version) {
+            shown->Lines = view->Version;
+            shown->Links = view->LinkVersion;
+            list->ShowLines();
+        } else if (shown->Links != view->LinkVersion) {
+            shown->Links = view->LinkVersion;
+            list->ShowLinks();
+        }
+        if (shown->Scroll != view->ScrollVersion) {
+            shown->Scroll = view->ScrollVersion;
+            list->ShowTopLine();
+        }
+    };
+    return list;
+}
+
+QWidget* BindSourceText(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* view = static_cast<ui::TTextView*>(&control);
+    // The source view: a text with a caret and a selection.
+    auto* text = new QPlainTextEdit(parent);
+    text->setReadOnly(view->ReadOnly);
+    text->setLineWrapMode(view->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    text->setVerticalScrollBarPolicy(view->ScrollBars == ui::TScrollBars::None ? Qt::ScrollBarAlwaysOff
+                                                                             : Qt::ScrollBarAsNeeded);
+    text->setHorizontalScrollBarPolicy(view->ScrollBars == ui::TScrollBars::Both ? Qt::ScrollBarAsNeeded
+                                                                                : Qt::ScrollBarAlwaysOff);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
+    text->setFont(fixed);
+    text->setTabStopDistance(4 * text->fontMetrics().horizontalAdvance(' '));
+    TScreenLines* screen = c.NewScreen();
+    auto shown = std::make_shared<uint64_t>(~uint64_t{0});
+    view->OnChanged = [text, view, screen, shown] {
+        if (*shown != view->Version) {
+            *shown = view->Version;
+            screen->Assign(view->Lines);
+            text->setPlainText(screen->Text());
+        }
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(screen->Position(view->SelStart));
+        cursor.setPosition(screen->Position(static_cast<long long>(view->SelStart) + view->SelLength),
+                           QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+        // A handler asks for the focus once (after an error); later
+        // loads leave it where the user put it.
+        if (view->Focused) {
+            text->setFocus();
+            view->Focused = false;
+        }
+    };
+    view->OnChanged();
+    // A click that selects nothing puts the caret on a lexeme: the
+    // pages show what came from it.
+    text->viewport()->installEventFilter(new TEventHook(text, [text, view, screen](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonRelease && !text->textCursor().hasSelection())
+            view->ClickAt(static_cast<int>(screen->Offset(text->textCursor().position())));
+        return false;
+    }));
+    return text;
+}
+
+QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* grid = static_cast<ui::TStringGrid*>(&control);
+    ui::TForm& form = c.Form;
+    auto* table = new QTableView(parent);
+    auto* model = new TGridModel(*grid, table);
+    model->OnEdit = [&form, grid](int col, int row, std::string text) {
+        form.Handle([&] { grid->EditCell(col, row, text); });
+    };
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->setEditTriggers(grid->EditableColumns.empty() ? QAbstractItemView::NoEditTriggers
+                                                         : QAbstractItemView::AllEditTriggers);
+    table->setSelectionMode(grid->RangeSelect ? QAbstractItemView::ContiguousSelection
+                                              : QAbstractItemView::SingleSelection);
+    table->setShowGrid(grid->GridLinesHorizontal || grid->GridLinesVertical);
+    table->horizontalHeader()->setSectionsMovable(false);
+    table->horizontalHeader()->setSectionResizeMode(grid->ColSizing ? QHeaderView::Interactive
+                                                                    : QHeaderView::Fixed);
+    auto applying = std::make_shared<bool>(false);
+    grid->OnChanged = [table, model, grid, applying] {
+        *applying = true;
+        model->Refresh();
+        for (int c = 0; c < grid->ColCount() && c < static_cast<int>(grid->ColWidths.size()); ++c)
+            table->setColumnWidth(c, grid->ColWidths[c]);
+        const int row = grid->SelectedRow - grid->FixedRows;
+        if (grid->SelectedRow >= grid->FixedRows && row < model->rowCount()) {
+            table->setCurrentIndex(model->index(row, 0));
+            // A hidden view is laid out only when it shows (see below).
+            if (table->isVisible()) table->scrollTo(model->index(row, 0));
+        }
+        *applying = false;
+    };
+    grid->OnChanged();
+    // A new current row is the user's choice only while their click or
+    // key is handled (Qt also sets one when the grid gets the focus).
+    auto userInput = std::make_shared<bool>(false);
+    auto markUserInput = [userInput] {
+        *userInput = true;
+        QTimer::singleShot(0, [userInput] { *userInput = false; });
+    };
+    table->viewport()->installEventFilter(new TEventHook(table, [markUserInput](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonPress) markUserInput();
+        return false;
+    }));
+    table->installEventFilter(new TEventHook(table, [table, model, markUserInput](QEvent* event) {
+        if (event->type() == QEvent::Show && table->currentIndex().isValid()) table->scrollTo(table->currentIndex());
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event) == QKeySequence::Copy) {
+            QApplication::clipboard()->setText(model->Tsv(table->selectionModel()->selectedIndexes()));
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) markUserInput();
+        return false;
+    }));
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, table, [&form, table, model](const QPoint& at) {
+        QMenu menu(table);
+        const auto copy = [table, model] {
+            QApplication::clipboard()->setText(model->Tsv(table->selectionModel()->selectedIndexes()));
+        };
+        AddCopyEntries(menu, table, copy, [table] { table->selectAll(); });
+        AddSaveEntry(menu, table, "Сохранить как CSV...", QStringLiteral("CSV (*.csv)"),
+                     [&form, model](const std::string& file) { form.Handle([&] { model->SaveCsv(file); }); });
+        menu.exec(table->viewport()->mapToGlobal(at));
+    });
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, table,
+                     [&form, grid, applying, userInput](const QModelIndex& current) {
+                         if (*applying || !current.isValid() || !*userInput) return;
+                         *applying = true;
+                         form.Handle([&] { grid->ClickRow(current.row() + grid->FixedRows); });
+                         *applying = false;
+                     });
+    return table;
+}
+
+QWidget* BindTreeView(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* tree = static_cast<ui::TTreeView*>(&control);
+    ui::TForm& form = c.Form;
+    auto* view = new TTreeList(*tree, parent);
+    auto shown = std::make_shared<uint64_t>(~uint64_t{0});
+    auto applying = std::make_shared<bool>(false);
+    tree->OnChanged = [view, tree, shown, applying] {
+        *applying = true;
+        if (*shown != tree->Version) {
+            *shown = tree->Version;
+            view->Rows()->Refresh();
+        }
+        const int row = tree->Selected == ui::TTreeView::None ? -1 : view->Rows()->RowOf(tree->Selected);
+        if (row >= 0) {
+            view->setCurrentIndex(view->Rows()->index(row));
+            if (view->isVisible()) view->scrollTo(view->Rows()->index(row));
+        }
+        *applying = false;
+    };
+    view->installEventFilter(new TEventHook(view, [view](QEvent* event) {
+        if (event->type() == QEvent::Show && view->currentIndex().isValid()) view->scrollTo(view->currentIndex());
+        return false;
+    }));
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                     [&form, view, tree, applying](const QModelIndex& current) {
+                         if (*applying || !current.isValid() || !view->UserInput) return;
+                         *applying = true;
+                         form.Handle([&] { tree->Click(view->Rows()->NodeAt(current.row())); });
+                         *applying = false;
+                     });
+    return view;
+}
+
+// A text view is a listing (one row a line, drawn on demand) unless it
+// scrolls both ways: the source, with a caret and a selection.
+QWidget* BindTextView(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    if (static_cast<ui::TTextView&>(control).ScrollBars != ui::TScrollBars::Both) return BindListing(c, control, parent);
+    return BindSourceText(c, control, parent);
+}
+
+using TBinder = QWidget* (*)(TBindContext&, ui::TControl&, QWidget*);
+struct TBinderRow {
+    ui::TControlKind Kind;
+    TBinder Bind;
+};
+
+// A form or a splitter gets no widget of its own: the window is the form's,
+// and aligned controls beside splitters share one splitter (TQtWindow).
+constexpr TBinderRow kBinders[] = {
+    {ui::TControlKind::Plain, BindPlain},
+    {ui::TControlKind::Form, nullptr},
+    {ui::TControlKind::PageControl, BindPageControl},
+    {ui::TControlKind::TabSheet, BindTabSheet},
+    {ui::TControlKind::GroupBox, BindGroupBox},
+    {ui::TControlKind::Label, BindLabel},
+    {ui::TControlKind::Edit, BindEdit},
+    {ui::TControlKind::Button, BindButton},
+    {ui::TControlKind::CheckBox, BindCheckBox},
+    {ui::TControlKind::Splitter, nullptr},
+    {ui::TControlKind::TextView, BindTextView},
+    {ui::TControlKind::StringGrid, BindStringGrid},
+    {ui::TControlKind::TreeView, BindTreeView},
+};
+static_assert(KeyedInOrder(kBinders, &TBinderRow::Kind, ui::ControlKindCount));
+
+}  // namespace
+
+TScreenLines* TBindContext::NewScreen() {
+    Screens.push_back(std::make_unique<TScreenLines>());
+    return Screens.back().get();
+}
+
+QWidget* Bind(TBindContext& context, ui::TControl& control, QWidget* parent) {
+    const TBinder bind = kBinders[static_cast<int>(control.Kind())].Bind;
+    return bind ? bind(context, control, parent) : nullptr;
+}
+
+}  // namespace qtui

@@ -1,0 +1,17 @@
+// What the windows keep between runs, one row a setting with its key and
+// default, in the program's own settings (QSettings, organisation
+// "tarvek", the application's name).
+#pragma once
+
+#include <cstdint>
+
+namespace qtui {
+
+enum class TSetting : uint8_t {
+    Zoom,  // the text zoom of the views, in points above their own size
+};
+
+int ReadSetting(TSetting setting);
+void WriteSetting(TSetting setting, int value);
+
+}  // namespace qtui

@@ -1,0 +1,90 @@
+#include "StagesWindow.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "LineList.h"
+#include "ScreenText.h"
+#include "Settings.h"
+
+namespace qtui {
+
+TStagesWindow::TStagesWindow(ui::TStagesForm& form, QSize designClient)
+    : TQtWindow(form, designClient), Stages(form), Watcher(new QFileSystemWatcher(this)) {
+    QObject::connect(Watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& file) {
+        // Saved by another editor: every stage again, as if loaded.
+        if (!Stages.ReloadOnChange || ToBytes(file) != Stages.LoadedFile) return;
+        Form.Handle([&] { Stages.BtnLoad.Click(); });
+    });
+    // The option sits in the source view's context menu.
+    if (auto* source = qobject_cast<QPlainTextEdit*>(WidgetOf(Stages.ListIdents))) {
+        source->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(source, &QWidget::customContextMenuRequested, source, [this, source](QPoint at) {
+            std::unique_ptr<QMenu> menu(source->createStandardContextMenu());
+            menu->addSeparator();
+            QAction* reload = menu->addAction(QString::fromUtf8("Перезагружать при изменении файла"));
+            reload->setCheckable(true);
+            reload->setChecked(Stages.ReloadOnChange);
+            QObject::connect(reload, &QAction::toggled, source, [this](bool on) {
+                Stages.ReloadOnChange = on;
+                WatchLoadedFile();
+            });
+            menu->exec(source->viewport()->mapToGlobal(at));
+        });
+    }
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            Zoomed.emplace_back(w, w->font().pointSize());
+    SetZoom(ReadSetting(TSetting::Zoom));
+}
+
+void TStagesWindow::WatchLoadedFile() {
+    const QString file = QString::fromStdString(Stages.LoadedFile);
+    const QStringList watched = Watcher->files();
+    if (!Stages.ReloadOnChange || file.isEmpty()) {
+        if (!watched.isEmpty()) Watcher->removePaths(watched);
+        return;
+    }
+    // An editor that saves by renaming leaves a new file: watched again.
+    if (watched != QStringList{file}) {
+        if (!watched.isEmpty()) Watcher->removePaths(watched);
+        Watcher->addPath(file);
+    }
+}
+
+void TStagesWindow::SetZoom(int points) {
+    ZoomPoints = std::clamp(points, -4, 24);
+    for (auto [widget, size] : Zoomed) {
+        QFont font = widget->font();
+        font.setPointSize(std::max(size + ZoomPoints, 4));
+        widget->setFont(font);
+        if (auto* list = dynamic_cast<TLineList*>(widget)) list->ShowLines();
+    }
+}
+
+bool TStagesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // Ctrl+Plus (or Ctrl+=), Ctrl+Minus and Ctrl+0 zoom the text of the views.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::ControlModifier) {
+            const int k = key->key();
+            const int zoom = k == Qt::Key_Plus || k == Qt::Key_Equal ? ZoomPoints + 1
+                             : k == Qt::Key_Minus                    ? ZoomPoints - 1
+                             : k == Qt::Key_0                        ? 0
+                                                                     : INT32_MIN;
+            if (zoom != INT32_MIN) {
+                SetZoom(zoom);
+                WriteSetting(TSetting::Zoom, ZoomPoints);
+                return true;
+            }
+        }
+    }
+    return TQtWindow::eventFilter(watched, event);
+}
+
+}  // namespace qtui

@@ -1,0 +1,38 @@
+// The window of a stages form, with what only it does: it loads its file
+// again when another editor saves it (when the form asks, from the source
+// view's context menu), and zooms the text of its views with Ctrl+Plus,
+// Ctrl+Minus and Ctrl+0, remembered between runs.
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <utility>
+#include <vector>
+
+#include "QtWindow.h"
+#include "StagesForm.h"
+
+namespace qtui {
+
+class TStagesWindow : public TQtWindow {
+public:
+    TStagesWindow(ui::TStagesForm& form, QSize designClient);
+
+    // The text zoom of the views, in points above their own size.
+    int Zoom() const { return ZoomPoints; }
+    void SetZoom(int points);
+
+protected:
+    void FormChanged() override { WatchLoadedFile(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void WatchLoadedFile();
+
+    ui::TStagesForm& Stages;
+    QFileSystemWatcher* Watcher;
+    // The views whose text zooms, with their own point sizes.
+    std::vector<std::pair<QWidget*, int>> Zoomed;
+    int ZoomPoints = 0;
+};
+
+}  // namespace qtui
