@@ -5,7 +5,6 @@
 
 #include "Cp1251.h"
 #include "FileWriter.h"
-#include "LogFile.h"
 #include "names/FncTree.h"
 #include "Messages.h"
 #include "show/StageRuns.h"
@@ -172,28 +171,14 @@ void TTarvekForm::FormCreate() {
     if (Params.size() < 2) return;
     BatchRun = true;
     InputFileName = Params[1];
-    if (const std::string refusal = FilesOverlap(); !refusal.empty()) {
-        // Nothing is written over the source: the refusal goes to the
-        // console, and to the log when that is another file.
-        Messages.Show(ui::TMessageKind::Error, refusal);
-        const std::string log = LogNames().back();
-        if (!rtl::SameFile(log, InputFileName)) {
-            OpenErrorLog(log);
-            ReportError(ErrorLogName, refusal, 0, 0);
-        }
-        BatchResult = crFileError;
-        return;
-    }
-    bool DoC, DoS, DoA;
-    ReadOptions(DoC, DoS, DoA);
-    const TSymbol* Root = nullptr;
-    BatchResult = CompileSource(InputFileName, OutputFileName, ErrorLogName, Root, false, DoC, DoS,
-                                DoC, DoS, DoA);
+    const TBatchCommandLine line = ReadCommandLine(Params);
+    OutputFileName = line.Output;
+    BatchResult = CompileBatch(line, BatchOptions(line), Messages, Log, ErrorLogName);
     if (BatchResult != crFileError) Close();
 }
 
 void TTarvekForm::FormClose() {
-    Log.reset();
+    Log.Close();
     Links.Show(nullptr, nullptr);
     Traces.Show(nullptr, nullptr);
     LastSucceeded.reset();
@@ -206,18 +191,7 @@ void TTarvekForm::FormClose() {
 void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string& Message,
                               int SelStart, int SelLength) {
     if (!ErrorLogFile.empty()) {
-        try {
-            // One log is held, locked, at a time: a run's lines stay
-            // together, and two runs never wait for each other's second log.
-            if (!Log || Log->Name() != ErrorLogFile) {
-                Log.reset();
-                Log = std::make_unique<rtl::TLogFile>(ErrorLogFile);
-            }
-            Log->AppendLine(Message);
-        } catch (const rtl::EFileError&) {
-            Messages.Show(ui::TMessageKind::Error,
-                          rtl::Format(msg::LogWriteError(), {rtl::FileNameText(ErrorLogFile), Message}));
-        }
+        Log.Append(ErrorLogFile, Message);
         return;
     }
     ListIdents.Select(SelStart, SelLength);
@@ -227,67 +201,17 @@ void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string
 
 void TTarvekForm::OpenErrorLog(const std::string& name) {
     ErrorLogName = name;
-    ReportError(ErrorLogName, rtl::Format("--- %s ---", {rtl::DateTimeText()}), 0, 0);
-    std::string commandLine = Params.empty() ? "" : rtl::FileNameText(Params[0]);
-    for (size_t i = 1; i < Params.size(); ++i) commandLine += " " + rtl::FileNameText(Params[i]);
-    ReportError(ErrorLogName, commandLine, 0, 0);
-}
-
-void TTarvekForm::ReportFailure(const std::string& Message) {
-    Messages.Show(ui::TMessageKind::Error, Message);
-    if (!ErrorLogName.empty()) ReportError(ErrorLogName, Message, 0, 0);
-}
-
-std::vector<std::string> TTarvekForm::LogNames() const {
-    std::vector<std::string> logs;
-    for (size_t i = 2; i < Params.size(); ++i) {
-        const std::string& p = Params[i];
-        if (p.size() >= 3 && p[0] == '-' && (p[1] == 'E' || p[1] == 'e')) logs.push_back(p.substr(2));
-    }
-    if (logs.empty()) logs.push_back(rtl::ChangeFileExt(InputFileName, ".err"));
-    return logs;
-}
-
-std::string TTarvekForm::FilesOverlap() const {
-    std::string output = rtl::ChangeFileExt(InputFileName, ".asm");
-    for (size_t i = 2; i < Params.size(); ++i) {
-        const std::string& p = Params[i];
-        if (p.size() >= 3 && p[0] == '-' && (p[1] == 'O' || p[1] == 'o')) output = p.substr(2);
-    }
-    const std::vector<std::string> logs = LogNames();
-    for (const std::string& file : logs)
-        if (rtl::SameFile(file, InputFileName))
-            return rtl::Format(msg::SameAsSource(), {rtl::FileNameText(file)});
-    if (rtl::SameFile(output, InputFileName))
-        return rtl::Format(msg::SameAsSource(), {rtl::FileNameText(output)});
-    for (const std::string& file : logs)
-        if (rtl::SameFile(output, file)) return rtl::Format(msg::OutputIsLog(), {rtl::FileNameText(output)});
-    return "";
+    Log.Open(ErrorLogName, Params);
 }
 
 void TTarvekForm::ReadOptions(bool& DoC, bool& DoS, bool& DoA) {
-    DoC = DoS = DoA = true;
-    std::vector<std::string> invalid;
-    for (size_t i = 2; i < Params.size(); ++i) {
-        const std::string& p = Params[i];
-        const std::string bad = rtl::Format(msg::BadParameter(), {static_cast<int>(i), rtl::FileNameText(p)});
-        if (p.size() < 3 || p[0] != '-') {
-            invalid.push_back(bad);
-            continue;
-        }
-        const bool on = p[2] == '1';
-        switch (p[1]) {
-        case 'A': case 'a': DoA = on; break;
-        case 'C': case 'c': DoC = on; break;
-        case 'S': case 's': DoS = on; break;
-        case 'E': case 'e': OpenErrorLog(p.substr(2)); break;
-        case 'O': case 'o': OutputFileName = p.substr(2); break;
-        default: invalid.push_back(bad); break;
-        }
-    }
-    if (OutputFileName.empty()) OutputFileName = rtl::ChangeFileExt(InputFileName, ".asm");
-    if (ErrorLogName.empty()) OpenErrorLog(rtl::ChangeFileExt(InputFileName, ".err"));
-    for (const std::string& message : invalid) ReportError(ErrorLogName, message, 0, 0);
+    const TBatchCommandLine line = ReadCommandLine(Params);
+    for (const std::string& log : line.Logs) OpenErrorLog(log);
+    OutputFileName = line.Output;
+    for (const std::string& invalid : line.Invalid) ReportError(ErrorLogName, invalid, 0, 0);
+    DoC = line.FoldConstants;
+    DoS = line.RemoveSame;
+    DoA = line.OptimizeAsm;
 }
 
 namespace {
@@ -351,11 +275,6 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     Root = c.Root;
 
     const TCompileError& e = c.Error;
-    if (BatchRun) {
-        // Besides the log, in the form editors and CI read.
-        const std::string where = ErrorLine(InputFile, c, ListIdents.Lines);
-        std::fwrite(where.data(), 1, where.size(), stderr);
-    }
     switch (c.Status) {
     case TCompileStatus::ConstantTooLarge:
         // Leaves to the caller, as the conversion's own failure.
@@ -370,9 +289,6 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
         ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), 0);
         return crSemanticError;
     case TCompileStatus::ProgramNotSaved:
-        // Nothing else would tell the user of a batch run why no program came.
-        if (BatchRun)
-            Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {rtl::FileNameText(OutputFile)}));
         return crFileError;
     case TCompileStatus::Done:
         break;
@@ -386,8 +302,6 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     try {
         program.SaveToFile(OutputFile);
     } catch (const rtl::EFileError&) {
-        if (BatchRun)
-            Messages.Show(ui::TMessageKind::Error, rtl::Format(msg::SaveError(), {rtl::FileNameText(OutputFile)}));
         return crFileError;
     }
     return crDone;

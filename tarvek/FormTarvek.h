@@ -2,7 +2,8 @@
 // objects, compiles a source file through every stage (CompileSource) and
 // reports errors either in message boxes with the faulty text selected,
 // or as lines appended to an error log. Started with parameters it runs
-// one compilation unattended (the batch start of FormCreate).
+// one compilation unattended (the batch start of FormCreate), as the
+// program's batch run does (BatchRun.h).
 #pragma once
 
 #include <cstdint>
@@ -10,20 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "BatchRun.h"
 #include "Compile.h"
 #include "LinkedStages.h"
 #include "StageTraces.h"
-#include "LogFile.h"
 #include "StagesForm.h"
-
-// How far a compilation got; callers compare with the stage they show.
-enum TCompileResult : uint8_t {
-    crFileError = 0,
-    crLexError = 1,
-    crSyntaxError = 2,
-    crSemanticError = 3,
-    crDone = 4,
-};
 
 class TTarvekForm : public ui::TStagesForm {
 public:
@@ -48,14 +40,6 @@ public:
                      int SelLength);
     void OpenErrorLog(const std::string& name);
     void ReadOptions(bool& DoC, bool& DoS, bool& DoA);
-    // A failure of the compiler itself during a batch run: the message on
-    // the console and, when a log is open, in the log.
-    void ReportFailure(const std::string& Message);
-    // The logs a batch run's parameters name (or the default one), in order.
-    std::vector<std::string> LogNames() const;
-    // Why the batch run must not go on: the output or a log would be the
-    // source, or the output a log; empty when the files are apart.
-    std::string FilesOverlap() const;
 
     ui::TCheckBox CheckAsm;
     ui::TTabSheet SheetAsm;
@@ -98,5 +82,5 @@ private:
 
     std::vector<std::string> Params;
     // The log being written, locked until it is closed or another is opened.
-    std::unique_ptr<rtl::TLogFile> Log;
+    TErrorLog Log{Messages};
 };

@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "Cp1251.h"
 #include "ExitStatus.h"
-#include "FormTarvek.h"
+#include "BatchRun.h"
 #include "FileWriter.h"
 #include "LargePages.h"
-#include "Messages.h"
+#include "names/FncTree.h"
 #include "SysUtils.h"
 
 namespace {
@@ -31,14 +30,6 @@ std::string ProgramPath(const char* argv0) {
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return argv0;
     return std::string(path, static_cast<size_t>(n));
-}
-
-rtl::TExitStatus ExitStatusOf(TCompileResult result) {
-    switch (result) {
-    case crDone: return rtl::ExitDone;
-    case crFileError: return rtl::ExitFileError;
-    default: return rtl::ExitCompileError;
-    }
 }
 
 // The window lives in a library of its own, loaded only here: a batch run
@@ -100,18 +91,9 @@ int main(int argc, char** argv) {
     const size_t sourceSize = rtl::SourceFileSize(source);
     rtl::THeapPrefault prefault(sourceSize >= rtl::kLargeSource ? sourceSize * kHeapPerSourceByte : 0);
     rtl::RemoveTemporaryFilesOnSignals();
-    TTarvekForm form(params, messages);
-    try {
-        form.FormCreate();
-    } catch (const rtl::EConvertError& e) {
-        messages.Show(ui::TMessageKind::Error, e.what());
-        return rtl::ExitCompileError;
-    } catch (const std::bad_alloc&) {
-        form.ReportFailure(msg::OutOfMemory());
-        return rtl::ExitFailure;
-    } catch (const std::exception& e) {
-        form.ReportFailure(rtl::Format(msg::InternalError(), {rtl::Utf8ToCp1251(e.what())}));
-        return rtl::ExitFailure;
-    }
-    return ExitStatusOf(form.BatchResult);
+    const TBatchCommandLine line = ReadCommandLine(std::move(params));
+    InitIdentTable();
+    const rtl::TExitStatus status = RunBatch(line, BatchOptions(line), messages);
+    FreeIdentTable();
+    return status;
 }
