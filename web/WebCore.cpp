@@ -27,14 +27,13 @@ struct TLast {
 TLast Last;
 std::string Answer;
 
-// The options of the page's check boxes: bit 0 deletes the folded triads
-// C, bit 1 the triads same, bit 2 shortens the commands (language A).
-// Every stage is kept, with its links, for the views and the runs.
+// The options of the page's check boxes (TWebBox). Every stage is kept,
+// with its links, for the views and the runs.
 TCompileOptions Options(int boxes) {
     TCompileOptions options;
-    options.DeleteConstTriads = boxes & 1;
-    options.DeleteSameTriads = boxes & 2;
-    options.OptimizeAsm = boxes & 4;
+    options.DeleteConstTriads = boxes & wbDeleteConst;
+    options.DeleteSameTriads = boxes & wbDeleteSame;
+    options.OptimizeAsm = boxes & wbOptimizeAsm;
     options.KeepFrontEnd = true;
     options.KeepTriadStages = true;
     options.KeepLinks = true;
@@ -44,6 +43,13 @@ TCompileOptions Options(int boxes) {
 }  // namespace
 
 extern "C" {
+
+// What the page must know of the module's memory and values (WebLayout),
+// as JSON; the page asks once, when the module is loaded.
+EMSCRIPTEN_KEEPALIVE const char* web_layout() {
+    static const std::string layout = WebLayout();
+    return layout.c_str();
+}
 
 // Compiles the source with the check boxes' options: the rows of every
 // view the compilation reaches, laid out as TWebAnswer. They stay until

@@ -1,6 +1,61 @@
 #include "WebTables.h"
 
 #include <algorithm>
+#include <cstddef>
+
+#include "common/Json.h"
+#include "common/KeyedTable.h"
+
+namespace {
+
+constexpr TWebViewRow kViews[] = {
+    {wvLexemes, "lexemes", 3, {"start", "bytes", "line"}},
+    {wvTree, "tree", 4, {"parent", "first", "last", "nonterminal"}},
+    {wvTriads, "triads", 4, {"jumpTarget", "origin", "previous", "mark"}},
+    {wvFold, "fold", 4, {"jumpTarget", "origin", "previous", "mark"}},
+    {wvSame, "same", 4, {"jumpTarget", "origin", "previous", "mark"}},
+    {wvAsm, "asm", 1, {"triad"}},
+};
+static_assert(KeyedInOrder(kViews, &TWebViewRow::View, wvCount));
+
+// The pass marks by value (TPassMark).
+constexpr const char* kPassMarks[] = {"kept", "folded", "removed", "renumbered", "changed"};
+static_assert(std::size(kPassMarks) == pmChanged + 1);
+
+std::string Quoted(const char* const* names, int count) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) list += (i ? "," : "") + JsonQuoted(names[i]);
+    return list + "]";
+}
+
+// The word of TWebAnswer at which a member stands.
+constexpr int Word(size_t offset) { return static_cast<int>(offset / sizeof(int32_t)); }
+
+}  // namespace
+
+const TWebViewRow& WebView(int view) { return kViews[view]; }
+
+std::string WebLayout() {
+    static_assert(sizeof(void*) == sizeof(int32_t), "the page reads the answer as 32-bit words");
+    std::string json = "{\"views\":[";
+    for (int v = 0; v < wvCount; ++v)
+        json += std::string(v ? "," : "") + "{\"name\":" + JsonQuoted(kViews[v].Name) + ",\"fields\":" +
+                Quoted(kViews[v].Fields, kViews[v].Links) + "}";
+    json += "],\"answer\":{\"viewWords\":" + std::to_string(Word(sizeof(TWebAnswer::Views[0]))) +
+            ",\"view\":{\"text\":" + std::to_string(Word(offsetof(TWebAnswer, Views[0].Text))) +
+            ",\"ends\":" + std::to_string(Word(offsetof(TWebAnswer, Views[0].Ends))) +
+            ",\"links\":" + std::to_string(Word(offsetof(TWebAnswer, Views[0].Links))) +
+            ",\"rows\":" + std::to_string(Word(offsetof(TWebAnswer, Views[0].Rows))) +
+            "},\"error\":{\"text\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorText))) +
+            ",\"length\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorLength))) +
+            ",\"start\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorStart))) +
+            ",\"bytes\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorBytes))) +
+            ",\"lexeme\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorLexeme))) + "}}";
+    json += ",\"passMarks\":" + Quoted(kPassMarks, static_cast<int>(std::size(kPassMarks)));
+    json += ",\"boxes\":{\"deleteConst\":" + std::to_string(wbDeleteConst) + ",\"deleteSame\":" +
+            std::to_string(wbDeleteSame) + ",\"optimizeAsm\":" + std::to_string(wbOptimizeAsm) + "}}";
+    return json;
+}
 
 void TWebTables::Lexemes(const TCompilation& c) {
     Compiled = &c;
@@ -54,7 +109,7 @@ void TWebTables::LinkTriads() {
     const TTriadLinks links(*Compiled);
     for (int pass = 0; pass < 3; ++pass) {
         const std::vector<uint8_t> marks = PassMarks(*Compiled, links, pass);
-        const int stride = kWebLinks[wvTriads + pass];
+        const int stride = WebLinks(wvTriads + pass);
         std::vector<int32_t>& numbers = Views[wvTriads + pass].Links;
         const int rows = std::min(static_cast<int>(numbers.size()) / stride, links.Count(pass));
         for (int i = 0; i < rows; ++i) {

@@ -14,7 +14,8 @@
 
 enum TWebViewId { wvLexemes, wvTree, wvTriads, wvFold, wvSame, wvAsm, wvCount };
 
-// The numbers of a row, by view:
+// The numbers of a row, by view, named as the page reads them
+// (web_layout):
 // - lexemes: the first byte in the source (every line end counted as two
 //   bytes), the bytes it covers, its line from 0; its text is the kind's
 //   name, a tab and the lexeme's text;
@@ -24,12 +25,27 @@ enum TWebViewId { wvLexemes, wvTree, wvTriads, wvFold, wvSame, wvAsm, wvCount };
 //   (-1 for none), its index in the list before (-1 in the first list), what
 //   the passes did to it (TPassMark);
 // - asm: the index in "same" of the triad the line came from, or -1.
-constexpr int kWebLinks[wvCount] = {3, 4, 4, 4, 4, 1};
+struct TWebViewRow {
+    TWebViewId View;
+    const char* Name;
+    int Links;  // the numbers of a row
+    const char* Fields[4];
+};
+const TWebViewRow& WebView(int view);
+inline int WebLinks(int view) { return WebView(view).Links; }
+
+// The page's check boxes, as bits of web_compile's second parameter.
+enum TWebBox { wbDeleteConst = 1, wbDeleteSame = 2, wbOptimizeAsm = 4 };
+
+// Everything the page must know of the module's memory and values, as one
+// JSON object: the views with their rows' fields, where TWebAnswer keeps
+// each word, the pass marks by value and the check boxes' bits.
+std::string WebLayout();
 
 struct TWebView {
     std::string Text;
     std::vector<uint32_t> Ends;  // row i is Text[Ends[i - 1], Ends[i]), Ends[-1] being 0
-    std::vector<int32_t> Links;  // kWebLinks numbers a row
+    std::vector<int32_t> Links;  // WebLinks(view) numbers a row
 
     void Row(std::string_view text) {
         Text += text;

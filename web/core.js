@@ -1,11 +1,18 @@
 // The compiler cores (WebAssembly, one module per language), loaded once
-// each, and the two calls the page makes of them.
+// each, and the calls the page makes of them. Each module says how its
+// answers are laid out (web_layout: the views and their rows' fields, the
+// words of an answer, the pass marks, the check boxes' bits), so nothing
+// here retypes the module's layout or values.
 
 const loading = new Map();
 
 export function loadCore(program) {
   if (!loading.has(program)) {
-    loading.set(program, import(`./${program}.js`).then((module) => module.default()));
+    loading.set(program, import(`./${program}.js`).then(async (module) => {
+      const core = await module.default();
+      core.layout = JSON.parse(core.UTF8ToString(core._web_layout()));
+      return core;
+    }));
   }
   return loading.get(program);
 }
@@ -21,8 +28,6 @@ function callWithText(core, name, text, ...numbers) {
   }
 }
 
-const kViews = ['lexemes', 'tree', 'triads', 'fold', 'same', 'asm'];
-const kLinks = { lexemes: 3, tree: 4, triads: 4, fold: 4, same: 4, asm: 1 };
 const windows1251 = new TextDecoder('windows-1251');
 
 // The views of one compilation as the core keeps them (web/WebTables.h):
@@ -32,18 +37,27 @@ const windows1251 = new TextDecoder('windows-1251');
 class Stages {
   constructor(core, answer) {
     this.core = core;
+    const { views, answer: words } = core.layout;
     const word = (i) => core.HEAP32[(answer >> 2) + i];
     this.views = {};
-    kViews.forEach((view, v) => {
-      this.views[view] = { text: word(4 * v), ends: word(4 * v + 1) >> 2, links: word(4 * v + 2) >> 2, rows: word(4 * v + 3) };
+    views.forEach(({ name, fields }, v) => {
+      const at = v * words.viewWords;
+      this.views[name] = {
+        text: word(at + words.view.text),
+        ends: word(at + words.view.ends) >> 2,
+        links: word(at + words.view.links) >> 2,
+        rows: word(at + words.view.rows),
+        stride: fields.length,
+        field: Object.fromEntries(fields.map((f, k) => [f, k])),
+      };
     });
-    const at = 4 * kViews.length;
-    const length = word(at + 1);
+    const e = words.error;
+    const length = word(e.length);
     this.error = length < 0 ? null : {
-      message: windows1251.decode(core.HEAPU8.subarray(word(at), word(at) + length)),
-      start: word(at + 2),
-      bytes: word(at + 3),
-      lexeme: word(at + 4),
+      message: windows1251.decode(core.HEAPU8.subarray(word(e.text), word(e.text) + length)),
+      start: word(e.start),
+      bytes: word(e.bytes),
+      lexeme: word(e.lexeme),
     };
   }
 
@@ -58,24 +72,40 @@ class Stages {
     return windows1251.decode(this.core.HEAPU8.subarray(v.text + from, v.text + to));
   }
 
-  // Every row's numbers, one row after another (see web/WebTables.h): a
-  // view of the module's memory, to be read at once, before the module
-  // is called again.
-  linksOf(view) {
-    const v = this.views[view];
-    return this.core.HEAP32.subarray(v.links, v.links + v.rows * kLinks[view]);
+  // How many numbers a row of the view has, and where a named one stands
+  // among them (web/WebTables.h).
+  stride(view) {
+    return this.views[view].stride;
   }
 
-  // The k-th number of row i (see web/WebTables.h).
-  link(view, i, k) {
+  field(view, name) {
+    return this.views[view].field[name];
+  }
+
+  // Every row's numbers, one row after another: a view of the module's
+  // memory, to be read at once, before the module is called again.
+  linksOf(view) {
     const v = this.views[view];
-    return this.core.HEAP32[v.links + i * kLinks[view] + k];
+    return this.core.HEAP32.subarray(v.links, v.links + v.rows * v.stride);
+  }
+
+  // The number named field of row i.
+  link(view, i, field) {
+    const v = this.views[view];
+    return this.core.HEAP32[v.links + i * v.stride + v.field[field]];
+  }
+
+  // The name of a pass mark's value.
+  passMark(value) {
+    return this.core.layout.passMarks[value];
   }
 }
 
-// Every stage the compilation of source reaches; boxes: 1 deletes the
-// triads C, 2 the triads same, 4 shortens the commands.
-export function compile(core, source, boxes) {
+// Every stage the compilation of source reaches, with the check boxes
+// ({deleteConst, deleteSame, optimizeAsm}).
+export function compile(core, source, checked) {
+  let boxes = 0;
+  for (const [name, bit] of Object.entries(core.layout.boxes)) if (checked[name]) boxes |= bit;
   const size = core.lengthBytesUTF8(source) + 1;
   const pointer = core._malloc(size);
   try {

@@ -10,8 +10,8 @@ export function linkStages(stages, views) {
   const nodes = stages.rows('tree');
   const counts = kStages.map((stage) => stages.rows(stage));
   const commands = stages.rows('asm');
-  const lexemeOf = (pass, i) => stages.link(kStages[pass], i, 1);
-  const parentOf = (n) => stages.link('tree', n, 0);
+  const lexemeOf = (pass, i) => stages.link(kStages[pass], i, 'origin');
+  const parentOf = (n) => stages.link('tree', n, 'parent');
 
   // Triad i of each list as the index of the triad it was in the first
   // list, and back.
@@ -19,8 +19,9 @@ export function linkStages(stages, views) {
   const inStage = counts.map(() => new Int32Array(counts[0]).fill(-1));
   counts.forEach((count, pass) => {
     const links = stages.linksOf(kStages[pass]);
+    const stride = stages.stride(kStages[pass]), field = stages.field(kStages[pass], 'previous');
     for (let i = 0; i < count; ++i) {
-      const previous = links[4 * i + 2];
+      const previous = links[stride * i + field];
       const b = pass === 0 ? i : previous < 0 ? -1 : builtOf[pass - 1][previous];
       builtOf[pass][i] = b;
       if (b >= 0) inStage[pass][b] = i;
@@ -31,9 +32,11 @@ export function linkStages(stages, views) {
   // The terminal node of each lexeme.
   const terminal = new Int32Array(lexemes).fill(-1);
   const tree = stages.linksOf('tree');
+  const treeStride = stages.stride('tree');
+  const firstField = stages.field('tree', 'first'), nonterminalField = stages.field('tree', 'nonterminal');
   for (let n = 0; n < nodes; ++n) {
-    const first = tree[4 * n + 1];
-    if (!tree[4 * n + 3] && first >= 0 && first < lexemes) terminal[first] = n;
+    const first = tree[treeStride * n + firstField];
+    if (!tree[treeStride * n + nonterminalField] && first >= 0 && first < lexemes) terminal[first] = n;
   }
 
   const legend = complete
@@ -44,8 +47,8 @@ export function linkStages(stages, views) {
   // A lexeme's characters in the page's source: the JSON counts every
   // line end as two bytes, the page's text as one character.
   const sourceSpan = (k) => {
-    const start = stages.link('lexemes', k, 0) - stages.link('lexemes', k, 2);
-    return [start, start + stages.link('lexemes', k, 1)];
+    const start = stages.link('lexemes', k, 'start') - stages.link('lexemes', k, 'line');
+    return [start, start + stages.link('lexemes', k, 'bytes')];
   };
 
   const show = ({ fromLexeme, toLexeme, node, built }) => {
@@ -62,16 +65,14 @@ export function linkStages(stages, views) {
     });
     const last = new Set(built.map((b) => inStage[2][b]).filter((i) => i >= 0));
     const lines = [];
-    const links = stages.linksOf('asm');
-    for (let i = 0; i < commands; ++i) if (last.has(links[i])) lines.push(i);
+    for (let i = 0; i < commands; ++i) if (last.has(stages.link('asm', i, 'triad'))) lines.push(i);
     views.asm.select(lines);
   };
 
   const triadsOfLexemes = (from, to) => {
     const built = [];
-    const links = stages.linksOf('triads');
     for (let b = 0; b < counts[0]; ++b) {
-      const k = links[4 * b + 1];
+      const k = lexemeOf(0, b);
       if (k >= from && k <= to) built.push(b);
     }
     return built;
@@ -84,7 +85,7 @@ export function linkStages(stages, views) {
       show({ fromLexeme: k, toLexeme: k, node: terminal[k], built: triadsOfLexemes(k, k) });
     },
     fromNode(n) {
-      const first = stages.link('tree', n, 1), last = stages.link('tree', n, 2);
+      const first = stages.link('tree', n, 'first'), last = stages.link('tree', n, 'last');
       show({ fromLexeme: first, toLexeme: last, node: n, built: first >= 0 ? triadsOfLexemes(first, last) : [] });
     },
     fromTriad(pass, i) {
@@ -95,7 +96,7 @@ export function linkStages(stages, views) {
       if (k < 0) views.triads[pass].select([i], false);
     },
     fromCommand(line) {
-      const triad = stages.link('asm', line, 0);
+      const triad = stages.link('asm', line, 'triad');
       if (triad < 0) {
         views.asm.select([line], false);
         return;

@@ -1,0 +1,91 @@
+// Compiling as the source is typed, and how long it takes: the core's
+// answer, the links between the stages, the views, the status and the
+// marks of an error, then the run page and the address.
+import { scheduleAddress } from './address.js';
+import { checkedBoxes } from './boxes.js';
+import { compile } from './core.js';
+import { linkStages } from './links.js';
+import { runStages } from './runpage.js';
+import { charOf, markSource, revealSource, source } from './source.js';
+import { $, kPrograms, setText, showMessage, state } from './state.js';
+import { asmView, lexemeView, showStages, treeView, triadViews } from './stageviews.js';
+
+// A source of a few thousand lines, or one that compiles within a tenth of
+// a second, is compiled at each keystroke, in the same frame; a larger one
+// when the typing pauses. The time is foretold from the last compilation
+// and from the fastest rate seen, since a page's first compilations run
+// colder than the rest.
+const kQuickCompileMs = 100, kQuickSource = 100000, kTypingPauseMs = 200;
+let compileTimer = 0;
+let typedAt = 0;
+
+export function compileNow() {
+  if (!state.core) return;
+  clearTimeout(compileTimer);
+  const started = performance.now();
+  const stages = compile(state.core, source.value, checkedBoxes());
+  const compiled = performance.now();
+  state.stages = stages;
+  state.compiles += 1;
+  state.succeeded = !stages.error;
+  state.links = linkStages(stages, {
+    showSource: (start, end) => { markSource(start, end); revealSource(start); },
+    lexemes: lexemeView,
+    tree: treeView,
+    triads: triadViews,
+    asm: asmView,
+  });
+  const linked = performance.now();
+  showStages(stages);
+  setText($('triad-legend'), state.links.legend);
+  if (stages.error) {
+    const { message } = stages.error;
+    setText($('status'), message);
+    showMessage(message, 'warning');
+    if (stages.error.start >= 0) {
+      const start = charOf(stages.error.start);
+      markSource(start, start + stages.error.bytes, 'error');
+      revealSource(start);
+    } else {
+      markSource(-1, -1);
+    }
+  } else {
+    setText($('status'), kPrograms[state.program].success);
+    showMessage('', '');
+    markSource(-1, -1);
+  }
+  runStages();
+  state.lastCompileMs = performance.now() - started;
+  state.msPerChar = Math.min(state.msPerChar, state.lastCompileMs / Math.max(1, source.value.length));
+  state.phases = { core: compiled - started, links: linked - compiled, views: performance.now() - linked };
+  scheduleAddress();
+  // When the views are on the screen: the first time since the page was
+  // opened, then since the keystroke that asked for them.
+  const since = typedAt;
+  typedAt = 0;
+  requestAnimationFrame(() => setTimeout(() => {
+    if (!state.firstShownMs) state.firstShownMs = performance.now();
+    if (since) {
+      state.lastUpdateMs = performance.now() - since;
+      state.updates += 1;
+    }
+  }));
+}
+
+// A keystroke in the source.
+export function sourceTyped() {
+  state.texts[state.program] = source.value;
+  if (!typedAt) typedAt = performance.now();
+  clearTimeout(compileTimer);
+  const foretold = Math.min(state.lastCompileMs, state.msPerChar * source.value.length);
+  if (source.value.length < kQuickSource || foretold < kQuickCompileMs) compileNow();
+  else compileTimer = setTimeout(compileNow, kTypingPauseMs);
+}
+
+// A new text of the source, from a file, a link or the example.
+export function setSource(text) {
+  source.value = text;
+  state.texts[state.program] = text;
+  $('file-name').textContent = state.fileNames[state.program] ?? '';
+  compileNow();
+}

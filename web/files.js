@@ -1,0 +1,46 @@
+// Files: a source opened from the button or dropped on the page (UTF-8 or
+// Windows-1251), and the output program saved in Windows-1251 with CR LF.
+import { setSource } from './compiling.js';
+import { decodeFile, encode } from './cp1251.js';
+import { showPage } from './pages.js';
+import { $, state } from './state.js';
+
+async function openFile(file) {
+  const text = decodeFile(new Uint8Array(await file.arrayBuffer()));
+  state.fileNames[state.program] = file.name;
+  setSource(text.replace(/\r\n?/g, '\n'));
+  showPage('source');
+}
+
+function saveProgram() {
+  if (!state.succeeded || !state.stages.rows('asm')) return;
+  let text = '';
+  for (let i = 0; i < state.stages.rows('asm'); ++i) text += state.stages.text('asm', i) + '\r\n';
+  const name = (state.fileNames.tarvek ?? 'program.txt').replace(/\.[^.]*$/, '') + '.asm';
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([encode(text)], { type: 'application/octet-stream' }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+export function bindFiles() {
+  $('open-file').addEventListener('click', () => $('file-input').click());
+  $('file-input').addEventListener('change', () => {
+    const [file] = $('file-input').files;
+    if (file) openFile(file);
+    $('file-input').value = '';
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    const [file] = event.dataTransfer.files;
+    if (file) openFile(file);
+  });
+  $('save-program').addEventListener('click', saveProgram);
+}

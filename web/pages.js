@@ -1,0 +1,41 @@
+// The page's tabs: a page a stage, the commands only for Tarvek.
+import { $, state } from './state.js';
+import { kLists } from './stageviews.js';
+
+const kPages = [
+  { id: 'source', caption: 'Исходный файл' },
+  { id: 'lexemes', caption: 'Таблица лексем' },
+  { id: 'tree', caption: 'Синтаксис' },
+  { id: 'triads', caption: 'Триады' },
+  { id: 'asm', caption: 'Команды', only: 'tarvek' },
+  { id: 'run', caption: 'Выполнение' },
+];
+
+export function buildTabs() {
+  const tabs = $('tabs');
+  tabs.replaceChildren();
+  for (const page of kPages) {
+    if (page.only && page.only !== state.program) continue;
+    const tab = document.createElement('button');
+    tab.type = 'button';
+    tab.role = 'tab';
+    tab.textContent = page.caption;
+    tab.dataset.page = page.id;
+    tab.addEventListener('click', () => showPage(page.id));
+    tabs.append(tab);
+  }
+  for (const element of document.querySelectorAll('[data-only]')) element.hidden = element.dataset.only !== state.program;
+  for (const button of document.querySelectorAll('.programs button')) {
+    button.setAttribute('aria-selected', String(button.dataset.program === state.program));
+  }
+}
+
+export function showPage(id) {
+  for (const tab of $('tabs').children) tab.setAttribute('aria-selected', String(tab.dataset.page === id));
+  for (const page of document.querySelectorAll('.page')) page.classList.toggle('active', page.dataset.page === id);
+  for (const view of Object.values(kLists)) view.draw();
+}
+
+export function activePage() {
+  return document.querySelector('.page.active')?.dataset.page;
+}

@@ -1,0 +1,35 @@
+// The two programs: each keeps its source and its check boxes across a
+// switch, and nothing compiles while the other core loads.
+import { allBoxes, boxesValue, boxesValueOf, setBoxesValue } from './boxes.js';
+import { setSource } from './compiling.js';
+import { loadCore } from './core.js';
+import { decodeFile } from './cp1251.js';
+import { activePage, buildTabs, showPage } from './pages.js';
+import { kPrograms, state } from './state.js';
+
+export async function switchProgram(program, text, boxValue) {
+  if (state.core) state.boxes[state.program] = boxesValue();
+  state.program = program;
+  document.title = program === 'tarvek' ? 'Tarvek' : 'Zindel';
+  buildTabs();
+  state.core = null;  // nothing compiles until the program's own core is there
+  state.core = await loadCore(program);
+  setBoxesValue((boxValue === undefined ? undefined : boxValue & allBoxes()) ?? state.boxes[program] ??
+                boxesValueOf(kPrograms[program].checked));
+  if (text === undefined) text = state.texts[program];
+  if (text === undefined) {
+    const response = await fetch(kPrograms[program].example);
+    text = decodeFile(new Uint8Array(await response.arrayBuffer())).replace(/\r\n?/g, '\n');
+    state.fileNames[program] = kPrograms[program].example.split('/').pop();
+  }
+  setSource(text);
+  showPage(activePage() && (program === 'tarvek' || activePage() !== 'asm') ? activePage() : 'source');
+}
+
+export function bindPrograms() {
+  for (const button of document.querySelectorAll('.programs button')) {
+    button.addEventListener('click', () => {
+      if (button.dataset.program !== state.program) switchProgram(button.dataset.program);
+    });
+  }
+}

@@ -1,0 +1,61 @@
+// The views of the stages: the lexeme table, the tree, the three triad
+// lists and the commands, each drawing the rows of the last compilation
+// and passing a pick to the links between the stages.
+import { $, state } from './state.js';
+import { TreeList, VirtualList } from './views.js';
+
+export const lexemeView = new VirtualList($('view-lexemes'), {
+  render(i, row) {
+    const both = state.stages.text('lexemes', i);
+    const kind = both.slice(0, both.indexOf('\t')), text = both.slice(both.indexOf('\t') + 1);
+    row.classList.add('lex-row');
+    row.replaceChildren(...[String(i + 1), kind, text].map((text) => {
+      const cell = document.createElement('span');
+      cell.textContent = text;
+      return cell;
+    }));
+  },
+  onPick: (i) => state.links?.fromLexeme(i),
+});
+
+export const treeView = new TreeList($('view-tree'), { onPick: (node) => state.links?.fromNode(node) });
+
+export const kTriadStages = ['triads', 'fold', 'same'];
+
+export const triadViews = kTriadStages.map((stage, pass) => new VirtualList($(`view-${stage}`), {
+  render(i, row) {
+    const mark = state.stages.passMark(state.stages.link(stage, i, 'mark'));
+    if (mark !== 'kept') row.classList.add(mark);
+    const margin = document.createElement('span');
+    margin.className = 'margin';
+    margin.textContent = state.stages.link(stage, i, 'jumpTarget') ? '*' : '';
+    row.replaceChildren(margin, state.stages.text(stage, i));
+  },
+  onPick: (i) => state.links?.fromTriad(pass, i),
+}));
+
+export const asmView = new VirtualList($('view-asm'), {
+  render(i, row) {
+    row.textContent = state.stages.text('asm', i);
+    if (i === 0) row.classList.add('program-start');
+  },
+  onPick: (i) => state.links?.fromCommand(i),
+});
+
+// Each view's list by the view's name.
+export const kLists = { lexemes: lexemeView, tree: treeView.list, triads: triadViews[0], fold: triadViews[1],
+  same: triadViews[2], asm: asmView };
+
+// The rows of a new compilation, none selected.
+export function showStages(stages) {
+  lexemeView.selected.clear();
+  lexemeView.setCount(stages.rows('lexemes'));
+  const parents = stages.linksOf('tree').subarray(stages.field('tree', 'parent'));
+  treeView.setNodes(stages.rows('tree'), parents, stages.stride('tree'), (n) => stages.text('tree', n));
+  for (const [pass, stage] of kTriadStages.entries()) {
+    triadViews[pass].selected.clear();
+    triadViews[pass].setCount(stages.rows(stage));
+  }
+  asmView.selected.clear();
+  asmView.setCount(stages.rows('asm'));
+}

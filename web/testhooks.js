@@ -1,0 +1,40 @@
+// What the page's tests read: the lines each view shows, the selections
+// and the timings.
+import { $, state } from './state.js';
+import { kLists, treeView } from './stageviews.js';
+
+export function testHooks(ready) {
+  return {
+    ready,
+    viewLines(view) {
+      const stages = state.stages;
+      const rows = (name, line) => Array.from({ length: stages.rows(name) }, (_, i) => line(i));
+      switch (view) {
+        case 'lexemes': return rows(view, (i) => `${i + 1}\t${stages.text(view, i)}`);
+        case 'tree': return Array.from(treeView.visible, (n) => '  '.repeat(treeView.depth[n]) + treeView.textOf(n));
+        case 'triads': case 'fold': case 'same':
+          return rows(view, (i) => stages.text(view, i) + (stages.link(view, i, 'jumpTarget') ? ' *' : ''));
+        case 'asm': return rows(view, (i) => stages.text(view, i));
+        case 'status': return [$('status').textContent];
+        default: return [];
+      }
+    },
+    // The pass marks of a triad view, a letter a row: the first letter of
+    // the mark's name (Kept, Folded, Removed, reNumbered, Changed).
+    viewMarks(view) {
+      const letter = { kept: 'K', folded: 'F', removed: 'R', renumbered: 'N', changed: 'C' };
+      return Array.from({ length: state.stages.rows(view) },
+        (_, i) => letter[state.stages.passMark(state.stages.link(view, i, 'mark'))]).join('');
+    },
+    selectedRows(view) {
+      return [...kLists[view].selected].sort((a, b) => a - b);
+    },
+    get compiles() { return state.compiles; },
+    get lastCompileMs() { return state.lastCompileMs; },
+    get firstShownMs() { return state.firstShownMs; },
+    get lastUpdateMs() { return state.lastUpdateMs; },
+    get updates() { return state.updates; },
+    // The parts of the last compilation's time, in ms: the core, the links, the views.
+    get phases() { return state.phases; },
+  };
+}
