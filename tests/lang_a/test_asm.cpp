@@ -5,16 +5,13 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "IdentTableTest.h"
 #include "OutputProgram.h"
 #include "PipelineA.h"
 
 namespace {
 
-class AsmA : public ::testing::Test {
-protected:
-    void SetUp() override { InitIdentTable(); }
-    void TearDown() override { FreeIdentTable(); }
-};
+using AsmA = WithIdentTable;
 
 using V = std::vector<std::string>;
 

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "IdentTableTest.h"
 #include "PipelineA.h"
 
 namespace {
 
-class TrdMakeA : public ::testing::Test {
-protected:
-    void SetUp() override { InitIdentTable(); }
-    void TearDown() override { FreeIdentTable(); }
-};
+using TrdMakeA = WithIdentTable;
 
 }  // namespace
 

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "IdentTableTest.h"
 #include "PipelineA.h"
 #include "Language.h"
 
 namespace {
 
-class OptimiserA : public ::testing::Test {
-protected:
-    void SetUp() override { InitIdentTable(); }
-    void TearDown() override { FreeIdentTable(); }
-};
+using OptimiserA = WithIdentTable;
 
 std::string Folded(std::string_view source, bool deleteConst = false) {
     auto c = CompileA(source);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "IdentTableTest.h"
 #include "names/FncTree.h"
 #include "LexAuto.h"
 #include "ScanRows.h"
@@ -29,11 +30,7 @@ TScan Scan(std::string_view text) {
     return {result, LexemeRows(list)};
 }
 
-class ScannerA : public ::testing::Test {
-protected:
-    void SetUp() override { InitIdentTable(); }
-    void TearDown() override { FreeIdentTable(); }
-};
+using ScannerA = WithIdentTable;
 
 // Only the kinds, for the cases where positions do not matter.
 std::vector<std::string> Kinds(const TScan& scan) {

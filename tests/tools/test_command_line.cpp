@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "BatchRun.h"
+#include "BatchTest.h"
 #include "StringList.h"
 
 namespace {

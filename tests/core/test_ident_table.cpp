@@ -5,15 +5,12 @@
 #include <map>
 #include <random>
 
+#include "IdentTableTest.h"
 #include "names/FncTree.h"
 
 namespace {
 
-class IdentTable : public ::testing::Test {
-protected:
-    void SetUp() override { InitIdentTable(); }
-    void TearDown() override { FreeIdentTable(); }
-};
+using IdentTable = WithIdentTable;
 
 class TValueInfo : public TAddVarInfo {
 public:

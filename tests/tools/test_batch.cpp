@@ -7,7 +7,7 @@
 #include <fstream>
 #include <regex>
 
-#include "BatchRun.h"
+#include "BatchTest.h"
 #include "Cp1251.h"
 #include "StringList.h"
 

@@ -5,14 +5,17 @@
 
 #include "Cp1251.h"
 #include "names/FncTree.h"
+#include "IdentTableTest.h"
 #include "front/LexList.h"
 
 namespace {
 std::string Win(const char* utf8) { return rtl::Utf8ToCp1251(utf8); }
+
+using LexList = WithIdentTable;
+
 }  // namespace
 
-TEST(LexElem, TextsOfLexemes) {
-    InitIdentTable();
+TEST_F(LexList, TextsOfLexemes) {
     TLexList list;
     list.Add(TLexem::CreateIdent(AddIdent("Abc"), 0, 0, 1));
     list.Add(TLexem::CreateNumber(7, 4, 0, 5));
@@ -31,7 +34,6 @@ TEST(LexElem, TextsOfLexemes) {
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(AddIdent("Abc")->Name, "Abc") << "identifiers stay in the table";
-    FreeIdentTable();
 }
 
 TEST(LexType, KindTextsAndNames) {
@@ -52,7 +54,7 @@ TEST(LexType, KindTextsAndNames) {
 
 // Lexemes keep their places while the list grows at either end, across
 // many chunks, and a follower on another thread reads each once, in order.
-TEST(LexElem, ListGrowsAtBothEndsAndCanBeFollowed) {
+TEST_F(LexList, GrowsAtBothEndsAndCanBeFollowed) {
     const int n = 20000;
     TLexList list;
     std::vector<int32_t> seen;

@@ -5,10 +5,12 @@
 
 #include "Compile.h"
 #include "names/FncTree.h"
+#include "IdentTableTest.h"
 #include "show/StageLinks.h"
 
-TEST(StageLinks, EveryLexemeNodeAndTriadFindsItsPlace) {
-    InitIdentTable();
+using StageLinks = WithIdentTable;
+
+TEST_F(StageLinks, EveryLexemeNodeAndTriadFindsItsPlace) {
     std::string text = "prog\r\n";
     for (int i = 0; i < 800; ++i)
         text += "  a := (InpVar + " + std::to_string(i % 7) + ") - (InpVar + " + std::to_string(i % 7) + ");\r\n";
@@ -67,5 +69,4 @@ TEST(StageLinks, EveryLexemeNodeAndTriadFindsItsPlace) {
     ASSERT_TRUE(plus);
     EXPECT_EQ(LexemText(*plus), "+");
     EXPECT_EQ(index.Of(plus), 5);
-    FreeIdentTable();
 }

@@ -14,7 +14,7 @@
 #include <map>
 #include <thread>
 
-#include "BatchRun.h"
+#include "BatchTest.h"
 #include "Cp1251.h"
 #include "StringList.h"
 

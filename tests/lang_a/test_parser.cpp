@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "IdentTableTest.h"
 #include "LexAuto.h"
 #include "Messages.h"
 #include "PipelineA.h"
@@ -9,11 +10,7 @@
 
 namespace {
 
-class ParserA : public ::testing::Test {
-protected:
-    void SetUp() override { InitIdentTable(); }
-    void TearDown() override { FreeIdentTable(); }
-};
+using ParserA = WithIdentTable;
 
 // A small tree as "rule(child child ...)", terminals by their text.
 std::string Bracket(const TSymbol& s) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "names/FncTree.h"
+#include "IdentTableTest.h"
 #include "triads/Triads.h"
 
 namespace {
@@ -18,10 +19,11 @@ std::vector<std::string> Print(const TTriadList& list) {
     return out;
 }
 
+using TriadTexts = WithIdentTable;
+
 }  // namespace
 
-TEST(Triads, TextForms) {
-    InitIdentTable();
+TEST_F(TriadTexts, OfEveryKindAndLength) {
     TVarInfo* x = AddIdent("x");
     EXPECT_EQ(TriadText(TTriad(tdAssign, TTriadArg::Ident(x), R(1)), 2), "3:\t:= (x, ^2)");
     EXPECT_EQ(TriadText(TTriad(tdNeg, N(0), TTriadArg::Ident(x)), 0), "1:\t- (0, x)");
@@ -50,7 +52,6 @@ TEST(Triads, TextForms) {
     EXPECT_FALSE(a.IsEqual(TTriad(tdAdd, TTriadArg::Ident(AddIdent("X")), N(1))));
     EXPECT_FALSE(a.IsEqual(TTriad(tdSub, TTriadArg::Ident(x), N(1))));
     EXPECT_FALSE(ArgsEqual(N(1), R(1)));
-    FreeIdentTable();
 }
 
 TEST(Triads, EmptyListPrintsNothing) {
