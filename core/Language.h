@@ -83,13 +83,14 @@ class TStringList;
 // --- Scanner (LexAuto) --------------------------------------------------
 // Appends the lexemes of the lines to the list and enters identifiers into
 // the identifier table. Returns 0, or the line number (from 1) where
-// scanning failed; then an error marker stands at index 0 of the list.
-// A constant above 2147483647 throws rtl::EConvertError.
-int ScanSource(const rtl::TStringList& lines, TLexList& list);
-// The same, but an error marker is left in marker instead of the list.
-// A tracer sees every character's step.
+// scanning failed, with the error marker left in marker. A tracer sees
+// every character's step. A constant above 2147483647 throws
+// rtl::EConvertError.
 int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker,
                TScanTracer* tracer = nullptr);
+// The same with the error marker put at index 0 of the list (made by the
+// core, front/ScanSource.cpp).
+int ScanSource(const rtl::TStringList& lines, TLexList& list);
 
 // --- Translation of the rules (TrdMake) ---------------------------------
 // Appends the triads of the program, a final nop, and marks the jump

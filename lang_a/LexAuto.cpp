@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class TState : uint8_t {
+TARVEK_SCANNER_STATES(
     Start,            // after an operand, ")" or ";": a "-" is binary
     OperandExpected,  // after an operator, "(" or a keyword: a "-" is unary
     // keyword prefixes: the word read so far
@@ -21,61 +21,9 @@ enum class TState : uint8_t {
     Const,           // digits
     CommentStart,    // "{" read where an operand had been read
     CommentOperand,  // "{" read where an operand is expected
-    Error,
-};
+    Error);
 
-// The states' names, as the trace shows them.
-constexpr TStateName<TState> kStateNames[] = {
-    {TState::Start, "Start"},
-    {TState::OperandExpected, "OperandExpected"},
-    {TState::I, "I"},
-    {TState::N, "N"},
-    {TState::No, "No"},
-    {TState::E, "E"},
-    {TState::El, "El"},
-    {TState::Els, "Els"},
-    {TState::En, "En"},
-    {TState::P, "P"},
-    {TState::Pr, "Pr"},
-    {TState::Pro, "Pro"},
-    {TState::O, "O"},
-    {TState::B, "B"},
-    {TState::Be, "Be"},
-    {TState::Beg, "Beg"},
-    {TState::Begi, "Begi"},
-    {TState::X, "X"},
-    {TState::Xo, "Xo"},
-    {TState::A, "A"},
-    {TState::An, "An"},
-    {TState::W, "W"},
-    {TState::Wh, "Wh"},
-    {TState::Whi, "Whi"},
-    {TState::Whil, "Whil"},
-    {TState::D, "D"},
-    {TState::If, "If"},
-    {TState::Not, "Not"},
-    {TState::Else, "Else"},
-    {TState::Prog, "Prog"},
-    {TState::Or, "Or"},
-    {TState::Begin, "Begin"},
-    {TState::Xor, "Xor"},
-    {TState::And, "And"},
-    {TState::While, "While"},
-    {TState::Do, "Do"},
-    {TState::End, "End"},
-    {TState::AfterLess, "AfterLess"},
-    {TState::AfterColon, "AfterColon"},
-    {TState::Ident, "Ident"},
-    {TState::Const, "Const"},
-    {TState::CommentStart, "CommentStart"},
-    {TState::CommentOperand, "CommentOperand"},
-    {TState::Error, "Error"},
-};
-static_assert(KeyedInOrder(kStateNames, &TStateName<TState>::State, static_cast<int>(TState::Error) + 1, 0));
-
-constexpr int kFirstPrefix = static_cast<int>(TState::I);
-constexpr int kFirstKeyword = static_cast<int>(TState::If);
-constexpr int kFirstOther = static_cast<int>(TState::AfterLess);
+constexpr TKeywordStates<TState> kTrie{TState::I, TState::If, TState::AfterLess};
 
 struct TPrefixRow {
     TState State;
@@ -132,8 +80,8 @@ constexpr TKeywordRow kKeywords[] = {
     {TState::End, lkEnd, TState::Start},
 };
 
-static_assert(KeyedInOrder(kPrefixes, &TPrefixRow::State, kFirstKeyword - kFirstPrefix, kFirstPrefix));
-static_assert(KeyedInOrder(kKeywords, &TKeywordRow::State, kFirstOther - kFirstKeyword, kFirstKeyword));
+static_assert(KeyedInOrder(kPrefixes, &TPrefixRow::State, kTrie.Prefixes(), kTrie.Index(kTrie.FirstPrefix)));
+static_assert(KeyedInOrder(kKeywords, &TKeywordRow::State, kTrie.Keywords(), kTrie.Index(kTrie.FirstKeyword)));
 
 // The characters that are a lexeme by themselves: the lexeme, the one it
 // is where an operand is expected (lkMarker where it may not stand there),
@@ -170,8 +118,6 @@ const TPunctuationRow* Punctuation(unsigned char c) {
     return row < 0 ? nullptr : &kPunctuation[row];
 }
 
-bool IsPrefix(TState s) { return StateIn(s, kFirstPrefix, kFirstKeyword); }
-bool IsKeyword(TState s) { return StateIn(s, kFirstKeyword, kFirstOther); }
 
 // The prefix state a word starting with this letter enters, or Ident.
 TState FirstLetterState(unsigned char c) {
@@ -190,12 +136,10 @@ TState FirstLetterState(unsigned char c) {
     }
 }
 
-class TScanner : public TScanBase<TScanner> {
+class TScanner : public TScanBase<TScanner, TState, kStateNames> {
 public:
     using TScanBase::TScanBase;
 
-    int StateIndex() const { return static_cast<int>(State); }
-    static const char* StateName(int state) { return kStateNames[state].Name; }
     bool InStartState() const { return State == TState::Start || State == TState::OperandExpected; }
     bool Failed() const { return State == TState::Error; }
     bool InComment() const { return State == TState::CommentStart || State == TState::CommentOperand; }
@@ -223,7 +167,6 @@ private:
     void AfterLess(unsigned char c);
     void EmitWord(bool constant) { constant ? EmitConst() : EmitIdent(); }
 
-    TState State = TState::Start;
 };
 
 void TScanner::Step(unsigned char c) {
@@ -254,9 +197,9 @@ void TScanner::Step(unsigned char c) {
     case TState::Error: return;
     default: break;
     }
-    if (IsKeyword(State)) return KeywordState(c);
+    if (kTrie.IsKeyword(State)) return KeywordState(c);
 
-    const TPrefixRow& row = kPrefixes[static_cast<int>(State) - kFirstPrefix];
+    const TPrefixRow& row = kPrefixes[kTrie.PrefixRow(State)];
     if (c == static_cast<unsigned char>(row.Letter)) {
         State = row.Next;
     } else if (row.Letter2 && c == static_cast<unsigned char>(row.Letter2)) {
@@ -319,7 +262,7 @@ void TScanner::WordEnd(unsigned char c, bool constant) {
 }
 
 void TScanner::KeywordState(unsigned char c) {
-    const TKeywordRow& row = kKeywords[static_cast<int>(State) - kFirstKeyword];
+    const TKeywordRow& row = kKeywords[kTrie.KeywordRow(State)];
     const bool isEnd = State == TState::End;
     if (IsWordChar(c)) {
         State = TState::Ident;
@@ -384,11 +327,11 @@ void TScanner::AfterLess(unsigned char c) {
 }
 
 void TScanner::LineEnd() {
-    if (IsKeyword(State)) {
-        const TKeywordRow& row = kKeywords[static_cast<int>(State) - kFirstKeyword];
+    if (kTrie.IsKeyword(State)) {
+        const TKeywordRow& row = kKeywords[kTrie.KeywordRow(State)];
         Emit(row.Kind);
         State = row.AtLineEnd;
-    } else if (IsPrefix(State) || State == TState::Ident || State == TState::Const) {
+    } else if (kTrie.IsPrefix(State) || State == TState::Ident || State == TState::Const) {
         EmitWord(State == TState::Const);
         State = TState::Start;
     } else if (State == TState::AfterLess) {
@@ -401,8 +344,6 @@ void TScanner::LineEnd() {
 
 }  // namespace
 
-int ScanSource(const rtl::TStringList& lines, TLexList& list) { return ScanWith<TScanner>(lines, list, nullptr, nullptr); }
-
 int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker, TScanTracer* tracer) {
-    return ScanWith<TScanner>(lines, list, &marker, tracer);
+    return TScanner::Scan(lines, list, marker, tracer);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class TState : uint8_t {
+TARVEK_SCANNER_STATES(
     Start,  // between lexemes
     // keyword prefixes: the word read so far
     I, T, Th, The, E, El, Els, O, X, Xo, A, An,
@@ -15,41 +15,9 @@ enum class TState : uint8_t {
     Ident,       // a word that is no keyword prefix any more
     Const,       // digits
     Comment,     // inside braces
-    Error,
-};
+    Error);
 
-// The states' names, as the trace shows them.
-constexpr TStateName<TState> kStateNames[] = {
-    {TState::Start, "Start"},
-    {TState::I, "I"},
-    {TState::T, "T"},
-    {TState::Th, "Th"},
-    {TState::The, "The"},
-    {TState::E, "E"},
-    {TState::El, "El"},
-    {TState::Els, "Els"},
-    {TState::O, "O"},
-    {TState::X, "X"},
-    {TState::Xo, "Xo"},
-    {TState::A, "A"},
-    {TState::An, "An"},
-    {TState::If, "If"},
-    {TState::Then, "Then"},
-    {TState::Else, "Else"},
-    {TState::Or, "Or"},
-    {TState::Xor, "Xor"},
-    {TState::And, "And"},
-    {TState::AfterColon, "AfterColon"},
-    {TState::Ident, "Ident"},
-    {TState::Const, "Const"},
-    {TState::Comment, "Comment"},
-    {TState::Error, "Error"},
-};
-static_assert(KeyedInOrder(kStateNames, &TStateName<TState>::State, static_cast<int>(TState::Error) + 1, 0));
-
-constexpr int kFirstPrefix = static_cast<int>(TState::I);
-constexpr int kFirstKeyword = static_cast<int>(TState::If);
-constexpr int kFirstOther = static_cast<int>(TState::AfterColon);
+constexpr TKeywordStates<TState> kTrie{TState::I, TState::If, TState::AfterColon};
 
 struct TPrefixRow {
     TState State;
@@ -65,13 +33,11 @@ constexpr TPrefixRow kPrefixes[] = {
 };
 
 constexpr TLexKind kKeywords[] = {lkIf, lkThen, lkElse, lkOr, lkXor, lkAnd};
-static_assert(std::size(kKeywords) == kFirstOther - kFirstKeyword);
+static_assert(static_cast<int>(std::size(kKeywords)) == kTrie.Keywords());
 
-static_assert(KeyedInOrder(kPrefixes, &TPrefixRow::State, kFirstKeyword - kFirstPrefix, kFirstPrefix));
+static_assert(KeyedInOrder(kPrefixes, &TPrefixRow::State, kTrie.Prefixes(), kTrie.Index(kTrie.FirstPrefix)));
 
-bool IsPrefix(TState s) { return StateIn(s, kFirstPrefix, kFirstKeyword); }
-bool IsKeyword(TState s) { return StateIn(s, kFirstKeyword, kFirstOther); }
-TLexKind KeywordKind(TState s) { return kKeywords[static_cast<int>(s) - kFirstKeyword]; }
+TLexKind KeywordKind(TState s) { return kKeywords[kTrie.KeywordRow(s)]; }
 
 // The kind of a parenthesis or semicolon, or the marker kind for others.
 TLexKind DelimiterKind(unsigned char c) {
@@ -95,12 +61,10 @@ TState FirstLetterState(unsigned char c) {
     }
 }
 
-class TScanner : public TScanBase<TScanner> {
+class TScanner : public TScanBase<TScanner, TState, kStateNames> {
 public:
     using TScanBase::TScanBase;
 
-    int StateIndex() const { return static_cast<int>(State); }
-    static const char* StateName(int state) { return kStateNames[state].Name; }
     bool InStartState() const { return State == TState::Start; }
     bool Failed() const { return State == TState::Error; }
     bool InComment() const { return State == TState::Comment; }
@@ -116,7 +80,6 @@ private:
     void EmitIdentWord() { EmitIdent(); }
     void EmitConstWord() { EmitConst(); }
 
-    TState State = TState::Start;
 };
 
 void TScanner::Step(unsigned char c) {
@@ -142,14 +105,14 @@ void TScanner::Step(unsigned char c) {
     case TState::Error: return;
     default: break;
     }
-    if (IsKeyword(State)) {
+    if (kTrie.IsKeyword(State)) {
         if (IsWordChar(c))
             State = TState::Ident;
         else
             AfterWord(c, &TScanner::EmitKeyword);
         return;
     }
-    const TPrefixRow& row = kPrefixes[static_cast<int>(State) - kFirstPrefix];
+    const TPrefixRow& row = kPrefixes[kTrie.PrefixRow(State)];
     if (c == static_cast<unsigned char>(row.Letter))
         State = row.Next;
     else if (IsWordChar(c))
@@ -192,10 +155,10 @@ void TScanner::AfterWord(unsigned char c, void (TScanner::*emitWord)()) {
 }
 
 void TScanner::LineEnd() {
-    if (IsKeyword(State)) {
+    if (kTrie.IsKeyword(State)) {
         EmitKeyword();
         State = TState::Start;
-    } else if (IsPrefix(State) || State == TState::Ident) {
+    } else if (kTrie.IsPrefix(State) || State == TState::Ident) {
         EmitIdent();
         State = TState::Start;
     } else if (State == TState::Const) {
@@ -208,8 +171,6 @@ void TScanner::LineEnd() {
 
 }  // namespace
 
-int ScanSource(const rtl::TStringList& lines, TLexList& list) { return ScanWith<TScanner>(lines, list, nullptr, nullptr); }
-
 int ScanSource(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker, TScanTracer* tracer) {
-    return ScanWith<TScanner>(lines, list, &marker, tracer);
+    return TScanner::Scan(lines, list, marker, tracer);
 }

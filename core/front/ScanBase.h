@@ -55,10 +55,73 @@ struct TScanTrace {
     void Step(const TScanStep& step, const TLexList& list) { To.Step(step, list); }
 };
 
-template <class TAutomaton>
+// The names of an automaton's states, as the trace shows them, read at
+// compile time from the text of the states' enumeration (see
+// TARVEK_SCANNER_STATES): the names in order, each its own string.
+template <size_t N>
+struct TStateNames {
+    static constexpr size_t kLongest = 24;
+    char Names[N][kLongest] = {};
+
+    explicit constexpr TStateNames(std::string_view list) {
+        size_t state = 0, at = 0;
+        for (const char c : list) {
+            if (c == ',') {
+                ++state;
+                at = 0;
+            } else if (!IsBlank(static_cast<unsigned char>(c))) {
+                Names[state][at++] = c;  // a longer name does not compile
+            }
+        }
+    }
+    const char* operator[](int state) const { return Names[state]; }
+    static constexpr size_t Count(std::string_view list) {
+        size_t commas = 0;
+        for (const char c : list) commas += c == ',';
+        return commas + 1;
+    }
+};
+
+// The states of a language's automaton, each with a line of comment: the
+// enumeration TState and kStateNames, the names of its states in order.
+#define TARVEK_SCANNER_STATES(...)                 \
+    enum class TState : uint8_t { __VA_ARGS__ };   \
+    constexpr TStateNames<TStateNames<1>::Count(#__VA_ARGS__)> kStateNames(#__VA_ARGS__)
+
+// Where an automaton's keyword states stand among its states, by the
+// values of the states' enumeration: the prefixes of keywords from
+// FirstPrefix, the whole keywords from FirstKeyword, the other states from
+// FirstOther. Row i of a table of prefixes (keywords) is for the i-th
+// prefix (keyword).
+template <class TState>
+struct TKeywordStates {
+    TState FirstPrefix, FirstKeyword, FirstOther;
+
+    constexpr int Prefixes() const { return Index(FirstKeyword) - Index(FirstPrefix); }
+    constexpr int Keywords() const { return Index(FirstOther) - Index(FirstKeyword); }
+    constexpr bool IsPrefix(TState s) const { return Index(s) >= Index(FirstPrefix) && Index(s) < Index(FirstKeyword); }
+    constexpr bool IsKeyword(TState s) const { return Index(s) >= Index(FirstKeyword) && Index(s) < Index(FirstOther); }
+    constexpr int PrefixRow(TState s) const { return Index(s) - Index(FirstPrefix); }
+    constexpr int KeywordRow(TState s) const { return Index(s) - Index(FirstKeyword); }
+    static constexpr int Index(TState s) { return static_cast<int>(s); }
+};
+
+// The automaton's states are TState, its first Start; kNames names them
+// all, in order (TARVEK_SCANNER_STATES).
+template <class TAutomaton, class TState, const auto& kNames>
 class TScanBase {
 public:
     explicit TScanBase(TLexList& list) : List(list) {}
+
+    int StateIndex() const { return static_cast<int>(State); }
+    static const char* StateName(int state) { return kNames[state]; }
+
+    // A language's scan (ScanSource, Language.h) by its automaton.
+    static int Scan(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker,
+                    TScanTracer* tracer) {
+        if (tracer) return TAutomaton(list).Run(lines, &marker, TScanTrace{*tracer});
+        return TAutomaton(list).Run(lines, &marker);
+    }
 
     // Scans the lines; returns 0 or the line number (from 1) of the error,
     // with the error marker inserted at index 0 of the list, or, given
@@ -120,6 +183,8 @@ public:
     const char* Unchanged(const char* at, const char*) const { return at; }
 
 protected:
+    TState State = TState::Start;
+
     void PlaceMarker(const TLexem& lexem, std::optional<TLexem>* keep) {
         if (keep)
             keep->emplace(lexem);
@@ -164,25 +229,3 @@ private:
     int MarkOffset = 0;
     bool AtLineEnd = false;
 };
-
-// A row of the names of an automaton's states, as the trace shows them.
-template <class TState>
-struct TStateName {
-    TState State;
-    const char* Name;
-};
-
-// Whether the state is one from first up to end, by the values of the
-// states' enumeration (its keyword prefixes, its keywords).
-template <class TState>
-constexpr bool StateIn(TState s, int first, int end) {
-    const int i = static_cast<int>(s);
-    return i >= first && i < end;
-}
-
-// Both ways into a language's scanner (Language.h), over its automaton.
-template <class TScanner>
-int ScanWith(const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>* marker, TScanTracer* tracer) {
-    if (tracer) return TScanner(list).Run(lines, marker, TScanTrace{*tracer});
-    return TScanner(list).Run(lines, marker);
-}
