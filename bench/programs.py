@@ -4,9 +4,19 @@ language A (prog.txt), in C (prog.c) and in Pascal (prog.pas), with the same
 meaning: 32-bit integers that wrap, InpVar as the input, CompileTest as the
 result.
 
-SHAPE is straight (straight-line code with repeated subexpressions and
-constants), nested (conditions and loops inside each other) or mixed (both,
-with comments). STATEMENTS counts every assignment, condition and loop.
+SHAPE is one of
+  straight     straight-line code with repeated subexpressions and constants
+  nested       conditions and loops inside each other
+  mixed        both, with comments
+  variables    every assignment to a variable of its own: a million names
+  expressions  long expressions, forty operands each
+  parens       parentheses forty deep
+  conditions   long conditions, sixteen comparisons each
+  comments     short statements under long comments
+  blocks       runs of straight-line assignments over a pool of 400
+               variables alternating with if/else and while nested four
+               deep, no comments
+STATEMENTS counts every assignment, condition and loop.
 """
 import os
 import sys
@@ -79,6 +89,78 @@ class Shapes:
         else:
             s = ('assign', 'CompileTest', ('+', V('CompileTest'), v))
         return s, 2 if k in (1, 3, 4) else 1
+
+
+    @staticmethod
+    def variables(i):
+        # x1 := x0 + 1; x2 := x1 - 2; ...: every name new to the table.
+        prev = V('x%d' % (i - 1)) if i else V('InpVar')
+        s = ('assign', 'x%d' % i, ('+' if i % 2 else '-', prev, N(i % 9)))
+        if i % 50 == 49:
+            s = ('block', [s, ('assign', 'CompileTest', ('+', V('CompileTest'), V('x%d' % i)))])
+            return s, 2
+        return s, 1
+
+    @staticmethod
+    def expressions(i):
+        pool = [V('e%d' % ((i * 13 + k * 7) % 211)) for k in range(19)] + [V('InpVar')]
+        x = pool[0]
+        for k, term in enumerate(pool[1:] + [N(k) for k in range(20)]):
+            x = ('+' if k % 3 else '-', x, term)
+        if i % 10 == 9:
+            return ('assign', 'CompileTest', ('+', V('CompileTest'), x)), 1
+        return ('assign', 'e%d' % (i % 211), x), 1
+
+    @staticmethod
+    def parens(i):
+        x = ('+', V('InpVar' if i % 7 == 0 else 'r%d' % (i % 101)), N(1))
+        for depth in range(40):
+            x = ('-' if depth % 2 else '+', V('r%d' % ((i + depth) % 101)), x)
+        if i % 10 == 9:
+            return ('assign', 'CompileTest', ('-', V('CompileTest'), x)), 1
+        return ('assign', 'r%d' % ((i * 3) % 101), x), 1
+
+    @staticmethod
+    def conditions(i):
+        vs = [V('k%d' % ((i + j * 5) % 131)) for j in range(16)]
+        ops = ['<', '>', '=', '<>']
+        p = ('<', V('InpVar'), N(i % 50))
+        for j, v in enumerate(vs[1:], 1):
+            q = (ops[j % 4], v, N(j))
+            p = (('or', 'and', 'xor')[j % 3], p, q if j % 5 else ('not', q))
+        s = ('if', p, ('assign', 'k%d' % (i % 131), ('+', V('InpVar'), N(i % 13))),
+             ('assign', 'CompileTest', ('+', ('-', V('CompileTest'), vs[2]), N(1))))
+        return s, 2
+
+    @staticmethod
+    def comments(i):
+        text = 'statement %d: %s' % (i, 'a note of the kind a student writes beside the code ' * 3)
+        v = V('m%d' % (i % 157))
+        if i % 10 == 9:
+            return ('comment', text, ('assign', 'CompileTest', ('+', V('CompileTest'), v))), 1
+        return ('comment', text, ('assign', v[1], ('+', v, V('InpVar')))), 1
+
+    @staticmethod
+    def blocks(i):
+        # Twenty assignments over the pool, then a structure nested four
+        # deep: an if/else, a while, an if/else, a while; every loop runs a
+        # few times at most, whatever the values.
+        if i % 21 < 20:
+            a, b, c = (V('q%d' % ((i * m + 11) % 400)) for m in (3, 7, 13))
+            x = ('-', ('+', a, b), c) if i % 21 else ('-', V('InpVar'), a)
+            return ('assign', 'q%d' % (i % 400), x), 1
+        v, w = V('q%d' % (i % 400)), V('q%d' % ((i * 17) % 400))
+        def bounded(u, low, step):
+            return ('and', ('>', u, N(low)), ('<', u, N(low + 10 * step)))
+        inner = ('while', bounded(w, 500, 3), ('assign', w[1], ('-', w, N(3))))
+        third = ('if', ('=', v, w), inner, ('assign', 'CompileTest', ('+', V('CompileTest'), v)))
+        second = ('while', bounded(v, 1000, 7), ('block', [('assign', v[1], ('-', v, N(7))), third]))
+        other = ('block', [('assign', v[1], ('+', w, N(1))), ('assign', 'CompileTest', ('+', V('CompileTest'), w))])
+        first = ('if', ('<', v, w), second, other)
+        return first, 9
+
+
+SHAPES = ('straight', 'nested', 'mixed', 'variables', 'expressions', 'parens', 'conditions', 'comments', 'blocks')
 
 
 def names_in(node, found):
@@ -298,8 +380,8 @@ def generate(shape, total):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ('straight', 'nested', 'mixed'):
-        sys.exit('usage: programs.py straight|nested|mixed STATEMENTS DIR')
+    if len(sys.argv) != 4 or sys.argv[1] not in SHAPES:
+        sys.exit('usage: programs.py %s STATEMENTS DIR' % '|'.join(SHAPES))
     a, c, pas = generate(sys.argv[1], int(sys.argv[2]))
     os.makedirs(sys.argv[3], exist_ok=True)
     for name, text in (('prog.txt', a), ('prog.c', c), ('prog.pas', pas)):
