@@ -74,7 +74,7 @@ struct TCompileOptions {
     // result is the same either way.
     bool ParseAlongside = true;
     // Tracers that see every step of the scanner and of the parser (both
-    // then run on this thread); see Trace.h.
+    // then run on this thread); see front/Trace.h.
     TScanTracer* ScanTrace = nullptr;
     TParseTracer* ParseTrace = nullptr;
     TProgramTarget Program = TProgramTarget::Lines;
