@@ -5,43 +5,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FakeServices.h"
+#include "FormTest.h"
 #include "names/FncTree.h"
 #include "FormTarvek.h"
 
 namespace fs = std::filesystem;
 
+template <>
+TTarvekForm MakeForm<TTarvekForm>(TRecordedMessages& messages, TScriptedDialog& dialog) {
+    return TTarvekForm({"/usr/bin/tarvek"}, messages, &dialog);
+}
+
 namespace {
 
-class FormTarvek : public ::testing::Test {
+class FormTarvek : public TFormTest<TTarvekForm> {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() / ("tarvek_form_" + std::to_string(getpid()));
-        fs::create_directories(Dir);
-        Form.FormCreate();
-    }
-    void TearDown() override {
-        Form.Close();
-        fs::remove_all(Dir);
-    }
-
-    std::string Source(const std::string& name, const std::string& text) {
-        const std::string path = (Dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    // Types the name into EditFile and clicks BtnLoad.
-    void Load(const std::string& path) {
-        Form.EditFile.SetText(path);
-        Form.Handle([&] { Form.BtnLoad.Click(); });
-    }
-    std::string Cell(int col, int row) { return rtl::Cp1251ToUtf8(Form.GridLex.Cell(col, row)); }
-    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.ToVector(); }
-
-    fs::path Dir;
-    TRecordedMessages Messages;
-    TScriptedDialog Dialog;
-    TTarvekForm Form{{"/usr/bin/tarvek"}, Messages, &Dialog};
+    FormTarvek() : TFormTest("tarvek") {}
 };
 
 }  // namespace

@@ -1,41 +1,27 @@
 // The window of Zindel driven through its handlers, without a display.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
-#include "FakeServices.h"
+#include "FormTest.h"
 #include "FormZindel.h"
 
-namespace fs = std::filesystem;
+template <>
+TZindelForm MakeForm<TZindelForm>(TRecordedMessages& messages, TScriptedDialog& dialog) {
+    return TZindelForm(messages, &dialog);
+}
 
 namespace {
 
-class FormZindel : public ::testing::Test {
+class FormZindel : public TFormTest<TZindelForm> {
 protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() / ("zindel_form_" + std::to_string(getpid()));
-        fs::create_directories(Dir);
-        Form.FormCreate();
-    }
-    void TearDown() override {
-        Form.Close();
-        fs::remove_all(Dir);
-    }
+    FormZindel() : TFormTest("zindel") {}
+    // Writes the text into Zindel.txt and loads it, with no boxes yet.
     void Load(const std::string& text) {
-        const std::string path = (Dir / "Zindel.txt").string();
-        std::ofstream(path, std::ios::binary) << text;
-        Form.EditFile.SetText(path);
+        const std::string path = Source("Zindel.txt", text);
         Messages.Boxes.clear();
-        Form.Handle([&] { Form.BtnLoad.Click(); });
+        TFormTest::Load(path);
     }
-    std::string Cell(int col, int row) { return rtl::Cp1251ToUtf8(Form.GridLex.Cell(col, row)); }
-    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.ToVector(); }
-
-    fs::path Dir;
-    TRecordedMessages Messages;
-    TScriptedDialog Dialog;
-    TZindelForm Form{Messages, &Dialog};
 };
 
 }  // namespace
