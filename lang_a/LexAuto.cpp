@@ -80,8 +80,8 @@ constexpr TKeywordRow kKeywords[] = {
     {TState::End, lkEnd, TState::Start},
 };
 
-static_assert(KeyedInOrder(kPrefixes, &TPrefixRow::State, kTrie.Prefixes(), kTrie.Index(kTrie.FirstPrefix)));
-static_assert(KeyedInOrder(kKeywords, &TKeywordRow::State, kTrie.Keywords(), kTrie.Index(kTrie.FirstKeyword)));
+static_assert(kTrie.PrefixTable(kPrefixes));
+static_assert(kTrie.KeywordTable(kKeywords));
 
 // The characters that are a lexeme by themselves: the lexeme, the one it
 // is where an operand is expected (lkMarker where it may not stand there),

@@ -35,7 +35,7 @@ constexpr TPrefixRow kPrefixes[] = {
 constexpr TLexKind kKeywords[] = {lkIf, lkThen, lkElse, lkOr, lkXor, lkAnd};
 static_assert(static_cast<int>(std::size(kKeywords)) == kTrie.Keywords());
 
-static_assert(KeyedInOrder(kPrefixes, &TPrefixRow::State, kTrie.Prefixes(), kTrie.Index(kTrie.FirstPrefix)));
+static_assert(kTrie.PrefixTable(kPrefixes));
 
 TLexKind KeywordKind(TState s) { return kKeywords[kTrie.KeywordRow(s)]; }
 

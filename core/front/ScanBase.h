@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "Cp1251.h"
+#include "common/KeyedTable.h"
 #include "names/FncTree.h"
 #include "front/LexList.h"
 #include "StringList.h"
@@ -75,34 +76,48 @@ struct TStateNames {
         }
     }
     const char* operator[](int state) const { return Names[state]; }
-    static constexpr size_t Count(std::string_view list) {
-        size_t commas = 0;
-        for (const char c : list) commas += c == ',';
-        return commas + 1;
-    }
 };
+
+// How many names a list of them separated by commas holds.
+constexpr size_t NameCount(std::string_view list) {
+    size_t commas = 0;
+    for (const char c : list) commas += c == ',';
+    return commas + 1;
+}
 
 // The states of a language's automaton, each with a line of comment: the
 // enumeration TState and kStateNames, the names of its states in order.
 #define TARVEK_SCANNER_STATES(...)                 \
     enum class TState : uint8_t { __VA_ARGS__ };   \
-    constexpr TStateNames<TStateNames<1>::Count(#__VA_ARGS__)> kStateNames(#__VA_ARGS__)
+    constexpr TStateNames<NameCount(#__VA_ARGS__)> kStateNames(#__VA_ARGS__)
 
 // Where an automaton's keyword states stand among its states, by the
 // values of the states' enumeration: the prefixes of keywords from
 // FirstPrefix, the whole keywords from FirstKeyword, the other states from
 // FirstOther. Row i of a table of prefixes (keywords) is for the i-th
-// prefix (keyword).
+// prefix (keyword), and names its state.
 template <class TState>
 struct TKeywordStates {
     TState FirstPrefix, FirstKeyword, FirstOther;
 
-    constexpr int Prefixes() const { return Index(FirstKeyword) - Index(FirstPrefix); }
     constexpr int Keywords() const { return Index(FirstOther) - Index(FirstKeyword); }
-    constexpr bool IsPrefix(TState s) const { return Index(s) >= Index(FirstPrefix) && Index(s) < Index(FirstKeyword); }
-    constexpr bool IsKeyword(TState s) const { return Index(s) >= Index(FirstKeyword) && Index(s) < Index(FirstOther); }
     constexpr int PrefixRow(TState s) const { return Index(s) - Index(FirstPrefix); }
     constexpr int KeywordRow(TState s) const { return Index(s) - Index(FirstKeyword); }
+    constexpr bool IsPrefix(TState s) const { return PrefixRow(s) >= 0 && Index(s) < Index(FirstKeyword); }
+    constexpr bool IsKeyword(TState s) const { return KeywordRow(s) >= 0 && Index(s) < Index(FirstOther); }
+
+    // Whether a table has a row for each prefix (keyword), in order.
+    template <class TRow, size_t N>
+    constexpr bool PrefixTable(const TRow (&rows)[N]) const {
+        return KeyedInOrder(rows, &TRow::State, static_cast<size_t>(Index(FirstKeyword) - Index(FirstPrefix)),
+                            static_cast<size_t>(Index(FirstPrefix)));
+    }
+    template <class TRow, size_t N>
+    constexpr bool KeywordTable(const TRow (&rows)[N]) const {
+        return KeyedInOrder(rows, &TRow::State, static_cast<size_t>(Keywords()), static_cast<size_t>(Index(FirstKeyword)));
+    }
+
+private:
     static constexpr int Index(TState s) { return static_cast<int>(s); }
 };
 
