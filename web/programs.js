@@ -14,8 +14,8 @@ export async function switchProgram(program, text, boxValue) {
   buildTabs();
   state.core = null;  // nothing compiles until the program's own core is there
   state.core = await loadCore(program);
-  setBoxesValue((boxValue === undefined ? undefined : boxValue & allBoxes()) ?? state.boxes[program] ??
-                boxesValueOf(kPrograms[program].checked));
+  const kept = boxValue !== undefined ? boxValue & allBoxes() : state.boxes[program];
+  setBoxesValue(kept ?? boxesValueOf(kPrograms[program].checked));
   if (text === undefined) text = state.texts[program];
   if (text === undefined) {
     const response = await fetch(kPrograms[program].example);
