@@ -1,19 +1,21 @@
-// tarvek-dump [--json | --trace] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints
+// tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints
 // the stages of one compilation of language A as UTF-8 text, one section
 // after another, for scripts, tests and teaching handouts. Exit status:
 // 0 done, 1 compile error, 2 file error.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "names/FncTree.h"
 #include "LargePages.h"
+#include "show/StageSelection.h"
 #include "show/StageText.h"
 
 constexpr std::string_view kUsage =
-    "usage: tarvek-dump [--json | --trace] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
+    "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
     "       tarvek-dump --help | -h | --version\n"
     "\n"
     "Prints every stage of one compilation of the language A program SOURCE\n"
@@ -25,6 +27,15 @@ constexpr std::string_view kUsage =
     "                stages (lexemes, tree, triads, fold, same, asm, error)\n"
     "  --trace       first the steps of the scanner (== scan trace) and of\n"
     "                the parser (== parse trace), see docs/traces.md\n"
+    "  --select VIEW:ROW\n"
+    "                instead of the stages, what a click on that row selects\n"
+    "                in every view, as the windows and the page select it:\n"
+    "                VIEW one of lexemes, tree, triads, fold,\n"
+    "                same, asm, ROW from 0 as\n"
+    "                the text dump lists it; a line VIEW<TAB>ROWS a view, then\n"
+    "                source<TAB>START<TAB>LENGTH and note<TAB>TEXT (see\n"
+    "                docs/json-dump.md); repeated, or \"all\" for every row,\n"
+    "                each answer after a line == VIEW:ROW\n"
     "  --keep-const  keep the folded triads C in the list\n"
     "  --keep-same   keep the triads same of repeated operations\n"
     "  --no-opt-asm  no short commands for 0, 1 and -1\n"
@@ -37,9 +48,16 @@ int main(int argc, char** argv) {
     TDumpFormat format = TDumpFormat::Text;
     bool trace = false;
     const char* source = nullptr;
-    for (int i = 1; i < argc; ++i) {
+    std::vector<TClick> clicks;
+    bool every = false, bad = false;
+    for (int i = 1; i < argc && !bad; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--json") {
+        if (arg == "--select" && i + 1 < argc) {
+            const std::string click = argv[++i];
+            if (click == "all") every = true;
+            else if (const std::optional<TClick> c = ParseClick(click)) clicks.push_back(*c);
+            else bad = true;
+        } else if (arg == "--json") {
             format = TDumpFormat::Json;
         } else if (arg == "--trace") {
             trace = true;
@@ -52,17 +70,17 @@ int main(int argc, char** argv) {
         } else if (!source && !arg.starts_with("--")) {
             source = argv[i];
         } else {
-            source = nullptr;
-            break;
+            bad = true;
         }
     }
-    if (!source) {
-        std::fprintf(stderr, "usage: tarvek-dump [--json | --trace] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n");
+    if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text))) {
+        std::fprintf(stderr, "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
-    const int code = DumpStages(source, options, true, format, trace);
+    const int code = clicks.empty() && !every ? DumpStages(source, options, true, format, trace)
+                                              : PrintSelections(source, options, true, true, clicks, every);
     FreeIdentTable();
     return code;
 }

@@ -9,11 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Compile.h"
-#include "show/StageLinks.h"
+#include "show/StageSelection.h"
 #include "StagesForm.h"
 
 class TLinkedStages {
@@ -41,28 +40,20 @@ public:
     // first after it that they hold.
     void ScrollWith(int pass, int topLine);
 
-    // What the last link could not show (a triad a pass deleted), or
-    // empty; the status line shows it.
+    // What the last link could not show (a triad a pass deleted, a line
+    // of the program that came from no triad), or empty; the status line
+    // shows it.
     std::string Note;
 
 private:
-    // Worked out from the compilations when a link first needs them.
-    const TLexemeIndex& Index();
-    const std::vector<TFlatNode>& Flat();
-    const TTriadLinks& Triads();
-    // The final triad of each line of the program the commands view shows
-    // last, from its first line on (-1 for the program's frame).
-    const std::vector<int32_t>& CommandLines();
-    int FlatOf(const void* symbol);
-    int ViewNodeOf(int flat);
-    void SelectLexemes(int first, int last);
-    // Selects the triads made for the nodes flat..end (the triad panes and
-    // the commands); returns whether there were any.
-    bool SelectTriadsOf(int flat, int end);
-    void SelectTriad(int built, int pass);
-    void ClearTriadLinks();
+    // What a click selects is the selector's; the window shows it. Made at
+    // the first click after Show, when the pages are filled.
+    TStageSelector& Selector();
+    void Apply(const TSelection& s);
+    // The tree view's node of a node of the flat tree, and back.
+    int ViewNodeOf(int node);
+    int NodeOfView(int viewNode);
     void SetNote(std::string note);
-    bool SameSource() const { return Front && Front == Back; }
     void MarkPasses();
 
     ui::TStagesForm& Form;
@@ -71,16 +62,6 @@ private:
     std::shared_ptr<const TCompilation> Front, Back;
     int CommandsFrom = 0;
     bool OptimizeAsm = true;
-
-    std::optional<TLexemeIndex> LexemeIndex;
-    std::optional<TSourceSpans> Spans;
-    std::vector<TFlatNode> FlatNodes;
-    std::vector<int> SubtreeEnd;                         // by flat index
-    std::unordered_map<const void*, int> FlatBySymbol;
-    std::vector<int> ViewNodeByFlat;                     // -1 for none
-    std::vector<int> ViewNodeByLexeme;
-    std::optional<TTriadLinks> Links;
-    std::vector<std::pair<int, int>> TriadsByNode;       // (flat index, triad as built), sorted
-    std::vector<int32_t> CommandTriad;  // see CommandLines
-    bool CommandsKnown = false;
+    std::optional<TStageSelector> Selection;
+    std::vector<int> ViewNodeByNode;  // -1 for none
 };

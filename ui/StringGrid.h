@@ -2,6 +2,7 @@
 // are kept column by column, so a grid of a million rows is a few vectors.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -38,14 +39,18 @@ public:
     // The cells of a whole column, to fill it in one go.
     std::vector<std::string>& Column(int col) { return Columns[col]; }
 
-    // The row a link points at (-1 for none), and the user's choice of one.
+    // The rows a link points at, SelectedRow (shown; -1 for none) to
+    // SelectedLast, and the user's choice of one.
     int SelectedRow = -1;
+    int SelectedLast = -1;
     uint64_t SelectionVersion = 0;
-    void SelectRow(int row) {
-        SelectedRow = row;
+    void SelectRows(int first, int last) {
+        SelectedRow = first;
+        SelectedLast = first < 0 ? -1 : std::max(first, last);
         ++SelectionVersion;
         Changed();
     }
+    void SelectRow(int row) { SelectRows(row, row); }
     std::function<void(int row)> OnRowClick;
     void ClickRow(int row) {
         if (OnRowClick) OnRowClick(row);

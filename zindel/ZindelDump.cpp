@@ -1,20 +1,22 @@
-// zindel-dump [--json | --trace] [--keep-const] [--keep-same] SOURCE: prints the stages of one
+// zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE: prints the stages of one
 // compilation of language B as UTF-8 text, in the format of tarvek-dump:
 // the lexemes (as Zindel's grid shows them, without the end marker), the
 // tree, the triads, and the triads after folding and after the removal of
 // repeated operations. Exit status: 0 done, 1 compile error, 2 file error.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "names/FncTree.h"
 #include "LargePages.h"
+#include "show/StageSelection.h"
 #include "show/StageText.h"
 
 constexpr std::string_view kUsage =
-    "usage: zindel-dump [--json | --trace] [--keep-const] [--keep-same] SOURCE\n"
+    "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE\n"
     "       zindel-dump --help | -h | --version\n"
     "\n"
     "Prints every stage of one compilation of the language B program SOURCE\n"
@@ -26,6 +28,15 @@ constexpr std::string_view kUsage =
     "                stages (lexemes, tree, triads, fold, same, error)\n"
     "  --trace       first the steps of the scanner (== scan trace) and of\n"
     "                the parser (== parse trace), see docs/traces.md\n"
+    "  --select VIEW:ROW\n"
+    "                instead of the stages, what a click on that row selects\n"
+    "                in every view, as the windows and the page select it:\n"
+    "                VIEW one of lexemes, tree, triads, fold,\n"
+    "                same, ROW from 0 as\n"
+    "                the text dump lists it; a line VIEW<TAB>ROWS a view, then\n"
+    "                source<TAB>START<TAB>LENGTH and note<TAB>TEXT (see\n"
+    "                docs/json-dump.md); repeated, or \"all\" for every row,\n"
+    "                each answer after a line == VIEW:ROW\n"
     "  --keep-const  keep the folded triads C in the list\n"
     "  --keep-same   keep the triads same of repeated operations\n"
     "\n"
@@ -38,9 +49,16 @@ int main(int argc, char** argv) {
     bool trace = false;
     const char* source = nullptr;
     bool bad = false;
+    std::vector<TClick> clicks;
+    bool every = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--json")
+        if (arg == "--select" && i + 1 < argc) {
+            const std::string click = argv[++i];
+            if (click == "all") every = true;
+            else if (const std::optional<TClick> c = ParseClick(click); c && c->View != svAsm) clicks.push_back(*c);
+            else bad = true;
+        } else if (arg == "--json")
             format = TDumpFormat::Json;
         else if (arg == "--trace")
             trace = true;
@@ -53,13 +71,14 @@ int main(int argc, char** argv) {
         else
             bad = true;
     }
-    if (!source || bad) {
-        std::fprintf(stderr, "usage: zindel-dump [--json | --trace] [--keep-const] [--keep-same] SOURCE\n");
+    if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text))) {
+        std::fprintf(stderr, "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
-    const int status = DumpStages(source, options, false, format, trace);
+    const int status = clicks.empty() && !every ? DumpStages(source, options, false, format, trace)
+                                                : PrintSelections(source, options, false, false, clicks, every);
     FreeIdentTable();
     return status;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "FormTest.h"
+#include "SelectionTable.h"
 #include "names/FncTree.h"
 #include "FormTarvek.h"
 
@@ -436,4 +437,24 @@ TEST_F(FormTarvek, TracePagesShowHowTheStagesWork) {
     Form.PageControl1.ActivePageIndex = 0;
     Load(Source("trace.txt", text));
     EXPECT_FALSE(Form.Traces.Traced());
+}
+
+// The table of clicks that the dump tools and the page answer too, clicked
+// in order on one window: each click replaces all that the last selected.
+TEST_F(FormTarvek, AnswersTheTableOfClicks) {
+    std::string loaded;
+    for (const TSelectionCase& c : ReadSelectionCases("tarvek")) {
+        if (c.Source != loaded) {
+            std::string text;
+            for (const char ch : rtl::Utf8ToCp1251(c.Source)) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+            Load(Source("clicks.txt", text));
+            loaded = c.Source;
+        }
+        const std::optional<TClick> click = ParseClick(c.Click);
+        ASSERT_TRUE(click) << c.Click;
+        EXPECT_EQ(ClickOnForm(Form, Form.Links.Note, *click, &Form.ListAsm, Form.LastProgramLine,
+                              [this](std::function<void()> f) { Form.Handle(f); }),
+                  c.Answer)
+            << c.Click << " on\n" << c.Source;
+    }
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "FormTest.h"
+#include "SelectionTable.h"
 #include "FormZindel.h"
 
 template <>
@@ -164,4 +165,27 @@ TEST_F(FormZindel, PagesAreLinked) {
     };
     EXPECT_EQ(marks(Form.ListTriadConst), "FKKKCKK") << "5 or 2 folded, and 7 with it";
     EXPECT_EQ(marks(Form.ListTriadSame), "KKRCKKK") << "the second a or b repeated";
+}
+
+// The table of clicks that the dump tools and the page answer too, clicked
+// in order on one window: each click replaces all that the last selected.
+TEST_F(FormZindel, AnswersTheTableOfClicks) {
+    // The table's options are the dump's: both passes delete what they fold and repeat.
+    Form.CheckDel_C.SetChecked(true);
+    Form.CheckDelSame.SetChecked(true);
+    std::string loaded;
+    for (const TSelectionCase& c : ReadSelectionCases("zindel")) {
+        if (c.Source != loaded) {
+            std::string text;
+            for (const char ch : rtl::Utf8ToCp1251(c.Source)) text += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+            TFormTest::Load(Source("clicks.txt", text));
+            loaded = c.Source;
+        }
+        const std::optional<TClick> click = ParseClick(c.Click);
+        ASSERT_TRUE(click) << c.Click;
+        EXPECT_EQ(ClickOnForm(Form, Form.Links.Note, *click, nullptr, 0,
+                              [this](std::function<void()> f) { Form.Handle(f); }),
+                  c.Answer)
+            << c.Click << " on\n" << c.Source;
+    }
 }

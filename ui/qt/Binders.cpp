@@ -215,7 +215,8 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
     table->horizontalHeader()->setSectionResizeMode(grid->ColSizing ? QHeaderView::Interactive
                                                                     : QHeaderView::Fixed);
     auto applying = std::make_shared<bool>(false);
-    grid->OnChanged = [table, model, grid, applying] {
+    auto shownSelection = std::make_shared<uint64_t>(0);
+    grid->OnChanged = [table, model, grid, applying, shownSelection] {
         *applying = true;
         model->Refresh();
         for (int c = 0; c < grid->ColCount() && c < static_cast<int>(grid->ColWidths.size()); ++c)
@@ -223,9 +224,18 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
         const int row = grid->SelectedRow - grid->FixedRows;
         if (grid->SelectedRow >= grid->FixedRows && row < model->rowCount()) {
             table->setCurrentIndex(model->index(row, 0));
+            const int last = std::min(grid->SelectedLast - grid->FixedRows, model->rowCount() - 1);
+            if (last > row)
+                table->selectionModel()->select(QItemSelection(model->index(row, 0),
+                                                               model->index(last, model->columnCount() - 1)),
+                                                QItemSelectionModel::ClearAndSelect);
             // A hidden view is laid out only when it shows (see below).
             if (table->isVisible()) table->scrollTo(model->index(row, 0));
+        } else if (*shownSelection != grid->SelectionVersion) {
+            // A link that points at no row leaves none selected.
+            table->selectionModel()->clearSelection();
         }
+        *shownSelection = grid->SelectionVersion;
         *applying = false;
     };
     grid->OnChanged();
