@@ -1,12 +1,11 @@
 #include "FormTarvek.h"
 
-#include <algorithm>
-#include <array>
 
 #include "Cp1251.h"
 #include "FileWriter.h"
 #include "names/FncTree.h"
 #include "Messages.h"
+#include "show/RunTable.h"
 #include "show/StageRuns.h"
 #include "show/StageText.h"
 #include "SysUtils.h"
@@ -64,26 +63,12 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     Add(BtnRun, "BtnRun", &SheetRun, {192, 6, 105, 25});
     GridRun.ColSizing = true;
     Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
-    GridRun.SetColCount(4);
-    GridRun.SetRowCount(1);
-    GridRun.ColWidths = {190, 80, 50, 150};
-    for (int col = 0; col < 4; ++col)
-        GridRun.SetCell(col, 0, W(std::array{"Этап", "CompileTest", "Шагов", "Сверка с деревом"}[col]));
+    ShowRunTable(GridRun, StageRowsTable(false, nullptr, nullptr));
     AddTracePages();
     OnClose = [this] { Close(); };
 }
 
-void TTarvekForm::ResetRunGrid() {
-    static constexpr const char* kStages[] = {"tree", "triads", "fold", "same", "asm"};
-    GridRun.ClearMarks();
-    GridRun.SetColCount(4);
-    GridRun.SetRowCount(1 + std::size(kStages));
-    for (int row = 1; row < GridRun.RowCount(); ++row) {
-        GridRun.SetCell(0, row, StageCaption(kStages[row - 1]));
-        for (int col = 1; col < GridRun.ColCount(); ++col) GridRun.SetCell(col, row, "");
-    }
-    GridRun.Changed();
-}
+void TTarvekForm::ResetRunGrid() { ShowRunTable(GridRun, StageRowsTable(true, nullptr, nullptr)); }
 
 void TTarvekForm::BtnRunClick() {
     if (!LastSucceeded) return;
@@ -91,35 +76,7 @@ void TTarvekForm::BtnRunClick() {
     if (!input) return;
     const std::vector<TStageRun> runs =
         RunStages(*LastSucceeded, {{"InpVar", *input}}, kDefaultRunSteps, {&ListAsm.Lines, LastProgramLine});
-
-    // A column a variable, the program's first, then any other a run met.
-    std::vector<std::string> names = ProgramVariables(*LastSucceeded);
-    for (const TStageRun& r : runs)
-        for (const auto& [name, value] : r.Run.Vars)
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    ResetRunGrid();
-    GridRun.SetColCount(4 + static_cast<int>(names.size()));
-    for (size_t i = 0; i < names.size(); ++i) {
-        GridRun.SetCell(4 + static_cast<int>(i), 0, names[i]);
-        GridRun.ColWidths[4 + i] = 80;
-    }
-    const TStageRun& tree = runs.front();
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const TStageRun& r = runs[i];
-        const int row = 1 + static_cast<int>(i);
-        GridRun.SetCell(1, row, RunResult(r));
-        GridRun.SetCell(2, row, std::to_string(r.Run.Steps));
-        GridRun.SetCell(3, row, RunVerdict(r, tree));
-        if (!r.Error.empty() || !FirstDifference(r, tree).empty()) GridRun.SetMarked(3, row, true);
-        for (const auto& var : r.Run.Vars) {
-            const std::string& name = var.first;
-            const int32_t value = var.second;
-            const int col = 4 + static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
-            GridRun.SetCell(col, row, std::to_string(value));
-            if (Differs(r, tree, name, value)) GridRun.SetMarked(col, row, true);
-        }
-    }
-    GridRun.Changed();
+    ShowRunTable(GridRun, StageRowsTable(true, &runs, LastSucceeded.get()));
 }
 
 void TTarvekForm::BtnExitClick() { Close(); }

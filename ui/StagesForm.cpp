@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "common/EnteredValue.h"
 #include "Cp1251.h"
 
 using rtl::W;
@@ -107,35 +108,10 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
     FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
 }
 
-std::string TStagesForm::StageCaption(std::string_view stage) {
-    static const struct {
-        std::string_view Stage;
-        const char* Caption;
-    } captions[] = {{"tree", "Синтаксическое дерево"},
-                    {"triads", "Триады: общий список"},
-                    {"fold", "Триады после свёртки"},
-                    {"same", "Триады без лишних операций"},
-                    {"asm", "Команды"}};
-    for (const auto& c : captions)
-        if (c.Stage == stage) return W(c.Caption);
-    return std::string(stage);
-}
-
 std::optional<int32_t> TStagesForm::EnteredValue(const std::string& name, const std::string& text) {
-    size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    while (used < text.size() && text[used] == ' ') ++used;
-    if (used == 0 || used != text.size() || value < INT32_MIN || value > INT32_MAX) {
-        Messages.Show(TMessageKind::Warning,
-                      name + W(": нужно целое число от -2147483648 до 2147483647"));
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(value);
+    const std::optional<int32_t> value = ::EnteredValue(text);
+    if (!value) Messages.Show(TMessageKind::Warning, EnteredValueError(name));
+    return value;
 }
 
 void TStagesForm::AddTracePages() {

@@ -61,11 +61,13 @@ public:
     // 1 after folding, 2 after the removal of repeated operations.
     template <class TTriadListT>
     void ShowTriads(int pass, const TTriadListT& triads);
-    // The caption of a stage of the run page ("tree", "triads", "fold",
-    // "same", "asm"), and the text of a value that was entered there: a
-    // 32-bit integer, or nothing (with the message box shown).
-    static std::string StageCaption(std::string_view stage);
+    // The text of a value that was entered on the run page: a 32-bit
+    // integer, or nothing (with the message box shown).
     std::optional<int32_t> EnteredValue(const std::string& name, const std::string& text);
+    // The run page's grid from its table (show/RunTable.h): headers,
+    // widths, cells and their marks.
+    template <class TTable>
+    static void ShowRunTable(TStringGrid& grid, const TTable& table);
     // The tree of the root: a top-level node, expanded and selected.
     template <class TSymbolT>
     void ShowSyntaxTree(const TSymbolT& root);
@@ -194,6 +196,24 @@ void TStagesForm::ShowTriads(int pass, const TTriadListT& triads) {
     rtl::TStringList lines;
     triads.PrintTriads(lines);
     views[pass]->SetLines(std::move(lines));
+}
+
+template <class TTable>
+void TStagesForm::ShowRunTable(TStringGrid& grid, const TTable& table) {
+    grid.ClearMarks();
+    grid.SetColCount(static_cast<int>(table.Headers.size()));
+    grid.SetRowCount(1 + static_cast<int>(table.Rows.size()));
+    grid.ColWidths = table.Widths;
+    for (size_t col = 0; col < table.Headers.size(); ++col) grid.SetCell(static_cast<int>(col), 0, table.Headers[col]);
+    for (size_t row = 0; row < table.Rows.size(); ++row)
+        for (size_t col = 0; col < table.Rows[row].size(); ++col) {
+            const int r = 1 + static_cast<int>(row), c = static_cast<int>(col);
+            grid.SetCell(c, r, table.Rows[row][col].Text);
+            if (table.Rows[row][col].Marked) grid.SetMarked(c, r, true);
+        }
+    grid.EditableColumns.clear();
+    if (table.EditableColumn >= 0) grid.EditableColumns.push_back(table.EditableColumn);
+    grid.Changed();
 }
 
 template <class TSymbolT>

@@ -6,6 +6,7 @@
 #include "Cp1251.h"
 #include "names/FncTree.h"
 #include "Messages.h"
+#include "show/RunTable.h"
 #include "show/StageRuns.h"
 #include "SysUtils.h"
 
@@ -38,16 +39,9 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     SheetRun.Caption = W("Выполнение");
     Add(SheetRun, "SheetRun", &PageControl1, {});
     PageControl1.AddPage(SheetRun);
-    LabelRun.Caption = W("Нет успешно скомпилированной программы");
     Add(LabelRun, "LabelRun", &SheetRun, {8, 8, 513, 13}, ui::akLeft | ui::akTop | ui::akRight);
     Add(GridRun, "GridRun", &SheetRun, {0, 28, 529, 313}, ui::akAll);
-    GridRun.SetColCount(6);
-    GridRun.SetRowCount(1);
-    GridRun.ColWidths = {76, 126, 50, 50, 90, 132};
-    const char* headers[] = {"Переменная", "Начальное значение", "Дерево", "Триады", "После свёртки",
-                             "Без лишних операций"};
-    for (int col = 0; col < 6; ++col) GridRun.SetCell(col, 0, W(headers[col]));
-    GridRun.EditableColumns = {1};
+    ShowRunTable(VariableRowsTable(nullptr, nullptr, {}));
     GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
     AddTracePages();
     OnClose = [this] { Close(); };
@@ -62,42 +56,21 @@ void TZindelForm::GridRunEdit(int, int row, const std::string& text) {
 }
 
 void TZindelForm::RunStagesAgain() {
-    GridRun.ClearMarks();
     if (!LastSucceeded) {
-        GridRun.SetRowCount(1);
-        GridRun.Changed();
+        ShowRunTable(VariableRowsTable(nullptr, nullptr, {}));
         return;
     }
-    const std::vector<std::string> names = ProgramVariables(*LastSucceeded);
     TStartValues start;
-    for (const std::string& name : names)
+    for (const std::string& name : ProgramVariables(*LastSucceeded))
         if (const auto given = StartValues.find(name); given != StartValues.end()) start.insert(*given);
     const std::vector<TStageRun> runs = RunStages(*LastSucceeded, start, kDefaultRunSteps);
+    ShowRunTable(VariableRowsTable(&runs, LastSucceeded.get(), start));
+}
 
-    GridRun.SetRowCount(1 + static_cast<int>(names.size()));
-    const TStageRun& tree = runs.front();
-    for (size_t i = 0; i < names.size(); ++i) {
-        const int row = 1 + static_cast<int>(i);
-        const auto given = start.find(names[i]);
-        GridRun.SetCell(0, row, names[i]);
-        GridRun.SetCell(1, row, std::to_string(given == start.end() ? 0 : given->second));
-        for (size_t s = 0; s < runs.size(); ++s) GridRun.SetCell(2 + static_cast<int>(s), row, "");
-    }
-    for (size_t s = 0; s < runs.size(); ++s) {
-        const TStageRun& r = runs[s];
-        for (const auto& var : r.Run.Vars) {
-            const std::string& name = var.first;
-            const int32_t value = var.second;
-            const auto at = std::find(names.begin(), names.end(), name);
-            if (at == names.end()) continue;
-            const int row = 1 + static_cast<int>(at - names.begin()), col = 2 + static_cast<int>(s);
-            GridRun.SetCell(col, row, std::to_string(value));
-            if (Differs(r, tree, name, value)) GridRun.SetMarked(col, row, true);
-        }
-    }
-    LabelRun.Caption = RunsSummary(runs);
+void TZindelForm::ShowRunTable(const TRunTable& table) {
+    TStagesForm::ShowRunTable(GridRun, table);
+    LabelRun.Caption = table.Label;
     LabelRun.Changed();
-    GridRun.Changed();
 }
 
 TZindelForm::~TZindelForm() { Close(); }

@@ -8,6 +8,7 @@
 
 #include "Compile.h"
 #include "LinkedStages.h"
+#include "show/RunTable.h"
 #include "StageTraces.h"
 #include "triads/TriadRun.h"
 #include "StagesForm.h"
@@ -49,4 +50,5 @@ public:
 
 private:
     void GridRunEdit(int col, int row, const std::string& text);
+    void ShowRunTable(const TRunTable& table);
 };

@@ -1,0 +1,90 @@
+#include "show/RunTable.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Cp1251.h"
+
+using rtl::W;
+
+std::string StageCaption(std::string_view stage) {
+    static const struct {
+        std::string_view Stage;
+        const char* Caption;
+    } captions[] = {{"tree", "Синтаксическое дерево"},
+                    {"triads", "Триады: общий список"},
+                    {"fold", "Триады после свёртки"},
+                    {"same", "Триады без лишних операций"},
+                    {"asm", "Команды"}};
+    for (const auto& c : captions)
+        if (c.Stage == stage) return W(c.Caption);
+    return std::string(stage);
+}
+
+TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, const TCompilation* c) {
+    static constexpr const char* kStages[] = {"tree", "triads", "fold", "same", "asm"};
+    TRunTable t;
+    for (const char* header : {"Этап", "CompileTest", "Шагов", "Сверка с деревом"}) t.Headers.push_back(W(header));
+    t.Widths = {190, 80, 50, 150};
+    if (!compiled) return t;
+    if (!runs || !c) {
+        for (const char* stage : kStages) t.Rows.push_back({{StageCaption(stage)}, {}, {}, {}});
+        return t;
+    }
+    // A column a variable, the program's first, then any other a run met.
+    std::vector<std::string> names = ProgramVariables(*c);
+    for (const TStageRun& r : *runs)
+        for (const auto& [name, value] : r.Run.Vars)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    for (const std::string& name : names) {
+        t.Headers.push_back(name);
+        t.Widths.push_back(80);
+    }
+    const TStageRun& tree = runs->front();
+    for (const TStageRun& r : *runs) {
+        std::vector<TRunCell> row(t.Headers.size());
+        row[0].Text = StageCaption(r.Stage);
+        row[1].Text = RunResult(r);
+        row[2].Text = std::to_string(r.Run.Steps);
+        row[3] = {RunVerdict(r, tree), !r.Error.empty() || !FirstDifference(r, tree).empty()};
+        for (const auto& [name, value] : r.Run.Vars) {
+            const size_t col = 4 + static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+            row[col] = {std::to_string(value), Differs(r, tree, name, value)};
+        }
+        t.Rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+TRunTable VariableRowsTable(const std::vector<TStageRun>* runs, const TCompilation* c, const TStartValues& start) {
+    TRunTable t;
+    for (const char* header :
+         {"Переменная", "Начальное значение", "Дерево", "Триады", "После свёртки", "Без лишних операций"})
+        t.Headers.push_back(W(header));
+    t.Widths = {76, 126, 50, 50, 90, 132};
+    t.EditableColumn = 1;
+    if (!runs || !c) {
+        t.Label = W("Нет успешно скомпилированной программы");
+        return t;
+    }
+    const std::vector<std::string> names = ProgramVariables(*c);
+    const TStageRun& tree = runs->front();
+    for (const std::string& name : names) {
+        std::vector<TRunCell> row(t.Headers.size());
+        const auto given = start.find(name);
+        row[0].Text = name;
+        row[1].Text = std::to_string(given == start.end() ? 0 : given->second);
+        t.Rows.push_back(std::move(row));
+    }
+    for (size_t s = 0; s < runs->size() && 2 + s < t.Headers.size(); ++s) {
+        const TStageRun& r = (*runs)[s];
+        for (const auto& [name, value] : r.Run.Vars) {
+            const auto at = std::find(names.begin(), names.end(), name);
+            if (at == names.end()) continue;
+            t.Rows[static_cast<size_t>(at - names.begin())][2 + s] = {std::to_string(value),
+                                                                      Differs(r, tree, name, value)};
+        }
+    }
+    t.Label = RunsSummary(*runs);
+    return t;
+}
