@@ -5,6 +5,7 @@
 #include "FileWriter.h"
 #include "names/FncTree.h"
 #include "Messages.h"
+#include "common/ExplorerTexts.h"
 #include "show/RunTable.h"
 #include "show/StageRuns.h"
 #include "show/StageText.h"
@@ -44,6 +45,7 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     SheetAsm.Caption = W("Команды");
     Add(SheetAsm, "SheetAsm", &PageControl1, {});
     PageControl1.AddPage(SheetAsm);
+    Add(LabelAsmStale, "LabelAsmStale", &SheetAsm, {0, 0, 0, 30}).Align = ui::TAlign::Bottom;
     Add(ListAsm, "ListAsm", &SheetAsm, {}).Align = ui::TAlign::Client;
 
     SheetRun.Caption = W("Выполнение");
@@ -61,6 +63,7 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     BtnRun.Enabled = false;
     BtnRun.OnClick = [this] { BtnRunClick(); };
     Add(BtnRun, "BtnRun", &SheetRun, {192, 6, 105, 25});
+    Add(LabelRunStale, "LabelRunStale", &SheetRun, {305, 4, 265, 30}, ui::akLeft | ui::akTop | ui::akRight);
     GridRun.ColSizing = true;
     Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
     ShowRunTable(GridRun, StageRowsTable(false, nullptr, nullptr));
@@ -77,6 +80,13 @@ void TTarvekForm::BtnRunClick() {
     const std::vector<TStageRun> runs =
         RunStages(*LastSucceeded, {{"InpVar", *input}}, kDefaultRunSteps, {&ListAsm.Lines, LastProgramLine});
     ShowRunTable(GridRun, StageRowsTable(true, &runs, LastSucceeded.get()));
+}
+
+void TTarvekForm::StaleChanged(bool stale) {
+    for (ui::TLabel* label : {&LabelAsmStale, &LabelRunStale}) {
+        label->Caption = stale ? StaleNotice() : "";
+        label->Changed();
+    }
 }
 
 void TTarvekForm::BtnExitClick() { Close(); }

@@ -44,6 +44,11 @@ public:
     ui::TCheckBox CheckAsm;
     ui::TTabSheet SheetAsm;
     ui::TTextView ListAsm;
+    // Under the commands and beside the run button: that they are the last
+    // successful compilation's while the source does not compile.
+    ui::TLabel LabelAsmStale;
+    ui::TLabel LabelRunStale;
+    void StaleChanged(bool stale) override;
 
     // The run page: every stage of the last successful compilation run with
     // the InpVar entered, a row a stage, each compared with the tree.

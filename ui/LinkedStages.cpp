@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "Cp1251.h"
-#include "SysUtils.h"
-
-using rtl::W;
+#include "common/ExplorerTexts.h"
 
 namespace {
 
@@ -40,7 +37,9 @@ void TLinkedStages::Show(std::shared_ptr<const TCompilation> front, std::shared_
     for (ui::TTextView* pane : Panes) pane->ShowLinks(-1, {});
     if (Commands) Commands->ShowLinks(-1, {});
     SetNote("");
-    if (Back) MarkPasses();
+    std::string legend;
+    if (Back) legend = MarkPasses();
+    Form.ShowStale(Back && Back != Front, legend);
 }
 
 TStageSelector& TLinkedStages::Selector() {
@@ -149,19 +148,15 @@ void TLinkedStages::FromSource(int offset) {
     Apply(s);
 }
 
-void TLinkedStages::MarkPasses() {
+std::string TLinkedStages::MarkPasses() {
     const TTriadLinks& links = *Selector().TriadLinks();
     const TTriadList* lists[] = {&Back->Built, &Back->Folded, &Back->Triads};
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<uint8_t> marks = PassMarks(*Back, links, pass);
-        if (marks.empty()) return;  // no stages kept: nothing to mark
+        if (marks.empty()) return "";  // no stages kept: nothing to mark
         for (int i = 0; i < lists[pass]->Count(); ++i)
             if (lists[pass]->Triad(i).IsJumpTarget) marks[static_cast<size_t>(i)] |= ui::lmJumpTarget;
         Panes[pass]->SetMarks(std::move(marks));
     }
-    Form.LabelTriads.Caption =
-        rtl::Format(W("Триад: %d / %d / %d. Фон: синий — свёрнута, красный — лишняя операция, "
-                      "зелёный — изменён операнд, серый — новый номер; * — цель перехода."),
-                    {links.Count(0), links.Count(1), links.Count(2)});
-    Form.LabelTriads.Changed();
+    return TriadLegend(links.Count(0), links.Count(1), links.Count(2));
 }

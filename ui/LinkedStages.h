@@ -54,7 +54,8 @@ private:
     int ViewNodeOf(int node);
     int NodeOfView(int viewNode);
     void SetNote(std::string note);
-    void MarkPasses();
+    // Marks what each pass did to each triad; the triad legend.
+    std::string MarkPasses();
 
     ui::TStagesForm& Form;
     ui::TTextView* Commands;

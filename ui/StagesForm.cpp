@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/EnteredValue.h"
+#include "common/ExplorerTexts.h"
 #include "Cp1251.h"
 
 using rtl::W;
@@ -106,6 +107,12 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
 
     FileOpenDlg.DefaultExt = "txt";
     FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+}
+
+void TStagesForm::ShowStale(bool stale, const std::string& legend) {
+    LabelTriads.Caption = stale ? StaleNotice() + (legend.empty() ? "" : " " + legend) : legend;
+    LabelTriads.Changed();
+    StaleChanged(stale);
 }
 
 std::optional<int32_t> TStagesForm::EnteredValue(const std::string& name, const std::string& text) {

@@ -97,6 +97,11 @@ public:
     // Under the triad panes: what the colours of their rows mean, and how
     // many triads each holds.
     TLabel LabelTriads;
+    // While the source does not compile, the pages after the lexemes and
+    // the tree show the last compilation that did: each says so (the
+    // triad legend here, the program's own pages in StaleChanged).
+    void ShowStale(bool stale, const std::string& legend);
+    virtual void StaleChanged(bool) {}
     TButton BtnExit;
     // How the stages work, after the pages of what they made (added by
     // AddTracePages): the scanner's and the parser's steps and the triads

@@ -6,6 +6,7 @@
 #include "Cp1251.h"
 #include "names/FncTree.h"
 #include "Messages.h"
+#include "common/ExplorerTexts.h"
 #include "show/RunTable.h"
 #include "show/StageRuns.h"
 #include "SysUtils.h"
@@ -69,7 +70,13 @@ void TZindelForm::RunStagesAgain() {
 
 void TZindelForm::ShowRunTable(const TRunTable& table) {
     TStagesForm::ShowRunTable(GridRun, table);
-    LabelRun.Caption = table.Label;
+    RunLabel = table.Label;
+    StaleChanged(Stale);
+}
+
+void TZindelForm::StaleChanged(bool stale) {
+    Stale = stale;
+    LabelRun.Caption = stale ? StaleNotice() + " " + RunLabel : RunLabel;
     LabelRun.Changed();
 }
 

@@ -48,7 +48,11 @@ public:
     // The pages of how the stages work.
     TStageTraces Traces{*this, Links};
 
+    void StaleChanged(bool stale) override;
+
 private:
     void GridRunEdit(int col, int row, const std::string& text);
     void ShowRunTable(const TRunTable& table);
+    std::string RunLabel;  // what the last runs said
+    bool Stale = false;
 };

@@ -138,13 +138,30 @@ TEST_F(FormTarvek, ErrorsSelectTheFaultyText) {
     EXPECT_EQ(Cell(2, 1), "Конец строки");
 }
 
-TEST_F(FormTarvek, FailedCompilationsKeepTheTriadViews) {
+TEST_F(FormTarvek, FailedCompilationsKeepTheTriadViewsAndSaySo) {
+    // What each label begins with: the notice, the legend, or nothing.
+    const auto notices = [&] {
+        std::vector<std::string> begins;
+        for (const ui::TLabel* label : {&Form.LabelTriads, &Form.LabelAsmStale, &Form.LabelRunStale}) {
+            const std::string text = rtl::Cp1251ToUtf8(label->Caption);
+            begins.push_back(text.starts_with("Текст не компилируется: здесь последняя успешная компиляция") ? "notice"
+                             : text.starts_with("Триад: 2 / 2 / 2.")                                      ? "legend"
+                                                                                                           : text);
+        }
+        return begins;
+    };
+    const std::string notice = "notice";
     Load(Source("ok.txt", "prog CompileTest := InpVar end."));
+    EXPECT_EQ(notices(), (std::vector<std::string>{"legend", "", ""}));
     const auto before = Lines(Form.ListTriadSame);
     const int asmLines = Form.ListAsm.Lines.Count();
     Load(Source("bad.txt", "prog x := 1;\r\n  InpVar := 2 end."));
     EXPECT_EQ(Lines(Form.ListTriadSame), before);
     EXPECT_EQ(Form.ListAsm.Lines.Count(), asmLines);
+    EXPECT_EQ(notices(), (std::vector<std::string>{notice, notice, notice}));
+    Load(Source("ok.txt", "prog CompileTest := InpVar end."));
+    EXPECT_EQ(notices(), (std::vector<std::string>{"legend", "", ""}));
+    Load(Source("bad.txt", "prog x := 1;\r\n  InpVar := 2 end."));
     Load(Source("missing.txt", "x"));
     fs::remove(Dir / "missing.txt");
     Messages.Boxes.clear();

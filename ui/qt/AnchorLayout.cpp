@@ -35,7 +35,7 @@ void TAnchorLayout::Layout(QWidget* container, const TWidgetOf& widgetOf) {
     // Controls at the bottom first: the others share what is above them.
     for (ui::TControl* child : c.Children) {
         QWidget* w = widgetOf(*child);
-        if (!w || child->Align != ui::TAlign::Bottom) continue;
+        if (!w || child->Align != ui::TAlign::Bottom || w->isHidden()) continue;
         w->setGeometry(rest.left(), rest.bottom() + 1 - child->Bounds.Height, rest.width(),
                                 child->Bounds.Height);
         rest.setBottom(rest.bottom() - child->Bounds.Height);

@@ -83,7 +83,17 @@ QWidget* BindLabel(TBindContext&, ui::TControl& control, QWidget* parent) {
     auto* text = new QLabel(FromWin(label->Caption), parent);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->OnChanged = [text, label] { text->setText(FromWin(label->Caption)); };
+    label->OnChanged = [text, label] {
+        text->setText(FromWin(label->Caption));
+        // A label at the bottom of its page shows only when it has
+        // something to say, and the page is laid out again without it.
+        if (label->Align == ui::TAlign::Bottom && text->isHidden() != label->Caption.empty()) {
+            text->setHidden(label->Caption.empty());
+            if (text->parentWidget())
+                QCoreApplication::postEvent(text->parentWidget(), new QEvent(QEvent::LayoutRequest));
+        }
+    };
+    label->OnChanged();
     return text;
 }
 

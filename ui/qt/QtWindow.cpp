@@ -70,7 +70,7 @@ void TQtWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool TQtWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && Layout.IsContainer(widget))
             Layout.Layout(widget, [this](const ui::TControl& c) { return WidgetOf(c); });
     }
