@@ -111,6 +111,7 @@ namespace msg {
 const std::string& FileReadError();  // a source that cannot be read
 const std::string& BadLexeme();      // %s the bad lexeme's text, %d its line
 const std::string& EndMarker();      // the text of the end marker lexeme
+const std::string& Success();        // the status line after a compilation that succeeded
 }  // namespace msg
 // The messages of a syntax and a semantic error at a lexeme, filled in.
 std::string SyntaxErrorText(const TLexem& at);

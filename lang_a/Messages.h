@@ -12,7 +12,6 @@ const std::string& SemanticError();  // "Семантическая ошибка
 const std::string& LogWriteError();  // "Ошибка записи в файл \"%s\"!\r\nОшибка компиляции: %s!"
 const std::string& SaveError();      // "Ошибка записи в файл \"%s\"!"
 const std::string& BadParameter();   // "Неверный параметр %d: \"%s\"!"
-const std::string& Success();        // "Компиляция успешно выполнена!"
 const std::string& SameAsSource();   // "Файл \"%s\" совпадает с исходным файлом!"
 const std::string& OutputIsLog();    // "Выходной файл \"%s\" совпадает с протоколом ошибок!"
 const std::string& OutOfMemory();    // "Недостаточно памяти для компиляции!"

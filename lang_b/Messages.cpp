@@ -11,6 +11,7 @@ TARVEK_MESSAGE(BadLexeme, "Неверная лексема \"%s\" в строк�
 TARVEK_MESSAGE(SyntaxError, "Синтаксическая ошибка в строке %d!")
 TARVEK_MESSAGE(SemanticError, "Семантическая ошибка в строке %d!")
 TARVEK_MESSAGE(EndMarker, "Конец строки")
+TARVEK_MESSAGE(Success, "Компиляция успешно выполнена")
 
 }  // namespace msg
 

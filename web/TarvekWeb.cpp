@@ -1,15 +1,18 @@
-// Language A in the web page: the end marker ends the lexeme table, and the
-// commands of the output program are run with the other stages.
+// Language A in the web page: the end marker ends the lexeme table, the
+// commands of the output program are run with the other stages, and the
+// run page lists a stage a row, run when the user asks.
 #include "OutputProgram.h"
 #include "WebCore.h"
 
 namespace {
 
-std::vector<TStageRun> Run(const TCompilation& c, const TCompileOptions& options, const TStartValues& start) {
-    const rtl::TStringList program = OutputProgram(c.Triads, c.Temps, options.OptimizeAsm);
-    return RunStages(c, start, kDefaultRunSteps, {&program, 0});
+TRunTable RunPage(const TCompilation* c, const TCompileOptions& options, const TStartValues& start, bool run) {
+    if (!c || !run) return StageRowsTable(c != nullptr, nullptr, nullptr);
+    const rtl::TStringList program = OutputProgram(c->Triads, c->Temps, options.OptimizeAsm);
+    const std::vector<TStageRun> runs = RunStages(*c, start, kDefaultRunSteps, {&program, 0});
+    return StageRowsTable(true, &runs, c);
 }
 
 }  // namespace
 
-const TWebLanguage kWebLanguage{true, Run};
+const TWebLanguage kWebLanguage{true, true, RunPage};

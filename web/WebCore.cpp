@@ -1,31 +1,67 @@
 // The compiler core as the web page calls it, one WebAssembly module per
 // language. The source comes as UTF-8 and is turned into Windows-1251
 // here; a compilation answers with the tables of its views (WebTables.h),
-// a run with JSON. The module runs on the page's one thread.
+// a click with what it selects (show/StageSelection.h), the run page with
+// its table (show/RunTable.h) as JSON. The page only draws what these
+// answer. The module runs on the page's one thread.
 #include "WebCore.h"
 
 #include <emscripten/emscripten.h>
 
-#include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/EnteredValue.h"
+#include "common/ExplorerTexts.h"
+#include "common/Json.h"
 #include "Cp1251.h"
 #include "names/FncTree.h"
-#include "show/StageText.h"
+#include "show/StageSelection.h"
 #include "WebTables.h"
 
 namespace {
 
-struct TLast {
+// One compilation with the tables of its views.
+struct TCompiled {
     rtl::TStringList Source;
     TCompileOptions Options;
     std::unique_ptr<TWebTables> Tables;
-    std::unique_ptr<TCompilation> Compiled;  // when it succeeded
+    std::unique_ptr<TCompilation> Compilation;  // finished or stopped; none for no text
+    // Its names, while another compilation's are in the table in use.
+    std::unique_ptr<TSavedIdentTable> Names;
+
+    bool Succeeded() const { return Compilation && Compilation->Succeeded(); }
 };
-TLast Last;
-std::string Answer;
+
+// Good's names in the table in use while a run of it reads them.
+class TGoodNames {
+public:
+    explicit TGoodNames(TCompiled* good) : Saved(good && good->Names ? good->Names.get() : nullptr) {
+        if (Saved) SwapIdentTable(*Saved);
+    }
+    ~TGoodNames() {
+        if (Saved) SwapIdentTable(*Saved);
+    }
+    TGoodNames(const TGoodNames&) = delete;
+    TGoodNames& operator=(const TGoodNames&) = delete;
+
+private:
+    TSavedIdentTable* Saved;
+};
+
+// The current text's compilation, and the last that succeeded (the same
+// one after a success): while the text does not compile, the triads, the
+// commands and the run page show Good's, and say so.
+std::shared_ptr<TCompiled> Current, Good;
+TWebAnswer Answer{};
+std::string Status, Legend, Notice;
+std::optional<TStageSelector> Selector;
+TSelection Selected;
+TWebSelection Laid{};
+std::string Json;
+
 
 // The options of the page's check boxes (TWebBox). Every stage is kept,
 // with its links, for the views and the runs.
@@ -40,6 +76,57 @@ TCompileOptions Options(int boxes) {
     return options;
 }
 
+void SetText(const char*& text, int32_t& length, const std::string& from) {
+    text = from.data();
+    length = static_cast<int32_t>(from.size());
+}
+
+// The run page's table as JSON (UTF-8).
+std::string TableJson(const TRunTable& t) {
+    std::string json = "{\"headers\":[";
+    for (size_t i = 0; i < t.Headers.size(); ++i) json += (i ? "," : "") + JsonQuoted(t.Headers[i]);
+    json += "],\"widths\":[";
+    for (size_t i = 0; i < t.Widths.size(); ++i) json += (i ? "," : "") + std::to_string(t.Widths[i]);
+    json += "],\"rows\":[";
+    for (size_t r = 0; r < t.Rows.size(); ++r) {
+        json += r ? ",[" : "[";
+        for (size_t c = 0; c < t.Rows[r].size(); ++c)
+            json += (c ? ",[" : "[") + JsonQuoted(t.Rows[r][c].Text) + (t.Rows[r][c].Marked ? ",true]" : ",false]");
+        json += "]";
+    }
+    json += "],\"editable\":" + std::to_string(t.EditableColumn) + ",\"label\":" + JsonQuoted(t.Label) + "}";
+    return rtl::Cp1251ToUtf8(json);
+}
+
+const TWebSelection* Lay(TSelection selection) {
+    Selected = std::move(selection);
+    for (int v = 0; v < wvCount; ++v) {
+        const std::vector<int>& rows = Selected.Rows[static_cast<size_t>(v)];
+        Laid.Views[v] = {rows.data(), static_cast<int32_t>(rows.size()), Selected.Current[static_cast<size_t>(v)]};
+    }
+    Laid.SpanStart = Selected.HasSpan() ? static_cast<int32_t>(Selected.Span.Start) : -1;
+    Laid.SpanLength = Selected.HasSpan() ? Selected.Span.Length : 0;
+    SetText(Laid.NoteText, Laid.NoteLength, Selected.Note);
+    return &Laid;
+}
+
+// What a click selects in the current compilation's views; none before
+// the first compilation.
+TStageSelector* CurrentSelector() {
+    if (!Current) return nullptr;
+    if (!Selector) {
+        const TCompilation* front = Current->Compilation.get();
+        if (front && !ShowsFrontEnd(*front)) front = nullptr;
+        Selector.emplace(front, &Current->Source, Good ? Good->Compilation.get() : nullptr,
+                         Good && Good->Options.OptimizeAsm);
+        Selector->SetLexemeRows(Answer.Views[wvLexemes].Rows);
+    }
+    return &*Selector;
+}
+
+static_assert(static_cast<int>(svCount) == static_cast<int>(wvCount) && +svAsm == +wvAsm,
+              "the page's views are the selection's");
+
 }  // namespace
 
 extern "C" {
@@ -52,63 +139,93 @@ EMSCRIPTEN_KEEPALIVE const char* web_layout() {
 }
 
 // Compiles the source with the check boxes' options: the rows of every
-// view the compilation reaches, laid out as TWebAnswer. They stay until
-// the next compilation.
+// view, laid out as TWebAnswer; while the source does not compile, the
+// triads and the commands of the last compilation that did. They stay
+// until the next compilation.
 EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int boxes) {
-    Last.Compiled.reset();
-    Last.Tables.reset();
+    // Each compilation has a table of names of its own, as the batch
+    // compiler has (the output program declares every name in it); Good
+    // keeps its own aside while the text does not compile.
+    Selector.reset();
+    if (Good && Good == Current) {
+        Good->Names = std::make_unique<TSavedIdentTable>();
+        SwapIdentTable(*Good->Names);
+    }
+    Current.reset();
     FreeIdentTable();
     InitIdentTable();
-    Last.Source.SetText(rtl::Utf8ToCp1251(utf8Source));
-    Last.Options = Options(boxes);
-    Last.Tables = std::make_unique<TWebTables>(kWebLanguage.EndMarkerRow, Last.Source, Last.Options.OptimizeAsm);
-    CompileToWriter(*Last.Tables, Last.Source, Last.Options, Last.Compiled);
-    if (Last.Compiled && !Last.Compiled->Succeeded()) Last.Compiled.reset();
-    return &Last.Tables->Answer();
+    auto next = std::make_shared<TCompiled>();
+    next->Source.SetText(rtl::Utf8ToCp1251(utf8Source));
+    next->Options = Options(boxes);
+    next->Tables = std::make_unique<TWebTables>(kWebLanguage.EndMarkerRow, next->Source, next->Options.OptimizeAsm);
+    CompileToWriter(*next->Tables, next->Source, next->Options, next->Compilation);
+    Current = next;
+    if (Current->Succeeded()) Good = Current;  // whose names are the table's
+
+    Answer = Current->Tables->Answer();
+    const bool stale = Good && Good != Current;
+    if (stale) {
+        const TWebAnswer& good = Good->Tables->Answer();
+        for (int v = wvTriads; v < wvCount; ++v) Answer.Views[v] = good.Views[v];
+    }
+    Status = Current->Succeeded() ? msg::Success() : std::string(Answer.ErrorText, std::max(Answer.ErrorLength, 0));
+    Legend.clear();
+    if (Good) {
+        const TTriadLinks links(*Good->Compilation);
+        Legend = TriadLegend(links.Count(0), links.Count(1), links.Count(2));
+    }
+    Notice = stale ? StaleNotice() : "";
+    SetText(Answer.StatusText, Answer.StatusLength, Status);
+    SetText(Answer.LegendText, Answer.LegendLength, Legend);
+    SetText(Answer.NoticeText, Answer.NoticeLength, Notice);
+    Answer.Stale = stale ? 1 : 0;
+    return &Answer;
 }
 
-// Runs every stage of the last successful compilation from the start
-// values, given as lines "name=value": the program's variables, what the
-// run page says of all the runs, and for each stage its result, steps and
-// verdict (StageRuns.h), whether the verdict is marked, and the final value
-// of each variable with whether it differs from the tree's.
-EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues) {
-    if (!Last.Compiled) return "{\"variables\":[],\"summary\":\"\",\"runs\":[]}";
+// What a click on the row of the view (TWebViewId) selects, or with view
+// -1 a click at the byte row of the source; laid out as TWebSelection, it
+// stays until the next click or compilation.
+EMSCRIPTEN_KEEPALIVE const TWebSelection* web_select(int view, int row) {
+    TStageSelector* selector = CurrentSelector();
+    if (!selector) return Lay({});
+    if (view == -1) return Lay(selector->AtSource(row));
+    if (view < 0 || view >= wvCount) return Lay({});
+    return Lay(selector->Click(static_cast<TSelectView>(view), row));
+}
+
+// The triad that the first operand ^n of the row of a triad view names,
+// or -1 (F12 and Ctrl+click follow it).
+EMSCRIPTEN_KEEPALIVE int web_operand(int view, int row) {
+    TStageSelector* selector = CurrentSelector();
+    if (!selector || view < wvTriads || view > wvSame) return -1;
+    return selector->OperandTarget(view - wvTriads, row);
+}
+
+// The run page of the last successful compilation, as JSON: with run,
+// every stage run from the start values, given as lines "name=text" as the
+// user typed them; a text that is no 32-bit integer gives {"message":
+// text} instead, to be shown as a warning.
+EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues, int run) {
     TStartValues start;
     for (std::string_view rest = startValues; !rest.empty();) {
         const size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         const size_t eq = line.find('=');
-        int32_t value = 0;
         if (eq == std::string_view::npos) continue;
-        const std::string_view digits = line.substr(eq + 1);
-        if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc{}) continue;
-        start[std::string(line.substr(0, eq))] = value;
-    }
-    // Built in Windows-1251 as the core's texts are, and turned into UTF-8
-    // at the end.
-    std::string answer = "{\"variables\":[";
-    const std::vector<std::string> names = ProgramVariables(*Last.Compiled);
-    for (size_t i = 0; i < names.size(); ++i) answer += (i ? "," : "") + JsonQuoted(names[i]);
-    const std::vector<TStageRun> runs = kWebLanguage.Run(*Last.Compiled, Last.Options, start);
-    const TStageRun& tree = runs.front();
-    answer += "],\"summary\":" + JsonQuoted(RunsSummary(runs)) + ",\"runs\":[";
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const TStageRun& r = runs[i];
-        answer += std::string(i ? "," : "") + "{\"stage\":" + JsonQuoted(r.Stage) + ",\"result\":" +
-                  JsonQuoted(RunResult(r)) + ",\"steps\":" + std::to_string(r.Run.Steps) + ",\"verdict\":" +
-                  JsonQuoted(RunVerdict(r, tree)) + ",\"marked\":" +
-                  (!r.Error.empty() || !FirstDifference(r, tree).empty() ? "true" : "false") + ",\"vars\":[";
-        for (size_t v = 0; v < r.Run.Vars.size(); ++v) {
-            const auto& [name, value] = r.Run.Vars[v];
-            answer += std::string(v ? "," : "") + "[" + JsonQuoted(name) + "," + std::to_string(value) + "," +
-                      (Differs(r, tree, name, value) ? "true" : "false") + "]";
+        const std::string name = rtl::Utf8ToCp1251(std::string(line.substr(0, eq)));
+        const std::optional<int32_t> value = EnteredValue(std::string(line.substr(eq + 1)));
+        if (!value) {
+            Json = "{\"message\":" + rtl::Cp1251ToUtf8(JsonQuoted(EnteredValueError(name))) + "}";
+            return Json.c_str();
         }
-        answer += "]}";
+        start[name] = *value;
     }
-    Answer = rtl::Cp1251ToUtf8(answer + "]}");
-    return Answer.c_str();
+    TCompiled* good = Good.get();
+    const TGoodNames names(good);
+    Json = TableJson(kWebLanguage.RunPage(good ? good->Compilation.get() : nullptr,
+                                          good ? good->Options : TCompileOptions{}, start, run != 0));
+    return Json.c_str();
 }
 
 }  // extern "C"

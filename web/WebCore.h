@@ -2,16 +2,18 @@
 // between the two modules.
 #pragma once
 
-#include <vector>
-
 #include "Compile.h"
-#include "show/StageRuns.h"
+#include "show/RunTable.h"
 
 struct TWebLanguage {
-    // Whether the lexeme table ends with the end marker, as the window's does.
+    // Whether the lexeme table ends with the end marker, as the window's
+    // does, and whether the language has an output program.
     bool EndMarkerRow;
-    // Every stage of a compilation run from the start values.
-    std::vector<TStageRun> (*Run)(const TCompilation& c, const TCompileOptions& options, const TStartValues& start);
+    bool Commands;
+    // The run page for the last successful compilation (none before the
+    // first) as the window shows it: with run, every stage run from the
+    // start values; without, what the page shows until the user runs it.
+    TRunTable (*RunPage)(const TCompilation* c, const TCompileOptions& options, const TStartValues& start, bool run);
 };
 
 extern const TWebLanguage kWebLanguage;

@@ -31,6 +31,11 @@ std::string Quoted(const char* const* names, int count) {
 // The word of TWebAnswer at which a member stands.
 constexpr int Word(size_t offset) { return static_cast<int>(offset / sizeof(int32_t)); }
 
+// A text's words: where its pointer and its length stand.
+std::string TextWords(size_t text, size_t length) {
+    return "{\"text\":" + std::to_string(Word(text)) + ",\"length\":" + std::to_string(Word(length)) + "}";
+}
+
 }  // namespace
 
 const TWebViewRow& WebView(int view) { return kViews[view]; }
@@ -50,7 +55,18 @@ std::string WebLayout() {
             ",\"length\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorLength))) +
             ",\"start\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorStart))) +
             ",\"bytes\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorBytes))) +
-            ",\"lexeme\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorLexeme))) + "}}";
+            ",\"lexeme\":" + std::to_string(Word(offsetof(TWebAnswer, ErrorLexeme))) + "}" +
+            ",\"status\":" + TextWords(offsetof(TWebAnswer, StatusText), offsetof(TWebAnswer, StatusLength)) +
+            ",\"legend\":" + TextWords(offsetof(TWebAnswer, LegendText), offsetof(TWebAnswer, LegendLength)) +
+            ",\"notice\":" + TextWords(offsetof(TWebAnswer, NoticeText), offsetof(TWebAnswer, NoticeLength)) +
+            ",\"stale\":" + std::to_string(Word(offsetof(TWebAnswer, Stale))) + "}";
+    json += ",\"selection\":{\"viewWords\":" + std::to_string(Word(sizeof(TWebSelection::Views[0]))) +
+            ",\"view\":{\"rows\":" + std::to_string(Word(offsetof(TWebSelection, Views[0].Rows))) +
+            ",\"count\":" + std::to_string(Word(offsetof(TWebSelection, Views[0].Count))) +
+            ",\"current\":" + std::to_string(Word(offsetof(TWebSelection, Views[0].Current))) +
+            "},\"spanStart\":" + std::to_string(Word(offsetof(TWebSelection, SpanStart))) +
+            ",\"spanLength\":" + std::to_string(Word(offsetof(TWebSelection, SpanLength))) +
+            ",\"note\":" + TextWords(offsetof(TWebSelection, NoteText), offsetof(TWebSelection, NoteLength)) + "}";
     json += ",\"passMarks\":" + Quoted(kPassMarks, static_cast<int>(std::size(kPassMarks)));
     json += ",\"boxes\":{\"deleteConst\":" + std::to_string(wbDeleteConst) + ",\"deleteSame\":" +
             std::to_string(wbDeleteSame) + ",\"optimizeAsm\":" + std::to_string(wbOptimizeAsm) + "}}";

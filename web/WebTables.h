@@ -69,6 +69,32 @@ struct TWebAnswer {
     int32_t ErrorStart;
     int32_t ErrorBytes;
     int32_t ErrorLexeme;
+    // Filled by the module (WebCore.cpp), Windows-1251 with their lengths:
+    // the status line, the triad legend, and the notice that the triads
+    // and the commands are the last successful compilation's (Stale 1),
+    // while the source does not compile.
+    const char* StatusText;
+    int32_t StatusLength;
+    const char* LegendText;
+    int32_t LegendLength;
+    const char* NoticeText;
+    int32_t NoticeLength;
+    int32_t Stale;
+};
+
+// What a click selects (show/StageSelection.h), as the page reads it: for
+// each view its selected rows, how many, and the one to show (-1 for
+// none); the bytes of the source marked (start -1 for none) and the note.
+struct TWebSelection {
+    struct {
+        const int32_t* Rows;
+        int32_t Count;
+        int32_t Current;
+    } Views[wvCount];
+    int32_t SpanStart;
+    int32_t SpanLength;
+    const char* NoteText;  // Windows-1251
+    int32_t NoteLength;
 };
 
 class TWebTables : public TDumpWriter {

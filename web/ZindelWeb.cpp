@@ -1,13 +1,18 @@
-// Language B in the web page: no end marker in the lexeme table, and no
-// output program.
+// Language B in the web page: no end marker in the lexeme table, no output
+// program, and a run page of a variable a row, run at once.
 #include "WebCore.h"
 
 namespace {
 
-std::vector<TStageRun> Run(const TCompilation& c, const TCompileOptions&, const TStartValues& start) {
-    return RunStages(c, start, kDefaultRunSteps);
+TRunTable RunPage(const TCompilation* c, const TCompileOptions&, const TStartValues& given, bool) {
+    if (!c) return VariableRowsTable(nullptr, nullptr, {});
+    TStartValues start;
+    for (const std::string& name : ProgramVariables(*c))
+        if (const auto value = given.find(name); value != given.end()) start.insert(*value);
+    const std::vector<TStageRun> runs = RunStages(*c, start, kDefaultRunSteps);
+    return VariableRowsTable(&runs, c, start);
 }
 
 }  // namespace
 
-const TWebLanguage kWebLanguage{false, Run};
+const TWebLanguage kWebLanguage{false, false, RunPage};

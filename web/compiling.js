@@ -1,13 +1,14 @@
 // Compiling as the source is typed, and how long it takes: the core's
-// answer, the links between the stages, the views, the status and the
-// marks of an error, then the run page and the address.
+// answer, the views, the status and the marks of an error, the notices of
+// the pages that show the last successful compilation, then the run page
+// and the address.
 import { scheduleAddress } from './address.js';
 import { checkedBoxes } from './boxes.js';
 import { compile } from './core.js';
-import { linkStages } from './links.js';
 import { runStages } from './runpage.js';
+import { clearSelection } from './selection.js';
 import { charOf, markSource, revealSource, source } from './source.js';
-import { $, kPrograms, setText, showMessage, state } from './state.js';
+import { $, setText, showMessage, state } from './state.js';
 import { asmView, lexemeView, showStages, treeView, triadViews } from './stageviews.js';
 
 // A source of a few thousand lines, or one that compiles within a tenth of
@@ -28,20 +29,17 @@ export function compileNow() {
   state.stages = stages;
   state.compiles += 1;
   state.succeeded = !stages.error;
-  state.links = linkStages(stages, {
-    showSource: (start, end) => { markSource(start, end); revealSource(start); },
-    lexemes: lexemeView,
-    tree: treeView,
-    triads: triadViews,
-    asm: asmView,
-  });
+  clearSelection();
   const linked = performance.now();
   showStages(stages);
-  setText($('triad-legend'), state.links.legend);
+  setText($('triad-legend'), stages.legend);
+  for (const notice of document.querySelectorAll('.stale-notice')) {
+    setText(notice, stages.notice);
+    notice.hidden = !stages.notice;
+  }
+  setText($('status'), stages.status);
   if (stages.error) {
-    const { message } = stages.error;
-    setText($('status'), message);
-    showMessage(message, 'warning');
+    showMessage(stages.error.message, 'warning');
     if (stages.error.start >= 0) {
       const start = charOf(stages.error.start);
       markSource(start, start + stages.error.bytes, 'error');
@@ -50,7 +48,6 @@ export function compileNow() {
       markSource(-1, -1);
     }
   } else {
-    setText($('status'), kPrograms[state.program].success);
     showMessage('', '');
     markSource(-1, -1);
   }

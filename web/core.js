@@ -30,6 +30,11 @@ function callWithText(core, name, text, ...numbers) {
 
 const windows1251 = new TextDecoder('windows-1251');
 
+// A Windows-1251 text of the module's memory.
+function decode(core, pointer, length) {
+  return length > 0 ? windows1251.decode(core.HEAPU8.subarray(pointer, pointer + length)) : '';
+}
+
 // The views of one compilation as the core keeps them (web/WebTables.h):
 // a row's text is decoded only when it is asked for, so a view of a
 // million rows costs what its visible rows cost. Valid until the next
@@ -53,12 +58,20 @@ class Stages {
     });
     const e = words.error;
     const length = word(e.length);
+    const text = ({ text, length }) => decode(core, word(text), word(length));
     this.error = length < 0 ? null : {
-      message: windows1251.decode(core.HEAPU8.subarray(word(e.text), word(e.text) + length)),
+      message: decode(core, word(e.text), length),
       start: word(e.start),
       bytes: word(e.bytes),
       lexeme: word(e.lexeme),
     };
+    // The status line, the triad legend, and while the source does not
+    // compile the notice that the triads and the commands are the last
+    // successful compilation's.
+    this.status = text(words.status);
+    this.legend = text(words.legend);
+    this.notice = text(words.notice);
+    this.stale = word(words.stale) !== 0;
   }
 
   rows(view) {
@@ -116,9 +129,41 @@ export function compile(core, source, checked) {
   }
 }
 
-// Every stage of the last successful compilation run from the start
-// values ({name: value}).
-export function run(core, startValues) {
+// What a click on row of view selects in every view, as the module
+// answers it (web_select): {rows: {view: [row...]}, current: {view: row},
+// span: [start, length] in the compiler's bytes or null, note}. View
+// 'source' is a click at the byte offset row of the source.
+export function select(core, view, row) {
+  const { views, selection: words } = core.layout;
+  const at = view === 'source' ? -1 : views.findIndex((v) => v.name === view);
+  const pointer = core._web_select(at, row) >> 2;
+  const word = (i) => core.HEAP32[pointer + i];
+  const rows = {}, current = {};
+  views.forEach(({ name }, v) => {
+    const base = v * words.viewWords;
+    const list = word(base + words.view.rows) >> 2, count = word(base + words.view.count);
+    rows[name] = Array.from(core.HEAP32.subarray(list, list + count));
+    current[name] = word(base + words.view.current);
+  });
+  const start = word(words.spanStart);
+  return {
+    rows,
+    current,
+    span: start < 0 ? null : [start, word(words.spanLength)],
+    note: decode(core, word(words.note.text), word(words.note.length)),
+  };
+}
+
+// The row of a triad view that the first operand ^n of row names, or -1.
+export function operandTarget(core, view, row) {
+  return core._web_operand(core.layout.views.findIndex((v) => v.name === view), row);
+}
+
+// The run page of the last successful compilation ({headers, widths, rows:
+// [[[text, marked]...]...], editable, label}, or {message} for a start
+// value that is no 32-bit integer); with run, every stage run from the
+// start values ({name: text as typed}).
+export function runPage(core, startValues, run) {
   const lines = Object.entries(startValues).map(([name, value]) => `${name}=${value}`).join('\n');
-  return callWithText(core, '_web_run', lines);
+  return callWithText(core, '_web_run', lines, run ? 1 : 0);
 }

@@ -42,6 +42,15 @@ export function charOf(offset) {
   }
 }
 
+// The compiler's byte offset of a character of the page's source: each
+// line end before it counts two.
+export function byteOf(offset) {
+  const text = source.value;
+  let lines = 0;
+  for (let at = text.indexOf('\n'); at >= 0 && at < offset; at = text.indexOf('\n', at + 1)) ++lines;
+  return offset + lines;
+}
+
 export function revealSource(start) {
   const text = source.value;
   let line = 0;

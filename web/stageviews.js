@@ -1,6 +1,7 @@
 // The views of the stages: the lexeme table, the tree, the three triad
 // lists and the commands, each drawing the rows of the last compilation
-// and passing a pick to the links between the stages.
+// and passing a click to the selection (selection.js).
+import { clickRow, followOperand } from './selection.js';
 import { $, state } from './state.js';
 import { TreeList, VirtualList } from './views.js';
 
@@ -15,14 +16,14 @@ export const lexemeView = new VirtualList($('view-lexemes'), {
       return cell;
     }));
   },
-  onPick: (i) => state.links?.fromLexeme(i),
+  onPick: (i) => clickRow('lexemes', i),
 });
 
-export const treeView = new TreeList($('view-tree'), { onPick: (node) => state.links?.fromNode(node) });
+export const treeView = new TreeList($('view-tree'), { onPick: (node) => clickRow('tree', node) });
 
 export const kTriadStages = ['triads', 'fold', 'same'];
 
-export const triadViews = kTriadStages.map((stage, pass) => new VirtualList($(`view-${stage}`), {
+export const triadViews = kTriadStages.map((stage) => new VirtualList($(`view-${stage}`), {
   render(i, row) {
     const mark = state.stages.passMark(state.stages.link(stage, i, 'mark'));
     if (mark !== 'kept') row.classList.add(mark);
@@ -31,7 +32,8 @@ export const triadViews = kTriadStages.map((stage, pass) => new VirtualList($(`v
     margin.textContent = state.stages.link(stage, i, 'jumpTarget') ? '*' : '';
     row.replaceChildren(margin, state.stages.text(stage, i));
   },
-  onPick: (i) => state.links?.fromTriad(pass, i),
+  onPick: (i) => clickRow(stage, i),
+  onFollow: (i) => followOperand(stage, i),
 }));
 
 export const asmView = new VirtualList($('view-asm'), {
@@ -39,7 +41,7 @@ export const asmView = new VirtualList($('view-asm'), {
     row.textContent = state.stages.text('asm', i);
     if (i === 0) row.classList.add('program-start');
   },
-  onPick: (i) => state.links?.fromCommand(i),
+  onPick: (i) => clickRow('asm', i),
 });
 
 // Each view's list by the view's name.

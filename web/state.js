@@ -10,9 +10,9 @@ export const state = {
   boxes: {},       // and its check boxes (the address's number)
   fileNames: {},
   stages: null,    // the last compilation's views (core.js)
-  links: null,
+  selection: null, // what the last click selected (selection.js)
   succeeded: false,
-  startValues: {}, // Zindel's start values, by name
+  startValues: {}, // Zindel's start values as typed, by name
   compiles: 0,
   lastCompileMs: 0,
   msPerChar: Infinity,  // the fastest compilation's time for a character of source
@@ -22,13 +22,10 @@ export const state = {
   phases: null,
 };
 
-// Each program's example, its success text, and the check boxes it starts
-// with.
+// Each program's example and the check boxes it starts with.
 export const kPrograms = {
-  tarvek: { example: 'examples/Tarvek1.txt', success: 'Компиляция успешно выполнена!',
-    checked: ['deleteConst', 'deleteSame', 'optimizeAsm'] },
-  zindel: { example: 'examples/Zindel.txt', success: 'Компиляция успешно выполнена',
-    checked: ['deleteConst', 'deleteSame'] },
+  tarvek: { example: 'examples/Tarvek1.txt', checked: ['deleteConst', 'deleteSame', 'optimizeAsm'] },
+  zindel: { example: 'examples/Zindel.txt', checked: ['deleteConst', 'deleteSame'] },
 };
 
 // Writes a text only when it changes: each write would lay the page out

@@ -1,5 +1,6 @@
 // What the page's tests read: the lines each view shows, the selections
 // and the timings.
+import { clickRow } from './selection.js';
 import { $, state } from './state.js';
 import { kLists, treeView } from './stageviews.js';
 
@@ -26,9 +27,18 @@ export function testHooks(ready) {
       return Array.from({ length: state.stages.rows(view) },
         (_, i) => letter[state.stages.passMark(state.stages.link(view, i, 'mark'))]).join('');
     },
+    // The rows each view shows selected (the tree's nodes in pre-order).
     selectedRows(view) {
-      return [...kLists[view].selected].sort((a, b) => a - b);
+      const rows = [...kLists[view].selected];
+      return (view === 'tree' ? rows.map((row) => treeView.visible[row]) : rows).sort((a, b) => a - b);
     },
+    // Does what a click on the row of the view does; what the module
+    // answered: {rows, current, span: [start, length] in the compiler's
+    // bytes or null, note}.
+    select(view, row) {
+      return clickRow(view, row);
+    },
+    get status() { return $('status').textContent; },
     get compiles() { return state.compiles; },
     get lastCompileMs() { return state.lastCompileMs; },
     get firstShownMs() { return state.firstShownMs; },

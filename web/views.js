@@ -13,11 +13,13 @@ function drawPending() {
 
 export class VirtualList {
   // host: an element the list fills; render(index, row): fills a row
-  // element; onPick(index, event): a click on a row.
-  constructor(host, { render, onPick = () => {}, rowHeight = 18 }) {
+  // element; onPick(index, event): a click on a row; onFollow(index): F12
+  // or Ctrl+click on a row, to follow what it refers to.
+  constructor(host, { render, onPick = () => {}, onFollow = null, rowHeight = 18 }) {
     this.host = host;
     this.render = render;
     this.onPick = onPick;
+    this.onFollow = onFollow;
     this.rowHeight = rowHeight;
     this.count = 0;
     this.selected = new Set();
@@ -32,7 +34,9 @@ export class VirtualList {
     this.scroller.addEventListener('scroll', () => this.drawAt(this.scroller.scrollTop, this.scroller.clientHeight));
     this.scroller.addEventListener('click', (event) => {
       const row = event.target.closest('.vrow');
-      if (row) this.onPick(Number(row.dataset.index), event);
+      if (!row) return;
+      if (this.onFollow && (event.ctrlKey || event.metaKey)) this.onFollow(Number(row.dataset.index));
+      else this.onPick(Number(row.dataset.index), event);
     });
     this.scroller.addEventListener('keydown', (event) => this.key(event));
     new ResizeObserver(() => this.draw()).observe(this.scroller);
@@ -44,10 +48,12 @@ export class VirtualList {
     this.draw();
   }
 
-  // Marks the rows as selected; the first is scrolled into view.
-  select(indices, scroll = true) {
+  // Marks the rows as selected; current (or else the first) is scrolled
+  // into view.
+  select(indices, scroll = true, current = -1) {
     this.selected = new Set(indices);
-    if (scroll && indices.length) this.show(indices.reduce((a, b) => Math.min(a, b)));
+    if (scroll && current >= 0) this.show(current);
+    else if (scroll && indices.length) this.show(indices.reduce((a, b) => Math.min(a, b)));
     this.draw();
   }
 
@@ -63,10 +69,15 @@ export class VirtualList {
   }
 
   key(event) {
-    if (!this.count || (event.key !== 'ArrowDown' && event.key !== 'ArrowUp')) return;
-    event.preventDefault();
     let now = -1;
     for (const i of this.selected) if (now < 0 || i < now) now = i;
+    if (event.key === 'F12' && this.onFollow && now >= 0) {
+      event.preventDefault();
+      this.onFollow(now);
+      return;
+    }
+    if (!this.count || (event.key !== 'ArrowDown' && event.key !== 'ArrowUp')) return;
+    event.preventDefault();
     const next = Math.max(0, Math.min(this.count - 1, now + (event.key === 'ArrowDown' ? 1 : -1)));
     this.onPick(next, event);
   }

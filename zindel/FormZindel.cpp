@@ -161,7 +161,7 @@ void TZindelForm::BtnLoadClick() {
         LastSucceeded = Compiled;
         Links.Show(Compiled, LastSucceeded);
         Traces.Show(Compiled, LastSucceeded);
-        SetStatus(W("Компиляция успешно выполнена"));
+        SetStatus(msg::Success());
         RunStagesAgain();
         return;
     default:

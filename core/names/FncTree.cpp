@@ -110,6 +110,25 @@ void FreeIdentTable() {
     }
 }
 
+struct TSavedIdentTable::TState {
+    TIdentTable Table;
+    std::vector<TVarInfo*> Nodes;
+};
+
+TSavedIdentTable::TSavedIdentTable() : State(std::make_unique<TState>()) {}
+
+TSavedIdentTable::~TSavedIdentTable() {
+    // Freed as FreeIdentTable frees the table in use.
+    SwapIdentTable(*this);
+    FreeIdentTable();
+    SwapIdentTable(*this);
+}
+
+void SwapIdentTable(TSavedIdentTable& saved) {
+    std::swap(TheTable, saved.State->Table);
+    std::swap(TIdentNodes::Nodes, saved.State->Nodes);
+}
+
 void ResetIdentInfo(std::vector<std::unique_ptr<TAddVarInfo>>* spare) {
     TIdentTable& t = Table();
     for (TVarInfo* node : t.WithInfo) {

@@ -26,6 +26,24 @@ void FreeIdentTable();
 void ResetIdentInfo(std::vector<std::unique_ptr<TAddVarInfo>>* spare = nullptr);
 TVarInfo* AddIdent(std::string_view name);
 
+// A whole identifier table set aside, to be swapped with the one in use:
+// the web page keeps the names of its last successful compilation this way
+// while it compiles other texts in a table of their own. Made empty.
+class TSavedIdentTable {
+public:
+    TSavedIdentTable();
+    ~TSavedIdentTable();
+    TSavedIdentTable(const TSavedIdentTable&) = delete;
+    TSavedIdentTable& operator=(const TSavedIdentTable&) = delete;
+
+private:
+    friend void SwapIdentTable(TSavedIdentTable& saved);
+    struct TState;
+    std::unique_ptr<TState> State;
+};
+// The table in use becomes the saved one, and the saved one the table in use.
+void SwapIdentTable(TSavedIdentTable& saved);
+
 // Every node of the table by its Index, until the table is next freed.
 // Lexemes and triad operands name identifiers by that index; only the
 // table itself adds to it or empties it.
@@ -37,6 +55,7 @@ private:
     friend void InitIdentTable();
     friend void FreeIdentTable();
     friend TVarInfo* AddIdent(std::string_view name);
+    friend void SwapIdentTable(TSavedIdentTable& saved);
     static inline std::vector<TVarInfo*> Nodes;
 };
 inline TVarInfo* IdentOfIndex(int32_t index) { return TIdentNodes::Of(index); }

@@ -285,6 +285,10 @@ TSelection TStageSelector::FromCommand(int line) {
     return s;
 }
 
+bool ShowsFrontEnd(const TCompilation& c) {
+    return c.Status != TCompileStatus::LexicalError && c.Status != TCompileStatus::ConstantTooLarge;
+}
+
 std::string SelectionLines(const TSelection& s, bool commands) {
     std::string out;
     for (int v = 0; v < svCount; ++v) {
@@ -325,7 +329,7 @@ int PrintSelections(const std::string& fileName, const TCompileOptions& options,
     kept.KeepFrontEnd = kept.KeepTriadStages = kept.KeepLinks = true;
     const std::unique_ptr<TCompilation> c = Compile(source, kept);
     const bool succeeded = c->Succeeded();
-    const bool front = c->Status != TCompileStatus::LexicalError;
+    const bool front = ShowsFrontEnd(*c);
     TStageSelector selector(front ? c.get() : nullptr, &source, succeeded ? c.get() : nullptr, kept.OptimizeAsm);
     const int lexemeRows = endMarkerRow ? c->Lexemes.Count() : c->SourceLexemes;
     selector.SetLexemeRows(lexemeRows);
@@ -342,7 +346,7 @@ int PrintSelections(const std::string& fileName, const TCompileOptions& options,
             for (int row = 0; row < rows[v]; ++row) asked.push_back({static_cast<TSelectView>(v), row});
     }
     for (const TClick& click : asked) {
-        if (asked.size() > 1) dump.Line(std::string("== ") + SelectViewName(click.View) + ':' + std::to_string(click.Row));
+        if (every || asked.size() > 1) dump.Line(std::string("== ") + SelectViewName(click.View) + ':' + std::to_string(click.Row));
         std::string lines = SelectionLines(selector.Click(click.View, click.Row), commands);
         lines.pop_back();
         dump.Line(lines);

@@ -114,6 +114,10 @@ private:
     bool CommandsKnown = false;
 };
 
+// Whether the views show the lexemes and the tree of the compilation: not
+// when it stopped at a bad lexeme or a constant too large.
+bool ShowsFrontEnd(const TCompilation& c);
+
 // A selection as `--select` prints it (Windows-1251): a line
 // "VIEW<TAB>ROWS" per view the language has (commands only with them),
 // then "source<TAB>START<TAB>LENGTH" (-1 and 0 for none) and
@@ -130,7 +134,7 @@ std::optional<TClick> ParseClick(std::string_view text);
 // Compiles the file as the windows do (every stage and its links kept)
 // and prints, as UTF-8, what each click selects (SelectionLines, the
 // commands' line for a language that has them); with
-// more than one click (or every, which is every row of every view), each
+// more than one click, or with every (every row of every view), each
 // answer follows a line "== VIEW:ROW". A compilation that stops still
 // answers for the lexemes and the tree it reached, with its message on
 // standard error. Returns the exit status.

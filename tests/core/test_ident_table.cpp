@@ -155,3 +155,24 @@ TEST_F(IdentTable, SortedNamesDegradeToAChainWithoutHarm) {
     root->ResetSubtreeInfo();
     EXPECT_EQ(alive, 0);
 }
+
+// A table set aside keeps its names and their indices while another is in
+// use, and frees them when it goes.
+TEST_F(IdentTable, SavedTableKeepsItsNamesWhileAnotherIsInUse) {
+    TVarInfo* a = AddIdent("alpha");
+    const int32_t index = a->Index;
+    {
+        TSavedIdentTable saved;
+        SwapIdentTable(saved);
+        EXPECT_EQ(JoinIdentNames(",", "", ""), "") << "the table in use starts empty";
+        AddIdent("beta");
+        AddIdent("gamma");
+        SwapIdentTable(saved);
+        EXPECT_EQ(IdentOfIndex(index), a);
+        EXPECT_EQ(JoinIdentNames(",", "", ""), "alpha");
+        SwapIdentTable(saved);
+        EXPECT_EQ(JoinIdentNames(",", "", ""), "beta,gamma");
+        SwapIdentTable(saved);
+    }
+    EXPECT_EQ(JoinIdentNames(",", "", ""), "alpha") << "the saved table's names went with it";
+}

@@ -77,6 +77,14 @@ async function setBoxes(page, flags) {
   }
 }
 
+const kExamples = { tarvek: 'examples/Tarvek1.txt', zindel: 'examples/Zindel.txt' };
+
+// The dump's options that a source's .opt file beside it gives.
+function optionsOf(file) {
+  const options = file.replace(/\.txt$/, '.opt');
+  return fs.existsSync(options) ? fs.readFileSync(options, 'utf8').trim().split(/\s+/) : [];
+}
+
 const sources = {
   tarvek: [...['Tarvek1.txt', 'fold.txt', 'loop.txt', 'nested_if.txt', 'repeated.txt'].map((f) => `examples/${f}`),
     ...fs.readdirSync(path.join(root, 'tests/golden/a')).filter((f) => f.endsWith('.txt')).map((f) => `tests/golden/a/${f}`)],
@@ -88,24 +96,132 @@ describe('every view shows what the dump prints', () => {
   for (const program of ['tarvek', 'zindel']) {
     test(program, async () => {
       const page = await openPage(browser, server, `#program=${program}`);
+      // After an error the triads and the commands stay the last success's.
+      let shown = path.join(root, kExamples[program]), shownFlags = [];
+      let lastGood = expectedViews(dump(program, shown));
       for (const relative of sources[program]) {
         const file = path.join(root, relative);
-        const options = file.replace(/\.txt$/, '.opt');
-        const flags = fs.existsSync(options) ? fs.readFileSync(options, 'utf8').trim().split(/\s+/) : [];
+        const flags = optionsOf(file);
+        // New check boxes compile the source shown again.
         await setBoxes(page, flags);
+        if (flags.join() !== shownFlags.join()) {
+          const again = dump(program, shown, flags);
+          if (!again.error) lastGood = expectedViews(again);
+        }
         await openThroughPicker(page, file);
+        [shown, shownFlags] = [file, flags];
         const sections = dump(program, file, flags);
-        assert.deepEqual(await viewsOf(page), expectedViews(sections), relative);
+        const expected = expectedViews(sections);
+        if (sections.error) for (const view of ['triads', 'fold', 'same', 'asm']) expected[view] = lastGood[view];
+        else lastGood = expected;
+        assert.deepEqual(await viewsOf(page), expected, relative);
         const status = await page.evaluate(() => window.stagesPage.viewLines('status')[0]);
+        const notices = await page.$$eval('.stale-notice', (all) => all.map((n) => !n.hidden));
         if (sections.error) {
           assert.equal(status, sections.error[0], relative);
           assert.equal(await page.textContent('#message-text'), sections.error[0], relative);
+          assert.ok(notices.every(Boolean), `${relative}: the later pages say they are the last success's`);
         } else {
           assert.match(status, /^Компиляция успешно выполнена/, relative);
+          assert.ok(!notices.some(Boolean), relative);
         }
       }
       await page.close();
     });
+  }
+});
+
+// What the page shows selected after stagesPage.select, in the lines of
+// the dump tools' --select.
+function selectionScript() {
+  return ({ clicks, commands }) => clicks.map(([view, row]) => {
+    const answer = window.stagesPage.select(view, row);
+    const lines = ['lexemes', 'tree', 'triads', 'fold', 'same', ...(commands ? ['asm'] : [])]
+      .map((v) => `${v}\t${window.stagesPage.selectedRows(v).join(',')}`);
+    lines.push(answer.span ? `source\t${answer.span[0]}\t${answer.span[1]}` : 'source\t-1\t0');
+    lines.push(`note\t${answer.note}`);
+    if (answer.note) lines.push(`status\t${window.stagesPage.status}`);
+    return lines;
+  });
+}
+
+// The table of clicks (tests/selection/cases.txt) that the dump tools and
+// the windows' models answer: clicked in order, on one page per source.
+function selectionCases() {
+  const cases = [];
+  let current = null, part = null;
+  for (const line of fs.readFileSync(path.join(root, 'tests/selection/cases.txt'), 'utf8').split('\n')) {
+    if (line.startsWith('== ')) {
+      const [program, click] = line.slice(3).split(' ');
+      cases.push(current = { program, click, source: [], answer: [] });
+      part = 'source';
+    } else if (!current || (part === 'source' && line.startsWith('#'))) {
+      continue;
+    } else if (part === 'source' && line === '--') {
+      part = 'answer';
+    } else if (part === 'source') {
+      current.source.push(line);
+    } else if (line) {
+      current.answer.push(line);
+    }
+  }
+  return cases;
+}
+
+test('a click selects in every view what the table of clicks says', async () => {
+  for (const program of ['tarvek', 'zindel']) {
+    const page = await openPage(browser, server, `#program=${program}`);
+    let loaded = null;
+    for (const c of selectionCases().filter((c) => c.program === program)) {
+      const text = c.source.join('\n') + '\n';
+      if (text !== loaded) {
+        const compiles = await page.evaluate(() => window.stagesPage.compiles);
+        await page.fill('#source', text);
+        await page.waitForFunction((n) => window.stagesPage.compiles > n, compiles);
+        loaded = text;
+      }
+      const [view, row] = c.click.split(':');
+      const [lines] = await page.evaluate(selectionScript(), { clicks: [[view, Number(row)]], commands: program === 'tarvek' });
+      const note = c.answer.find((l) => l.startsWith('note\t')).slice(5);
+      assert.deepEqual(lines, [...c.answer, ...(note ? [`status\t${note}`] : [])], `${program} ${c.click}`);
+    }
+    await page.click('text=Триады');
+    await page.screenshot({ path: path.join(shots, `${program}-clicks.png`) });
+    await page.close();
+  }
+});
+
+test('every row of every golden source selects what --select says', async () => {
+  for (const program of ['tarvek', 'zindel']) {
+    const page = await openPage(browser, server, `#program=${program}`);
+    for (const relative of sources[program]) {
+      const file = path.join(root, relative);
+      const flags = optionsOf(file);
+      await setBoxes(page, flags);
+      await openThroughPicker(page, file);
+      let text;
+      try {
+        text = execFileSync(path.join(root, `build/bin/${program}-dump`), [...flags, '--select', 'all', file],
+          { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 1 << 28 });
+      } catch (failed) {
+        text = failed.stdout;
+      }
+      const clicks = [], expected = [];
+      for (const line of text.split('\n').slice(0, -1)) {
+        if (line.startsWith('== ')) {
+          const [view, row] = line.slice(3).split(':');
+          clicks.push([view, Number(row)]);
+          expected.push([]);
+        } else {
+          expected[expected.length - 1].push(line);
+        }
+      }
+      // The page adds the status line after a note; --select has none.
+      const got = (await page.evaluate(selectionScript(), { clicks, commands: program === 'tarvek' }))
+        .map((lines) => lines.filter((l) => !l.startsWith('status\t')));
+      for (let i = 0; i < clicks.length; ++i) assert.deepEqual(got[i], expected[i], `${relative} ${clicks[i].join(':')}`);
+    }
+    await page.close();
   }
 });
 
