@@ -45,14 +45,15 @@ public:
     // shows it.
     std::string Note;
 
-private:
-    // What a click selects is the selector's; the window shows it. Made at
-    // the first click after Show, when the pages are filled.
+    // What a click selects is the selector's; the window shows it (Apply).
+    // Made at the first click after Show, when the pages are filled.
     TStageSelector& Selector();
     void Apply(const TSelection& s);
-    // The tree view's node of a node of the flat tree, and back.
+    // The tree view's node of a node of the tree in pre-order, and back.
     int ViewNodeOf(int node);
     int NodeOfView(int viewNode);
+
+private:
     void SetNote(std::string note);
     // Marks what each pass did to each triad; the triad legend.
     std::string MarkPasses();

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
-#include <vector>
+#include <optional>
 
 #include "Compile.h"
 #include "LinkedStages.h"
+#include "show/TraceRows.h"
 #include "StagesForm.h"
 
 class TStageTraces {
@@ -31,23 +31,13 @@ public:
     // The step whose reduction made the node, when the traces are made.
     void FromNode(int viewNode);
 
-    bool Traced() const { return Made; }
+    bool Traced() const { return Rows.has_value(); }
 
 private:
     void FillGrammar();
-    void MakeTraces();
 
     ui::TStagesForm& Form;
     TLinkedStages& Links;
     std::shared_ptr<const TCompilation> Front, Back;
-    bool Made = false;
-    // By row of the parse trace: the input lexeme, the reduction's number
-    // (or -1) and the kind of the topmost terminal (or -1).
-    std::vector<int> StepLexeme, StepReduction, StepTop;
-    std::vector<int> RowOfReduction;
-    // The nonterminals of the shown tree by their number in post-order,
-    // which is the order of the reductions that made them.
-    std::unordered_map<const void*, int> ReductionOf;
-    std::vector<const TSymbol*> SymbolOfReduction;
-    std::vector<std::pair<int, int>> ScanPlace;  // by row: line and column
+    std::optional<TTraceRows> Rows;  // made when the page is first opened
 };

@@ -99,6 +99,10 @@ int TStageSelector::NodeOf(const void* symbol) {
     return it == NodeBySymbol.end() ? -1 : it->second;
 }
 
+const TSymbol* TStageSelector::SymbolOf(int node) {
+    return node >= 0 && static_cast<size_t>(node) < Flat().size() ? Flat()[static_cast<size_t>(node)].Symbol : nullptr;
+}
+
 int TStageSelector::TerminalOf(int lexeme) {
     Flat();
     return static_cast<size_t>(lexeme) < TerminalByLexeme.size() ? TerminalByLexeme[static_cast<size_t>(lexeme)] : -1;

@@ -65,8 +65,10 @@ public:
     // A place in the source (bytes as the compiler counts them): the lexeme
     // there, or nothing between lexemes.
     TSelection AtSource(long long offset);
-    // The tree node (pre-order) of a symbol of front's tree, or -1.
+    // The tree node (pre-order) of a symbol of front's tree, or -1; and
+    // back (none for a node out of range).
     int NodeOf(const void* symbol);
+    const TSymbol* SymbolOf(int node);
     // The triad the first operand ^n of triad i of the list names, or -1.
     int OperandTarget(int pass, int i) const;
 

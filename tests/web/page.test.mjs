@@ -242,6 +242,12 @@ test('the views follow an edit, and an error is shown where it is', async () => 
   assert.equal(await page.textContent('#message-text'), 'Неверная лексема "Недопустимая лексема" в строке 2!');
   assert.match(await page.textContent('#backdrop mark.error'), /^#/);
   await page.screenshot({ path: path.join(shots, 'tarvek-error.png') });
+  // The triads stay the last success's, and the page says so.
+  await page.click('#message-close');
+  await page.click('text=Триады');
+  assert.ok(await page.isVisible('[data-page=triads] .stale-notice'));
+  assert.ok((await viewsOf(page)).same.some((l) => l.includes('+ (InpVar, 2)')));
+  await page.screenshot({ path: path.join(shots, 'tarvek-stale.png') });
   await page.close();
 });
 

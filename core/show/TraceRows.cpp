@@ -1,0 +1,112 @@
+#include "show/TraceRows.h"
+
+#include <algorithm>
+
+#include "Cp1251.h"
+#include "Language.h"
+#include "show/TraceText.h"
+
+using rtl::W;
+
+TTextTable RulesTable() {
+    TTextTable t;
+    t.Widths = {28, 44, 110};
+    t.Rows.push_back({W("№"), "", W("Правая часть")});
+    for (int rule = 1; rule <= RuleCount; ++rule)
+        t.Rows.push_back({std::to_string(rule), std::string(RuleName(rule)) + " ->", RuleTable(rule)});
+    return t;
+}
+
+TTextTable MatrixTable() {
+    const auto kindText = [](int kind) {
+        const std::string& text = LexKindText(static_cast<TLexKind>(kind));
+        return text.empty() ? W("маркер") : text;
+    };
+    TTextTable t;
+    t.Widths.push_back(64);
+    t.Rows.emplace_back(1, "");
+    for (int kind = 0; kind < LexKindCount; ++kind) {
+        // A column as wide as its heading.
+        t.Widths.push_back(std::max(24, 7 * static_cast<int>(kindText(kind).size()) + 12));
+        t.Rows[0].push_back(kindText(kind));
+    }
+    for (int top = 0; top < LexKindCount; ++top) {
+        std::vector<std::string> row{kindText(top)};
+        for (int input = 0; input < LexKindCount; ++input) {
+            const char relation = PrecedenceMatrix(static_cast<TLexKind>(top), static_cast<TLexKind>(input));
+            row.push_back(relation == ' ' ? "" : std::string(1, relation));
+        }
+        t.Rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+TTraceRows::TTraceRows(const rtl::TStringList& source, const TCompilation* front, const TCompilation* back)
+    : Front(front) {
+    if (!front) return;
+    TScanTraceLines scan([&](const std::string& line) { Scan.Add(line); });
+    TParseTraceLines parse([&](const std::string& line) { Parse.Add(line); });
+    TCompileOptions options;
+    options.ScanTrace = &scan;
+    options.ParseTrace = &parse;
+    options.StopAfter = TStage::Tree;
+    // Only the traces are kept. A constant too large stops the scan where
+    // the compilation shown stopped; the trace shows the steps until then.
+    Compile(source, options);
+    ScanPlace = std::move(scan.LinePlace);
+    StepLexeme = std::move(parse.LineLexeme);
+    StepReduction = std::move(parse.LineReduction);
+    StepTop = std::move(parse.LineTop);
+    for (size_t row = 0; row < StepReduction.size(); ++row)
+        if (StepReduction[row] >= 0) {
+            RowOfReduction.resize(static_cast<size_t>(StepReduction[row]) + 1, -1);
+            RowOfReduction[static_cast<size_t>(StepReduction[row])] = static_cast<int>(row);
+        }
+    // The shown tree's nonterminals in post-order: the order of the
+    // reductions of the same source.
+    if (front->Root) {
+        std::vector<std::pair<const TSymbol*, int>> stack{{front->Root, 0}};
+        while (!stack.empty()) {
+            auto& [symbol, child] = stack.back();
+            if (child < symbol->ChildCount()) {
+                const TSymbol* next = symbol->Child(child++);
+                if (next->SymbKind() == skNonterminal) stack.push_back({next, 0});
+                continue;
+            }
+            ReductionOf.emplace(symbol, static_cast<int>(SymbolOfReduction.size()));
+            SymbolOfReduction.push_back(symbol);
+            stack.pop_back();
+        }
+    }
+    if (back && back == front) TriadBuildLines(*back, [&](const std::string& line) { Build.Add(line); });
+}
+
+TSourceSpan TTraceRows::ScanSpan(const TSourceSpans& spans, int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= ScanPlace.size()) return {-1, 0};
+    const auto [line, column] = ScanPlace[static_cast<size_t>(row)];
+    return {spans.OffsetOf(line, column), 1};
+}
+
+TSelection TTraceRows::FromParseStep(TStageSelector& selector, int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= StepLexeme.size()) return {};
+    const size_t at = static_cast<size_t>(row);
+    const int reduction = StepReduction[at];
+    // The node the reduction made, or the step's input lexeme.
+    if (reduction >= 0 && static_cast<size_t>(reduction) < SymbolOfReduction.size())
+        return selector.Click(svTree, selector.NodeOf(SymbolOfReduction[static_cast<size_t>(reduction)]));
+    if (StepLexeme[at] >= 0) return selector.Click(svLexemes, StepLexeme[at]);
+    return {};
+}
+
+std::pair<int, int> TTraceRows::MatrixCell(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= StepLexeme.size() || !Front) return {-1, -1};
+    const size_t at = static_cast<size_t>(row);
+    if (StepTop[at] < 0 || StepLexeme[at] < 0 || StepLexeme[at] >= Front->Lexemes.Count()) return {-1, -1};
+    return {StepTop[at] + 1, Front->Lexemes.GetLexem(StepLexeme[at]).Kind() + 1};
+}
+
+int TTraceRows::StepOfNode(TStageSelector& selector, int node) const {
+    const auto it = ReductionOf.find(selector.SymbolOf(node));
+    if (it == ReductionOf.end() || static_cast<size_t>(it->second) >= RowOfReduction.size()) return -1;
+    return RowOfReduction[static_cast<size_t>(it->second)];
+}
