@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/EnteredValue.h"
 #include "common/ExplorerTexts.h"
@@ -19,6 +20,7 @@
 #include "Cp1251.h"
 #include "names/FncTree.h"
 #include "show/StageSelection.h"
+#include "show/TraceRows.h"
 #include "WebTables.h"
 
 namespace {
@@ -60,6 +62,10 @@ std::string Status, Legend, Notice;
 std::optional<TStageSelector> Selector;
 TSelection Selected;
 TWebSelection Laid{};
+// The current compilation's traces, made when the page first asks.
+std::optional<TTraceRows> Traces;
+TWebView TraceViews[wtCount];
+TWebTraces TracesLaid{};
 std::string Json;
 
 
@@ -98,8 +104,10 @@ std::string TableJson(const TRunTable& t) {
     return rtl::Cp1251ToUtf8(json);
 }
 
-const TWebSelection* Lay(TSelection selection) {
+const TWebSelection* Lay(TSelection selection, std::pair<int, int> matrix = {-1, -1}) {
     Selected = std::move(selection);
+    Laid.MatrixRow = matrix.first;
+    Laid.MatrixColumn = matrix.second;
     for (int v = 0; v < wvCount; ++v) {
         const std::vector<int>& rows = Selected.Rows[static_cast<size_t>(v)];
         Laid.Views[v] = {rows.data(), static_cast<int32_t>(rows.size()), Selected.Current[static_cast<size_t>(v)]};
@@ -147,6 +155,8 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
     // compiler has (the output program declares every name in it); Good
     // keeps its own aside while the text does not compile.
     Selector.reset();
+    Traces.reset();
+    for (TWebView& view : TraceViews) view = {};
     if (Good && Good == Current) {
         Good->Names = std::make_unique<TSavedIdentTable>();
         SwapIdentTable(*Good->Names);
@@ -199,6 +209,64 @@ EMSCRIPTEN_KEEPALIVE int web_operand(int view, int row) {
     TStageSelector* selector = CurrentSelector();
     if (!selector || view < wvTriads || view > wvSame) return -1;
     return selector->OperandTarget(view - wvTriads, row);
+}
+
+// The traces of the current compilation (TWebTraces), made at the first
+// call after it.
+EMSCRIPTEN_KEEPALIVE const TWebTraces* web_traces() {
+    if (!Traces && CurrentSelector()) {
+        const TCompilation* front = Current->Compilation.get();
+        Traces.emplace(Current->Source, front && ShowsFrontEnd(*front) ? front : nullptr,
+                       Good ? Good->Compilation.get() : nullptr);
+        const rtl::TStringList* lines[] = {&Traces->Scan, &Traces->Parse, &Traces->Build};
+        for (int t = 0; t < wtCount; ++t)
+            for (int i = 0; i < lines[t]->Count(); ++i) TraceViews[t].Row((*lines[t])[i]);
+    }
+    for (int t = 0; t < wtCount; ++t) TracesLaid.Views[t] = TraceViews[t].Laid();
+    return &TracesLaid;
+}
+
+// What a click on the row of a trace (TWebTraceId) selects: a scanner step
+// its character, a parser step the node its reduction made or its input
+// lexeme (with the matrix cell it read), a triad as built what a click on
+// it in the first triad list selects.
+EMSCRIPTEN_KEEPALIVE const TWebSelection* web_trace_select(int trace, int row) {
+    TStageSelector* selector = CurrentSelector();
+    if (!selector || !Traces) return Lay({});
+    switch (trace) {
+    case wtScan: {
+        TSelection s;
+        s.Span = Traces->ScanSpan(TSourceSpans(Current->Source), row);
+        return Lay(std::move(s));
+    }
+    case wtParse: return Lay(Traces->FromParseStep(*selector, row), Traces->MatrixCell(row));
+    case wtBuild: return Lay(selector->Click(svTriads, row));
+    default: return Lay({});
+    }
+}
+
+// The row of the parse trace whose reduction made the tree node, or -1.
+EMSCRIPTEN_KEEPALIVE int web_trace_step(int node) {
+    TStageSelector* selector = CurrentSelector();
+    return selector && Traces ? Traces->StepOfNode(*selector, node) : -1;
+}
+
+// The grammar's rules and precedence matrix, as JSON: {"rules": rows,
+// "matrix": rows}, each a list of rows of texts, the header first.
+EMSCRIPTEN_KEEPALIVE const char* web_grammar() {
+    static const std::string grammar = [] {
+        const auto rows = [](const TTextTable& t) {
+            std::string json = "[";
+            for (size_t r = 0; r < t.Rows.size(); ++r) {
+                json += r ? ",[" : "[";
+                for (size_t c = 0; c < t.Rows[r].size(); ++c) json += (c ? "," : "") + JsonQuoted(t.Rows[r][c]);
+                json += "]";
+            }
+            return json + "]";
+        };
+        return rtl::Cp1251ToUtf8("{\"rules\":" + rows(RulesTable()) + ",\"matrix\":" + rows(MatrixTable()) + "}");
+    }();
+    return grammar.c_str();
 }
 
 // The run page of the last successful compilation, as JSON: with run,

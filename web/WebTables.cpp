@@ -40,6 +40,10 @@ std::string TextWords(size_t text, size_t length) {
 
 const TWebViewRow& WebView(int view) { return kViews[view]; }
 
+TWebRows TWebView::Laid() const {
+    return {Text.data(), Ends.data(), Links.data(), static_cast<int32_t>(Ends.size())};
+}
+
 std::string WebLayout() {
     static_assert(sizeof(void*) == sizeof(int32_t), "the page reads the answer as 32-bit words");
     std::string json = "{\"views\":[";
@@ -66,7 +70,10 @@ std::string WebLayout() {
             ",\"current\":" + std::to_string(Word(offsetof(TWebSelection, Views[0].Current))) +
             "},\"spanStart\":" + std::to_string(Word(offsetof(TWebSelection, SpanStart))) +
             ",\"spanLength\":" + std::to_string(Word(offsetof(TWebSelection, SpanLength))) +
-            ",\"note\":" + TextWords(offsetof(TWebSelection, NoteText), offsetof(TWebSelection, NoteLength)) + "}";
+            ",\"note\":" + TextWords(offsetof(TWebSelection, NoteText), offsetof(TWebSelection, NoteLength)) +
+            ",\"matrixRow\":" + std::to_string(Word(offsetof(TWebSelection, MatrixRow))) +
+            ",\"matrixColumn\":" + std::to_string(Word(offsetof(TWebSelection, MatrixColumn))) + "}";
+    json += ",\"traces\":[\"scan\",\"parse\",\"build\"]";
     json += ",\"passMarks\":" + Quoted(kPassMarks, static_cast<int>(std::size(kPassMarks)));
     json += ",\"boxes\":{\"deleteConst\":" + std::to_string(wbDeleteConst) + ",\"deleteSame\":" +
             std::to_string(wbDeleteSame) + ",\"optimizeAsm\":" + std::to_string(wbOptimizeAsm) + "}}";
@@ -157,7 +164,7 @@ int TWebTables::Fail(const std::string& message, const TCompilation* c, rtl::TEx
 const TWebAnswer& TWebTables::Answer() {
     for (int v = 0; v < wvCount; ++v) {
         const TWebView& view = Views[v];
-        Laid.Views[v] = {view.Text.data(), view.Ends.data(), view.Links.data(), static_cast<int32_t>(view.Ends.size())};
+        Laid.Views[v] = view.Laid();
     }
     Laid.ErrorText = Error.data();
     Laid.ErrorLength = Failed ? static_cast<int32_t>(Error.size()) : -1;

@@ -42,6 +42,14 @@ enum TWebBox { wbDeleteConst = 1, wbDeleteSame = 2, wbOptimizeAsm = 4 };
 // each word, the pass marks by value and the check boxes' bits.
 std::string WebLayout();
 
+// A view's rows as the page reads them (see TWebAnswer).
+struct TWebRows {
+    const char* Text;
+    const uint32_t* Ends;
+    const int32_t* Links;
+    int32_t Rows;
+};
+
 struct TWebView {
     std::string Text;
     std::vector<uint32_t> Ends;  // row i is Text[Ends[i - 1], Ends[i]), Ends[-1] being 0
@@ -51,6 +59,7 @@ struct TWebView {
         Text += text;
         Ends.push_back(static_cast<uint32_t>(Text.size()));
     }
+    TWebRows Laid() const;
 };
 
 // What web_compile answers, laid out for the page to read as 32-bit words:
@@ -58,12 +67,7 @@ struct TWebView {
 // any: its message (Windows-1251, its length), the bytes of the source it
 // names and the lexeme (-1 for none).
 struct TWebAnswer {
-    struct {
-        const char* Text;
-        const uint32_t* Ends;
-        const int32_t* Links;
-        int32_t Rows;
-    } Views[wvCount];
+    TWebRows Views[wvCount];
     const char* ErrorText;
     int32_t ErrorLength;  // -1: no error
     int32_t ErrorStart;
@@ -95,6 +99,18 @@ struct TWebSelection {
     int32_t SpanLength;
     const char* NoteText;  // Windows-1251
     int32_t NoteLength;
+    // For a step of the parse trace: the cell of the precedence matrix it
+    // read, as the grammar's matrix table's row and column; else -1.
+    int32_t MatrixRow;
+    int32_t MatrixColumn;
+};
+
+// The traces (show/TraceRows.h) as the page reads them: the scan, the
+// parse and the build trace, each laid out as a view of TWebAnswer, with
+// no numbers a row.
+enum TWebTraceId { wtScan, wtParse, wtBuild, wtCount };
+struct TWebTraces {
+    TWebRows Views[wtCount];
 };
 
 class TWebTables : public TDumpWriter {

@@ -5,11 +5,13 @@
 import { scheduleAddress } from './address.js';
 import { checkedBoxes } from './boxes.js';
 import { compile } from './core.js';
+import { activePage } from './pages.js';
 import { runStages } from './runpage.js';
 import { clearSelection } from './selection.js';
 import { charOf, markSource, revealSource, source } from './source.js';
 import { $, setText, showMessage, state } from './state.js';
-import { asmView, lexemeView, showStages, treeView, triadViews } from './stageviews.js';
+import { showStages } from './stageviews.js';
+import { resetTraces, showTraces } from './tracepages.js';
 
 // A source of a few thousand lines, or one that compiles within a tenth of
 // a second, is compiled at each keystroke, in the same frame; a larger one
@@ -30,6 +32,8 @@ export function compileNow() {
   state.compiles += 1;
   state.succeeded = !stages.error;
   clearSelection();
+  resetTraces();
+  if (activePage() === 'trace') showTraces();
   const linked = performance.now();
   showStages(stages);
   setText($('triad-legend'), stages.legend);

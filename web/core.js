@@ -114,6 +114,37 @@ class Stages {
   }
 }
 
+// The rows of one view laid out as TWebRows at word at of the module's
+// memory: its texts, decoded when asked for.
+class Rows {
+  constructor(core, at) {
+    const words = core.layout.answer.view;
+    this.core = core;
+    this.textAt = core.HEAP32[at + words.text];
+    this.ends = core.HEAP32[at + words.ends] >> 2;
+    this.count = core.HEAP32[at + words.rows];
+  }
+
+  text(i) {
+    const from = i === 0 ? 0 : this.core.HEAPU32[this.ends + i - 1];
+    return decode(this.core, this.textAt + from, this.core.HEAPU32[this.ends + i] - from);
+  }
+}
+
+// The traces of the last compilation ({scan, parse, build}, each with
+// count and text(i)), made by the module when first asked for.
+export function traces(core) {
+  const pointer = core._web_traces() >> 2;
+  const { layout } = core;
+  return Object.fromEntries(layout.traces.map((name, t) => [name, new Rows(core, pointer + t * layout.answer.viewWords)]));
+}
+
+// The grammar's rules and matrix: {rules, matrix}, rows of texts, the
+// header first.
+export function grammar(core) {
+  return JSON.parse(core.UTF8ToString(core._web_grammar()));
+}
+
 // Every stage the compilation of source reaches, with the check boxes
 // ({deleteConst, deleteSame, optimizeAsm}).
 export function compile(core, source, checked) {
@@ -134,9 +165,14 @@ export function compile(core, source, checked) {
 // span: [start, length] in the compiler's bytes or null, note}. View
 // 'source' is a click at the byte offset row of the source.
 export function select(core, view, row) {
-  const { views, selection: words } = core.layout;
+  const { views } = core.layout;
   const at = view === 'source' ? -1 : views.findIndex((v) => v.name === view);
-  const pointer = core._web_select(at, row) >> 2;
+  return readSelection(core, core._web_select(at, row));
+}
+
+function readSelection(core, address) {
+  const { views, selection: words } = core.layout;
+  const pointer = address >> 2;
   const word = (i) => core.HEAP32[pointer + i];
   const rows = {}, current = {};
   views.forEach(({ name }, v) => {
@@ -151,7 +187,20 @@ export function select(core, view, row) {
     current,
     span: start < 0 ? null : [start, word(words.spanLength)],
     note: decode(core, word(words.note.text), word(words.note.length)),
+    matrix: word(words.matrixRow) < 0 ? null : [word(words.matrixRow), word(words.matrixColumn)],
   };
+}
+
+// What a click on row of a trace ('scan', 'parse', 'build') selects, as
+// select answers, with matrix: [row, column] of the grammar's matrix table
+// (a parser step) or null.
+export function traceSelect(core, trace, row) {
+  return readSelection(core, core._web_trace_select(core.layout.traces.indexOf(trace), row));
+}
+
+// The row of the parse trace whose reduction made the tree node, or -1.
+export function traceStep(core, node) {
+  return core._web_trace_step(node);
 }
 
 // The row of a triad view that the first operand ^n of row names, or -1.

@@ -1,6 +1,8 @@
-// The page's tabs: a page a stage, the commands only for Tarvek.
+// The page's tabs: a page a stage, the commands only for Tarvek, then the
+// pages of how the stages work.
 import { $, state } from './state.js';
 import { kLists } from './stageviews.js';
+import { showGrammar, showTraces, traceLists } from './tracepages.js';
 
 const kPages = [
   { id: 'source', caption: 'Исходный файл' },
@@ -9,6 +11,8 @@ const kPages = [
   { id: 'triads', caption: 'Триады' },
   { id: 'asm', caption: 'Команды', only: 'tarvek' },
   { id: 'run', caption: 'Выполнение' },
+  { id: 'trace', caption: 'Трассировка' },
+  { id: 'grammar', caption: 'Грамматика' },
 ];
 
 export function buildTabs() {
@@ -33,7 +37,9 @@ export function buildTabs() {
 export function showPage(id) {
   for (const tab of $('tabs').children) tab.setAttribute('aria-selected', String(tab.dataset.page === id));
   for (const page of document.querySelectorAll('.page')) page.classList.toggle('active', page.dataset.page === id);
-  for (const view of Object.values(kLists)) view.draw();
+  if (id === 'trace') showTraces();
+  if (id === 'grammar') showGrammar();
+  for (const view of [...Object.values(kLists), ...Object.values(traceLists)]) view.draw();
 }
 
 export function activePage() {

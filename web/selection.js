@@ -6,10 +6,11 @@ import { operandTarget, select } from './core.js';
 import { byteOf, charOf, markSource, revealSource } from './source.js';
 import { kLists, treeView } from './stageviews.js';
 import { $, setText, state } from './state.js';
+import { followClick } from './tracepages.js';
 
 let statusBeforeNote = null;
 
-function show(selection) {
+export function showSelection(selection) {
   state.selection = selection;
   for (const [view, list] of Object.entries(kLists)) {
     const rows = selection.rows[view] ?? [];
@@ -46,14 +47,16 @@ export function clearSelection() {
 export function clickRow(view, row) {
   if (!state.core || !state.stages) return null;
   const selection = select(state.core, view, row);
-  show(selection);
+  showSelection(selection);
+  followClick(view, row);
   return selection;
 }
 
 // A click at a character of the source.
 export function clickSource(offset) {
   if (!state.core || !state.stages) return;
-  show(select(state.core, 'source', byteOf(offset)));
+  showSelection(select(state.core, 'source', byteOf(offset)));
+  followClick('source', offset);
 }
 
 // F12 or Ctrl+click on a triad: the triad its operand ^n names.

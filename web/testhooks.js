@@ -1,8 +1,9 @@
 // What the page's tests read: the lines each view shows, the selections
 // and the timings.
 import { clickRow } from './selection.js';
-import { $, state } from './state.js';
 import { kLists, treeView } from './stageviews.js';
+import { $, state } from './state.js';
+import { clickTrace, traceLists } from './tracepages.js';
 
 export function testHooks(ready) {
   return {
@@ -17,6 +18,14 @@ export function testHooks(ready) {
           return rows(view, (i) => stages.text(view, i) + (stages.link(view, i, 'jumpTarget') ? ' *' : ''));
         case 'asm': return rows(view, (i) => stages.text(view, i));
         case 'status': return [$('status').textContent];
+        case 'scan': case 'parse': case 'build': {
+          const list = traceLists[view];
+          return Array.from({ length: list.count }, (_, i) => {
+            const row = document.createElement('div');
+            list.render(i, row);
+            return row.textContent;
+          });
+        }
         default: return [];
       }
     },
@@ -29,14 +38,14 @@ export function testHooks(ready) {
     },
     // The rows each view shows selected (the tree's nodes in pre-order).
     selectedRows(view) {
-      const rows = [...kLists[view].selected];
+      const rows = [...(kLists[view] ?? traceLists[view]).selected];
       return (view === 'tree' ? rows.map((row) => treeView.visible[row]) : rows).sort((a, b) => a - b);
     },
     // Does what a click on the row of the view does; what the module
     // answered: {rows, current, span: [start, length] in the compiler's
     // bytes or null, note}.
     select(view, row) {
-      return clickRow(view, row);
+      return view in traceLists ? clickTrace(view, row) : clickRow(view, row);
     },
     get status() { return $('status').textContent; },
     get compiles() { return state.compiles; },

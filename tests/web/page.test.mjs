@@ -225,6 +225,34 @@ test('every row of every golden source selects what --select says', async () => 
   }
 });
 
+test('the trace and grammar pages show and link what the window does', async () => {
+  const page = await openPage(browser, server, '#program=tarvek');
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.click('text=Трассировка');
+  const sections = dump('tarvek', path.join(root, 'examples/Tarvek1.txt'), ['--trace']);
+  const lines = await page.evaluate(() => ['scan', 'parse'].map((v) => window.stagesPage.viewLines(v)));
+  assert.deepEqual(lines, [sections['scan trace'], sections['parse trace']]);
+  // The first reduction: the node it made, and the matrix cell it read.
+  const step = lines[1].findIndex((l) => l.includes('reduce'));
+  const answer = await page.evaluate((row) => window.stagesPage.select('parse', row), step);
+  assert.equal(answer.rows.tree.length, 1);
+  assert.deepEqual(await page.evaluate(() => window.stagesPage.selectedRows('tree')), answer.rows.tree);
+  assert.ok(answer.matrix, 'a cell of the matrix');
+  // A tree node marks the step that made it.
+  await page.evaluate((node) => window.stagesPage.select('tree', node), answer.rows.tree[0]);
+  assert.deepEqual(await page.evaluate(() => window.stagesPage.selectedRows('parse')), [step]);
+  await page.evaluate((row) => window.stagesPage.select('parse', row), step);
+  await page.screenshot({ path: path.join(shots, 'tarvek-trace.png') });
+  await page.click('text=Грамматика');
+  assert.equal(await page.locator('#grammar-matrix td.current').count(), 1);
+  await page.screenshot({ path: path.join(shots, 'tarvek-grammar.png') });
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.screenshot({ path: path.join(shots, 'tarvek-grammar-phone.png') });
+  await page.click('text=Трассировка');
+  await page.screenshot({ path: path.join(shots, 'tarvek-trace-phone.png') });
+  await page.close();
+});
+
 test('the views follow an edit, and an error is shown where it is', async () => {
   const page = await openPage(browser, server, '#program=tarvek');
   const before = await viewsOf(page);
