@@ -168,9 +168,8 @@ void TStagesForm::BtnFileClick() {
 
 void TStagesForm::ResetLexGrid() {
     GridLex.SetRowCount(2);
-    GridLex.SetCell(0, 0, W("№ п/п"));
-    GridLex.SetCell(1, 0, W("Лексема"));
-    GridLex.SetCell(2, 0, W("Значение"));
+    const std::vector<std::string> header = LexemeTableHeader();
+    for (int col = 0; col < 3; ++col) GridLex.SetCell(col, 0, header[static_cast<size_t>(col)]);
     for (int col = 0; col < 3; ++col) GridLex.SetCell(col, 1, "");
     GridLex.Changed();
 }

@@ -8,6 +8,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "common/EnteredValue.h"
 #include "common/ExplorerTexts.h"
 #include "common/Json.h"
+#include "common/TextExport.h"
 #include "Cp1251.h"
 #include "names/FncTree.h"
 #include "show/StageSelection.h"
@@ -249,6 +251,48 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_trace_select(int trace, int row) {
 EMSCRIPTEN_KEEPALIVE int web_trace_step(int node) {
     TStageSelector* selector = CurrentSelector();
     return selector && Traces ? Traces->StepOfNode(*selector, node) : -1;
+}
+
+// Rows first..last of a view (TWebViewId, or wvCount + TWebTraceId for a
+// trace) as the user takes them away (common/TextExport.h): format 0
+// copied, 1 saved as Windows-1251 text, 2 as UTF-8 text, 3 the lexeme
+// table with its header as CSV. The bytes stay until the next call.
+EMSCRIPTEN_KEEPALIVE const TWebBytes* web_export(int view, int format, int first, int last) {
+    static std::string bytes;
+    static TWebBytes laid{};
+    const TWebRows* rows = view >= 0 && view < wvCount ? &Answer.Views[view]
+                           : view >= wvCount && view < +wvCount + wtCount && Traces ? &TracesLaid.Views[view - wvCount]
+                                                                                   : nullptr;
+    const int count = rows ? rows->Rows : 0;
+    first = std::max(first, 0);
+    last = std::min(last, count - 1);
+    TTextRows cells;
+    if (format == 3 && view == wvLexemes) cells.push_back(LexemeTableHeader());
+    for (int i = first; i <= last; ++i) {
+        const uint32_t from = i ? rows->Ends[i - 1] : 0;
+        const std::string text(rows->Text + from, rows->Ends[i] - from);
+        if (view != wvLexemes) {
+            cells.push_back({text});
+            continue;
+        }
+        // A lexeme's row: its number, then its kind and text, as the table shows them.
+        const size_t tab = text.find('\t');
+        cells.push_back({std::to_string(i + 1), text.substr(0, tab), tab == std::string::npos ? "" : text.substr(tab + 1)});
+    }
+    std::vector<std::string> lines;
+    for (const std::vector<std::string>& row : cells) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c) line += (c ? "\t" : "") + row[c];
+        lines.push_back(line);
+    }
+    switch (format) {
+    case 1: bytes = SavedLines(lines, TTextEncoding::Windows1251); break;
+    case 2: bytes = SavedLines(lines, TTextEncoding::Utf8); break;
+    case 3: bytes = SavedCsv(cells); break;
+    default: bytes = CopiedText(cells); break;
+    }
+    laid = {bytes.data(), static_cast<int32_t>(bytes.size())};
+    return &laid;
 }
 
 // The grammar's rules and precedence matrix, as JSON: {"rules": rows,

@@ -105,6 +105,12 @@ struct TWebSelection {
     int32_t MatrixColumn;
 };
 
+// Bytes the page takes away (a copy, a saved file), with their length.
+struct TWebBytes {
+    const char* Data;
+    int32_t Length;
+};
+
 // The traces (show/TraceRows.h) as the page reads them: the scan, the
 // parse and the build trace, each laid out as a view of TWebAnswer, with
 // no numbers a row.

@@ -203,6 +203,19 @@ export function traceStep(core, node) {
   return core._web_trace_step(node);
 }
 
+// Rows first..last of a view ('lexemes' ... 'asm', or a trace) as the
+// user takes them away: format 'copy' (UTF-8 text), 'windows-1251' or
+// 'utf-8' (a saved text), 'csv' (the lexeme table); the bytes.
+export function exportRows(core, view, format, first, last) {
+  const { views, traces: traceNames } = core.layout;
+  const at = views.findIndex((v) => v.name === view);
+  const id = at >= 0 ? at : views.length + traceNames.indexOf(view);
+  const kind = ['copy', 'windows-1251', 'utf-8', 'csv'].indexOf(format);
+  const pointer = core._web_export(id, kind, first, last) >> 2;
+  const data = core.HEAP32[pointer], length = core.HEAP32[pointer + 1];
+  return core.HEAPU8.slice(data, data + length);
+}
+
 // The row of a triad view that the first operand ^n of row names, or -1.
 export function operandTarget(core, view, row) {
   return core._web_operand(core.layout.views.findIndex((v) => v.name === view), row);

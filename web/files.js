@@ -16,9 +16,13 @@ function saveProgram() {
   if (!state.succeeded || !state.stages.rows('asm')) return;
   let text = '';
   for (let i = 0; i < state.stages.rows('asm'); ++i) text += state.stages.text('asm', i) + '\r\n';
-  const name = (state.fileNames.tarvek ?? 'program.txt').replace(/\.[^.]*$/, '') + '.asm';
+  download((state.fileNames.tarvek ?? 'program.txt').replace(/\.[^.]*$/, '') + '.asm', encode(text));
+}
+
+// Hands the bytes to the browser as a file to save under the name.
+export function download(name, bytes) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([encode(text)], { type: 'application/octet-stream' }));
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);

@@ -3,6 +3,7 @@
 // and passing a click to the selection (selection.js).
 import { clickRow, followOperand } from './selection.js';
 import { $, state } from './state.js';
+import { takeRowsFrom } from './takeaway.js';
 import { TreeList, VirtualList } from './views.js';
 
 export const lexemeView = new VirtualList($('view-lexemes'), {
@@ -47,6 +48,7 @@ export const asmView = new VirtualList($('view-asm'), {
 // Each view's list by the view's name.
 export const kLists = { lexemes: lexemeView, tree: treeView.list, triads: triadViews[0], fold: triadViews[1],
   same: triadViews[2], asm: asmView };
+for (const [view, list] of Object.entries(kLists)) takeRowsFrom(view, list);
 
 // The rows of a new compilation, none selected.
 export function showStages(stages) {

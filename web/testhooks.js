@@ -48,6 +48,8 @@ export function testHooks(ready) {
       return view in traceLists ? clickTrace(view, row) : clickRow(view, row);
     },
     get status() { return $('status').textContent; },
+    // The text the last Ctrl+C or "Копировать" put on the clipboard.
+    get copied() { return state.copied; },
     get compiles() { return state.compiles; },
     get lastCompileMs() { return state.lastCompileMs; },
     get firstShownMs() { return state.firstShownMs; },

@@ -6,6 +6,7 @@
 import { grammar, traces, traceSelect, traceStep } from './core.js';
 import { showSelection } from './selection.js';
 import { $, state } from './state.js';
+import { takeRowsFrom } from './takeaway.js';
 import { VirtualList } from './views.js';
 
 let made = null;  // the traces of the compilation shown, once made
@@ -20,6 +21,7 @@ function traceList(name) {
 }
 
 export const traceLists = { scan: traceList('scan'), parse: traceList('parse'), build: traceList('build') };
+for (const [trace, list] of Object.entries(traceLists)) takeRowsFrom(trace, list);
 
 // A new compilation: its traces are made when their page is next opened.
 export function resetTraces() {

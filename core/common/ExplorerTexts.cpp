@@ -14,3 +14,5 @@ std::string TriadLegend(int built, int folded, int same) {
 std::string StaleNotice() {
     return W("Текст не компилируется: здесь последняя успешная компиляция, а не текущий текст.");
 }
+
+std::vector<std::string> LexemeTableHeader() { return {W("№ п/п"), W("Лексема"), W("Значение")}; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Under the triad lists: how many triads each holds and what the colours
 // of their rows mean.
@@ -12,3 +13,6 @@ std::string TriadLegend(int built, int folded, int same);
 // Over the pages after the lexemes and the tree while the source does not
 // compile: they show the last compilation that did, not the current text.
 std::string StaleNotice();
+
+// The headings of the lexeme table's columns.
+std::vector<std::string> LexemeTableHeader();

@@ -253,6 +253,27 @@ test('the trace and grammar pages show and link what the window does', async () 
   await page.close();
 });
 
+test('rows are copied and views saved as the window\'s menus do', async () => {
+  const page = await openPage(browser, server, '#program=tarvek');
+  await page.click('text=Таблица лексем');
+  await page.click('#view-lexemes .vrow[data-index="13"]');
+  await page.keyboard.press('Control+c');
+  assert.equal(await page.evaluate(() => window.stagesPage.copied), '14\tПеременная\tInpVar\n');
+  const saved = async (list, entry) => {
+    await page.click(`${list} .vlist`, { button: 'right' });
+    const download = page.waitForEvent('download');
+    await page.click(`#view-menu button:text-is("${entry}")`);
+    return fs.readFileSync(await (await download).path());
+  };
+  const csv = (await saved('#view-lexemes', 'Сохранить как CSV...')).toString('utf8');
+  assert.ok(csv.startsWith('№ п/п,Лексема,Значение\r\n1,Ключевое слово,prog\r\n'), csv.slice(0, 80));
+  await page.click('text=Триады');
+  const triads = dump('tarvek', path.join(root, 'examples/Tarvek1.txt')).triads.map((l) => l.replace(/ \*$/, ''));
+  const text = await saved('#view-triads', 'Сохранить как текст (Windows-1251, CR LF)...');
+  assert.equal(text.toString('latin1'), triads.map((l) => l + '\r\n').join(''));
+  await page.close();
+});
+
 test('the views follow an edit, and an error is shown where it is', async () => {
   const page = await openPage(browser, server, '#program=tarvek');
   const before = await viewsOf(page);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/TextExport.h"
 #include "Cp1251.h"
+#include "FileWriter.h"
 #include "ScreenText.h"
 
 namespace qtui {
@@ -50,7 +52,7 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
     return FromWin(Grid.Cell(section, 0));
 }
 
-QString TGridModel::Tsv(const QModelIndexList& cells) const {
+TTextRows TGridModel::Rows(const QModelIndexList& cells) const {
     int top = 0, bottom = Grid.RowCount() - 1, left = 0, right = Grid.ColCount() - 1;
     if (!cells.isEmpty()) {
         top = left = INT32_MAX;
@@ -62,33 +64,20 @@ QString TGridModel::Tsv(const QModelIndexList& cells) const {
             right = std::max(right, c.column());
         }
     }
-    QString text;
+    TTextRows rows;
     for (int row = top; row <= bottom; ++row) {
-        for (int col = left; col <= right; ++col) {
-            if (col > left) text += '\t';
-            text += FromWin(Grid.Cell(col, row));
-        }
-        text += '\n';
+        rows.emplace_back();
+        for (int col = left; col <= right; ++col) rows.back().push_back(Grid.Cell(col, row));
     }
-    return text;
+    return rows;
 }
 
+QString TGridModel::Tsv(const QModelIndexList& cells) const { return QString::fromStdString(CopiedText(Rows(cells))); }
+
 void TGridModel::SaveCsv(const std::string& fileName) const {
-    rtl::TStringList lines;
-    for (int row = 0; row < Grid.RowCount(); ++row) {
-        std::string line;
-        for (int col = 0; col < Grid.ColCount(); ++col) {
-            std::string cell = rtl::Cp1251ToUtf8(Grid.Cell(col, row));
-            if (cell.find_first_of(",\"\n") != std::string::npos) {
-                std::string quoted = "\"";
-                for (char c : cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-                cell = quoted + "\"";
-            }
-            line += (col ? "," : "") + cell;
-        }
-        lines.Add(line);
-    }
-    lines.SaveToFile(fileName);
+    rtl::TFileWriter file(fileName);
+    file.Write(SavedCsv(Rows({})));
+    file.Commit();
 }
 
 }  // namespace qtui

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/TextExport.h"
 #include "StringGrid.h"
 
 namespace qtui {
@@ -27,6 +28,8 @@ public:
     // The cells (or, with none given, every row with the header) as text
     // for the clipboard: a TAB between cells, a line a row.
     QString Tsv(const QModelIndexList& cells) const;
+    // The rows and columns the cells span (every cell when none).
+    TTextRows Rows(const QModelIndexList& cells) const;
     // Every row with the header as CSV in UTF-8; throws rtl::EFileError.
     void SaveCsv(const std::string& fileName) const;
     void Refresh() {
