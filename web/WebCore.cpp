@@ -35,6 +35,10 @@ struct TCompiled {
     std::unique_ptr<TCompilation> Compilation;  // finished or stopped; none for no text
     // Its names, while another compilation's are in the table in use.
     std::unique_ptr<TSavedIdentTable> Names;
+    // A success's commands view: the history, then its own program from
+    // row CommandsFrom.
+    TWebView Shown;
+    int CommandsFrom = 0;
 
     bool Succeeded() const { return Compilation && Compilation->Succeeded(); }
 };
@@ -54,6 +58,36 @@ public:
 private:
     TSavedIdentTable* Saved;
 };
+
+// The programs of earlier successful compilations, oldest first, each
+// line with no triad and the first marked: what the commands view shows
+// before the newest. A program joins it when a settled compilation (a
+// file, a link, new check boxes, a pause in typing) replaces it with
+// another; the oldest go beyond kHistoryPrograms.
+TWebView History;
+std::vector<size_t> HistoryStarts;  // the first row of each program
+constexpr size_t kHistoryPrograms = 8;
+
+void AddToHistory(const TWebView& program) {
+    if (HistoryStarts.size() == kHistoryPrograms) {
+        TWebView kept;
+        const size_t from = HistoryStarts[1];
+        for (size_t i = from; i < History.Ends.size(); ++i) {
+            const uint32_t start = i ? History.Ends[i - 1] : 0;
+            kept.Row(std::string_view(History.Text).substr(start, History.Ends[i] - start));
+            kept.Links.insert(kept.Links.end(), {-1, History.Links[2 * i + 1]});
+        }
+        History = std::move(kept);
+        HistoryStarts.erase(HistoryStarts.begin());
+        for (size_t& start : HistoryStarts) start -= from;
+    }
+    HistoryStarts.push_back(History.Ends.size());
+    for (size_t i = 0; i < program.Ends.size(); ++i) {
+        const uint32_t start = i ? program.Ends[i - 1] : 0;
+        History.Row(std::string_view(program.Text).substr(start, program.Ends[i] - start));
+        History.Links.insert(History.Links.end(), {-1, i == 0 ? 1 : 0});
+    }
+}
 
 // The current text's compilation, and the last that succeeded (the same
 // one after a success): while the text does not compile, the triads, the
@@ -110,6 +144,9 @@ const TWebSelection* Lay(TSelection selection, std::pair<int, int> matrix = {-1,
     Selected = std::move(selection);
     Laid.MatrixRow = matrix.first;
     Laid.MatrixColumn = matrix.second;
+    // The commands view's rows count from its first line, before the program's.
+    for (int& row : Selected.Rows[svAsm]) row += Answer.CommandsFrom;
+    if (Selected.Current[svAsm] >= 0 || !Selected.Rows[svAsm].empty()) Selected.Current[svAsm] += Answer.CommandsFrom;
     for (int v = 0; v < wvCount; ++v) {
         const std::vector<int>& rows = Selected.Rows[static_cast<size_t>(v)];
         Laid.Views[v] = {rows.data(), static_cast<int32_t>(rows.size()), Selected.Current[static_cast<size_t>(v)]};
@@ -152,7 +189,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_layout() {
 // view, laid out as TWebAnswer; while the source does not compile, the
 // triads and the commands of the last compilation that did. They stay
 // until the next compilation.
-EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int boxes) {
+EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int boxes, int settled) {
     // Each compilation has a table of names of its own, as the batch
     // compiler has (the output program declares every name in it); Good
     // keeps its own aside while the text does not compile.
@@ -172,7 +209,18 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
     next->Tables = std::make_unique<TWebTables>(kWebLanguage.EndMarkerRow, next->Source, next->Options.OptimizeAsm);
     CompileToWriter(*next->Tables, next->Source, next->Options, next->Compilation);
     Current = next;
-    if (Current->Succeeded()) Good = Current;  // whose names are the table's
+    if (Current->Succeeded()) {
+        const TWebView& program = Current->Tables->View(wvAsm);
+        if (settled && Good && Good->Tables->View(wvAsm).Text != program.Text) AddToHistory(Good->Tables->View(wvAsm));
+        Current->CommandsFrom = static_cast<int>(History.Ends.size());
+        Current->Shown = History;
+        for (size_t i = 0; i < program.Ends.size(); ++i) {
+            const uint32_t start = i ? program.Ends[i - 1] : 0;
+            Current->Shown.Row(std::string_view(program.Text).substr(start, program.Ends[i] - start));
+        }
+        Current->Shown.Links.insert(Current->Shown.Links.end(), program.Links.begin(), program.Links.end());
+        Good = Current;  // whose names are the table's
+    }
 
     Answer = Current->Tables->Answer();
     const bool stale = Good && Good != Current;
@@ -180,6 +228,8 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
         const TWebAnswer& good = Good->Tables->Answer();
         for (int v = wvTriads; v < wvCount; ++v) Answer.Views[v] = good.Views[v];
     }
+    if (Good) Answer.Views[wvAsm] = Good->Shown.Laid();
+    Answer.CommandsFrom = Good ? Good->CommandsFrom : 0;
     Status = Current->Succeeded() ? msg::Success() : std::string(Answer.ErrorText, std::max(Answer.ErrorLength, 0));
     Legend.clear();
     if (Good) {
@@ -202,7 +252,16 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_select(int view, int row) {
     if (!selector) return Lay({});
     if (view == -1) return Lay(selector->AtSource(row));
     if (view < 0 || view >= wvCount) return Lay({});
-    return Lay(selector->Click(static_cast<TSelectView>(view), row));
+    if (view != wvAsm) return Lay(selector->Click(static_cast<TSelectView>(view), row));
+    // The commands view's rows: the history, then the program.
+    const int from = Answer.CommandsFrom;
+    TSelection s = selector->Click(svAsm, row - from);
+    if (row >= 0 && row < from) {
+        // A line of an earlier program shows itself alone.
+        s.Rows[svAsm] = {row - from};
+        s.Current[svAsm] = row - from;
+    }
+    return Lay(std::move(s));
 }
 
 // The triad that the first operand ^n of the row of a triad view names,

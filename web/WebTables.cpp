@@ -14,7 +14,7 @@ constexpr TWebViewRow kViews[] = {
     {wvTriads, "triads", 4, {"jumpTarget", "origin", "previous", "mark"}},
     {wvFold, "fold", 4, {"jumpTarget", "origin", "previous", "mark"}},
     {wvSame, "same", 4, {"jumpTarget", "origin", "previous", "mark"}},
-    {wvAsm, "asm", 1, {"triad"}},
+    {wvAsm, "asm", 2, {"triad", "start"}},
 };
 static_assert(KeyedInOrder(kViews, &TWebViewRow::View, wvCount));
 
@@ -63,7 +63,8 @@ std::string WebLayout() {
             ",\"status\":" + TextWords(offsetof(TWebAnswer, StatusText), offsetof(TWebAnswer, StatusLength)) +
             ",\"legend\":" + TextWords(offsetof(TWebAnswer, LegendText), offsetof(TWebAnswer, LegendLength)) +
             ",\"notice\":" + TextWords(offsetof(TWebAnswer, NoticeText), offsetof(TWebAnswer, NoticeLength)) +
-            ",\"stale\":" + std::to_string(Word(offsetof(TWebAnswer, Stale))) + "}";
+            ",\"stale\":" + std::to_string(Word(offsetof(TWebAnswer, Stale))) +
+            ",\"commandsFrom\":" + std::to_string(Word(offsetof(TWebAnswer, CommandsFrom))) + "}";
     json += ",\"selection\":{\"viewWords\":" + std::to_string(Word(sizeof(TWebSelection::Views[0]))) +
             ",\"view\":{\"rows\":" + std::to_string(Word(offsetof(TWebSelection, Views[0].Rows))) +
             ",\"count\":" + std::to_string(Word(offsetof(TWebSelection, Views[0].Count))) +
@@ -124,7 +125,7 @@ void TWebTables::ProgramLine(const std::string& line) {
     if (view.Ends.empty()) Commands = CommandTriads(*Compiled, OptimizeAsm);
     const size_t at = view.Ends.size();
     view.Row(line);
-    view.Links.push_back(at < Commands.size() ? Commands[at] : -1);
+    view.Links.insert(view.Links.end(), {at < Commands.size() ? Commands[at] : -1, at == 0 ? 1 : 0});
 }
 
 void TWebTables::LinkTriads() {

@@ -24,7 +24,9 @@ enum TWebViewId { wvLexemes, wvTree, wvTriads, wvFold, wvSame, wvAsm, wvCount };
 // - triads, fold, same: 1 for a jump target, the lexeme the triad came from
 //   (-1 for none), its index in the list before (-1 in the first list), what
 //   the passes did to it (TPassMark);
-// - asm: the index in "same" of the triad the line came from, or -1.
+// - asm: the index in "same" of the triad the line came from (-1 for a
+//   line of the frame or of an earlier program), 1 for a program's first
+//   line.
 struct TWebViewRow {
     TWebViewId View;
     const char* Name;
@@ -84,6 +86,9 @@ struct TWebAnswer {
     const char* NoticeText;
     int32_t NoticeLength;
     int32_t Stale;
+    // The commands view shows the programs of earlier compilations before
+    // the one of its triads, which starts at this row.
+    int32_t CommandsFrom;
 };
 
 // What a click selects (show/StageSelection.h), as the page reads it: for
@@ -132,6 +137,7 @@ public:
     void Done() override { LinkTriads(); }
 
     const TWebAnswer& Answer();
+    const TWebView& View(int view) const { return Views[view]; }
 
 private:
     // The triads' links, once every pass has run: where each came from,

@@ -22,7 +22,7 @@ source.addEventListener('click', () => clickSource(source.selectionStart));
 source.addEventListener('keyup', (event) => {
   if (event.key.startsWith('Arrow') || event.key === 'Home' || event.key === 'End') clickSource(source.selectionStart);
 });
-onBoxChange(compileNow);
+onBoxChange(() => compileNow());
 $('message-close').addEventListener('click', () => showMessage('', ''));
 $('run').addEventListener('click', () => runStages(true));
 $('inp-var').addEventListener('keydown', (event) => { if (event.key === 'Enter') runStages(true); });

@@ -21,12 +21,19 @@ import { resetTraces, showTraces } from './tracepages.js';
 const kQuickCompileMs = 100, kQuickSource = 100000, kTypingPauseMs = 200;
 let compileTimer = 0;
 let typedAt = 0;
+// A keystroke this long after the last one starts a new edit: the program
+// of the last one joins the history.
+const kSettledMs = 2000;
+let lastKeystroke = -Infinity;
 
-export function compileNow() {
+// settled: a compilation the user did not ask for by typing on (a file, a
+// link, new check boxes), or after a pause in typing; the program before
+// it then joins the commands view's history.
+export function compileNow(settled = true) {
   if (!state.core) return;
   clearTimeout(compileTimer);
   const started = performance.now();
-  const stages = compile(state.core, source.value, checkedBoxes());
+  const stages = compile(state.core, source.value, checkedBoxes(), settled);
   const compiled = performance.now();
   state.stages = stages;
   state.compiles += 1;
@@ -76,11 +83,14 @@ export function compileNow() {
 // A keystroke in the source.
 export function sourceTyped() {
   state.texts[state.program] = source.value;
-  if (!typedAt) typedAt = performance.now();
+  const now = performance.now();
+  const settled = now - lastKeystroke > kSettledMs;
+  lastKeystroke = now;
+  if (!typedAt) typedAt = now;
   clearTimeout(compileTimer);
   const foretold = Math.min(state.lastCompileMs, state.msPerChar * source.value.length);
-  if (source.value.length < kQuickSource || foretold < kQuickCompileMs) compileNow();
-  else compileTimer = setTimeout(compileNow, kTypingPauseMs);
+  if (source.value.length < kQuickSource || foretold < kQuickCompileMs) compileNow(settled);
+  else compileTimer = setTimeout(() => compileNow(settled), kTypingPauseMs);
 }
 
 // A new text of the source, from a file, a link or the example.

@@ -72,6 +72,8 @@ class Stages {
     this.legend = text(words.legend);
     this.notice = text(words.notice);
     this.stale = word(words.stale) !== 0;
+    // The commands view: earlier programs, then the newest from this row.
+    this.commandsFrom = word(words.commandsFrom);
   }
 
   rows(view) {
@@ -146,15 +148,16 @@ export function grammar(core) {
 }
 
 // Every stage the compilation of source reaches, with the check boxes
-// ({deleteConst, deleteSame, optimizeAsm}).
-export function compile(core, source, checked) {
+// ({deleteConst, deleteSame, optimizeAsm}); settled: whether the last
+// program joins the history of the commands view when this one differs.
+export function compile(core, source, checked, settled = true) {
   let boxes = 0;
   for (const [name, bit] of Object.entries(core.layout.boxes)) if (checked[name]) boxes |= bit;
   const size = core.lengthBytesUTF8(source) + 1;
   const pointer = core._malloc(size);
   try {
     core.stringToUTF8(source, pointer, size);
-    return new Stages(core, core._web_compile(pointer, boxes));
+    return new Stages(core, core._web_compile(pointer, boxes, settled ? 1 : 0));
   } finally {
     core._free(pointer);
   }

@@ -1,5 +1,6 @@
 // Files: a source opened from the button or dropped on the page (UTF-8 or
-// Windows-1251), and the output program saved in Windows-1251 with CR LF.
+// Windows-1251), and the newest output program saved in Windows-1251 with
+// CR LF.
 import { setSource } from './compiling.js';
 import { decodeFile, encode } from './cp1251.js';
 import { showPage } from './pages.js';
@@ -13,9 +14,9 @@ async function openFile(file) {
 }
 
 function saveProgram() {
-  if (!state.succeeded || !state.stages.rows('asm')) return;
+  if (!state.stages?.rows('asm')) return;
   let text = '';
-  for (let i = 0; i < state.stages.rows('asm'); ++i) text += state.stages.text('asm', i) + '\r\n';
+  for (let i = state.stages.commandsFrom; i < state.stages.rows('asm'); ++i) text += state.stages.text('asm', i) + '\r\n';
   download((state.fileNames.tarvek ?? 'program.txt').replace(/\.[^.]*$/, '') + '.asm', encode(text));
 }
 

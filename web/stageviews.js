@@ -40,7 +40,8 @@ export const triadViews = kTriadStages.map((stage) => new VirtualList($(`view-${
 export const asmView = new VirtualList($('view-asm'), {
   render(i, row) {
     row.textContent = state.stages.text('asm', i);
-    if (i === 0) row.classList.add('program-start');
+    if (state.stages.link('asm', i, 'start')) row.classList.add('program-start');
+    if (i < state.stages.commandsFrom) row.classList.add('earlier');
   },
   onPick: (i) => clickRow('asm', i),
 });

@@ -16,7 +16,9 @@ export function testHooks(ready) {
         case 'tree': return Array.from(treeView.visible, (n) => '  '.repeat(treeView.depth[n]) + treeView.textOf(n));
         case 'triads': case 'fold': case 'same':
           return rows(view, (i) => stages.text(view, i) + (stages.link(view, i, 'jumpTarget') ? ' *' : ''));
-        case 'asm': return rows(view, (i) => stages.text(view, i));
+        // The newest program; 'commands' the whole view, earlier programs first.
+        case 'asm': return rows(view, (i) => stages.text(view, i)).slice(stages.commandsFrom);
+        case 'commands': return rows('asm', (i) => stages.text('asm', i));
         case 'status': return [$('status').textContent];
         case 'scan': case 'parse': case 'build': {
           const list = traceLists[view];
@@ -39,7 +41,10 @@ export function testHooks(ready) {
     // The rows each view shows selected (the tree's nodes in pre-order).
     selectedRows(view) {
       const rows = [...(kLists[view] ?? traceLists[view]).selected];
-      return (view === 'tree' ? rows.map((row) => treeView.visible[row]) : rows).sort((a, b) => a - b);
+      if (view === 'tree') return rows.map((row) => treeView.visible[row]).sort((a, b) => a - b);
+      // The commands view's rows of the newest program, from its first line.
+      if (view === 'asm') return rows.map((row) => row - state.stages.commandsFrom).filter((row) => row >= 0).sort((a, b) => a - b);
+      return rows.sort((a, b) => a - b);
     },
     // Does what a click on the row of the view does; what the module
     // answered: {rows, current, span: [start, length] in the compiler's
@@ -48,6 +53,8 @@ export function testHooks(ready) {
       return view in traceLists ? clickTrace(view, row) : clickRow(view, row);
     },
     get status() { return $('status').textContent; },
+    // The commands view's first row of the newest program.
+    get commandsFrom() { return state.stages.commandsFrom; },
     // The text the last Ctrl+C or "Копировать" put on the clipboard.
     get copied() { return state.copied; },
     get compiles() { return state.compiles; },

@@ -135,7 +135,8 @@ describe('every view shows what the dump prints', () => {
 // the dump tools' --select.
 function selectionScript() {
   return ({ clicks, commands }) => clicks.map(([view, row]) => {
-    const answer = window.stagesPage.select(view, row);
+    // The commands view lists earlier programs before the newest.
+    const answer = window.stagesPage.select(view, view === 'asm' ? row + window.stagesPage.commandsFrom : row);
     const lines = ['lexemes', 'tree', 'triads', 'fold', 'same', ...(commands ? ['asm'] : [])]
       .map((v) => `${v}\t${window.stagesPage.selectedRows(v).join(',')}`);
     lines.push(answer.span ? `source\t${answer.span[0]}\t${answer.span[1]}` : 'source\t-1\t0');
@@ -250,6 +251,27 @@ test('the trace and grammar pages show and link what the window does', async () 
   await page.screenshot({ path: path.join(shots, 'tarvek-grammar-phone.png') });
   await page.click('text=Трассировка');
   await page.screenshot({ path: path.join(shots, 'tarvek-trace-phone.png') });
+  await page.close();
+});
+
+test('the commands view keeps earlier programs, the newest marked and linked', async () => {
+  const page = await openPage(browser, server, '#program=tarvek');
+  const first = await page.evaluate(() => window.stagesPage.viewLines('asm'));
+  await page.fill('#source', 'prog\n  CompileTest := InpVar + 1\nend.\n');
+  await page.waitForFunction(() => window.stagesPage.viewLines('same').length === 3);
+  const all = await page.evaluate(() => window.stagesPage.viewLines('commands'));
+  const newest = await page.evaluate(() => window.stagesPage.viewLines('asm'));
+  assert.deepEqual(all, [...first, ...newest], 'the example\'s program, then the new one');
+  // A line of the newest program selects its triad; one of the earlier, itself.
+  const line = newest.findIndex((l) => l.includes('{ 1:'));
+  await page.evaluate((row) => window.stagesPage.select('asm', row), first.length + line);
+  assert.deepEqual(await page.evaluate(() => window.stagesPage.selectedRows('same')), [0]);
+  const earlier = await page.evaluate(() => window.stagesPage.select('asm', 10));
+  assert.deepEqual(earlier.rows.asm, [10]);
+  assert.deepEqual(earlier.rows.same, []);
+  await page.click('text=Команды');
+  await page.waitForSelector('#view-asm .vrow.program-start:not([hidden])');
+  await page.screenshot({ path: path.join(shots, 'tarvek-commands-history.png') });
   await page.close();
 });
 
