@@ -35,9 +35,8 @@ struct TCompiled {
     std::unique_ptr<TCompilation> Compilation;  // finished or stopped; none for no text
     // Its names, while another compilation's are in the table in use.
     std::unique_ptr<TSavedIdentTable> Names;
-    // A success's commands view: the history, then its own program from
-    // row CommandsFrom.
-    TWebView Shown;
+    // Its commands view holds the history, then its own program from row
+    // CommandsFrom.
     int CommandsFrom = 0;
 
     bool Succeeded() const { return Compilation && Compilation->Succeeded(); }
@@ -62,31 +61,42 @@ private:
 // The programs of earlier successful compilations, oldest first, each
 // line with no triad and the first marked: what the commands view shows
 // before the newest. A program joins it when a settled compilation (a
-// file, a link, new check boxes, a pause in typing) replaces it with
-// another; the oldest go beyond kHistoryPrograms.
-TWebView History;
-std::vector<size_t> HistoryStarts;  // the first row of each program
+// file, a link, new check boxes, a pause in typing) of another text
+// succeeds; the oldest go beyond kHistoryPrograms programs or
+// kHistoryBytes, and a larger program never joins. Each compilation copies
+// it into its commands view, so it stays small.
+struct THistory {
+    TWebView Rows;
+    std::vector<size_t> Starts;  // the first row of each program
+};
+THistory History;
 constexpr size_t kHistoryPrograms = 8;
+constexpr size_t kHistoryBytes = size_t{1} << 20;
 
-void AddToHistory(const TWebView& program) {
-    if (HistoryStarts.size() == kHistoryPrograms) {
-        TWebView kept;
-        const size_t from = HistoryStarts[1];
-        for (size_t i = from; i < History.Ends.size(); ++i) {
-            const uint32_t start = i ? History.Ends[i - 1] : 0;
-            kept.Row(std::string_view(History.Text).substr(start, History.Ends[i] - start));
-            kept.Links.insert(kept.Links.end(), {-1, History.Links[2 * i + 1]});
+// Rows from..to of a view, with no triad and the first marked.
+void CopyProgram(TWebView& to, const TWebView& view, size_t from, size_t end) {
+    for (size_t i = from; i < end; ++i) {
+        const uint32_t start = i ? view.Ends[i - 1] : 0;
+        to.Row(std::string_view(view.Text).substr(start, view.Ends[i] - start));
+        to.Links.insert(to.Links.end(), {-1, i == from ? 1 : 0});
+    }
+}
+
+void AddToHistory(const TWebView& view, size_t from) {
+    const size_t bytes = view.Text.size() - (from ? view.Ends[from - 1] : 0);
+    if (bytes > kHistoryBytes || from >= view.Ends.size()) return;
+    while (!History.Starts.empty() &&
+           (History.Starts.size() == kHistoryPrograms || History.Rows.Text.size() + bytes > kHistoryBytes)) {
+        THistory kept;
+        for (size_t p = 1; p < History.Starts.size(); ++p) {
+            kept.Starts.push_back(kept.Rows.Ends.size());
+            const size_t end = p + 1 < History.Starts.size() ? History.Starts[p + 1] : History.Rows.Ends.size();
+            CopyProgram(kept.Rows, History.Rows, History.Starts[p], end);
         }
         History = std::move(kept);
-        HistoryStarts.erase(HistoryStarts.begin());
-        for (size_t& start : HistoryStarts) start -= from;
     }
-    HistoryStarts.push_back(History.Ends.size());
-    for (size_t i = 0; i < program.Ends.size(); ++i) {
-        const uint32_t start = i ? program.Ends[i - 1] : 0;
-        History.Row(std::string_view(program.Text).substr(start, program.Ends[i] - start));
-        History.Links.insert(History.Links.end(), {-1, i == 0 ? 1 : 0});
-    }
+    History.Starts.push_back(History.Rows.Ends.size());
+    CopyProgram(History.Rows, view, from, view.Ends.size());
 }
 
 // The current text's compilation, and the last that succeeded (the same
@@ -207,19 +217,27 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
     next->Source.SetText(rtl::Utf8ToCp1251(utf8Source));
     next->Options = Options(boxes);
     next->Tables = std::make_unique<TWebTables>(kWebLanguage.EndMarkerRow, next->Source, next->Options.OptimizeAsm);
+    // A settled compilation of another text puts the last success's program
+    // into the history, unless it fails.
+    std::optional<THistory> before;
+    if (settled && Good && (Good->Source.Bytes() != next->Source.Bytes() || Good->Options.OptimizeAsm != next->Options.OptimizeAsm ||
+                            Good->Options.DeleteConstTriads != next->Options.DeleteConstTriads ||
+                            Good->Options.DeleteSameTriads != next->Options.DeleteSameTriads)) {
+        before = History;
+        AddToHistory(Good->Tables->View(wvAsm), static_cast<size_t>(Good->CommandsFrom));
+    }
+    next->Tables->CommandsAfter(History.Rows);
+    // Once this compilation has built its triads it will succeed: the last
+    // success is needed no more. Freed then, its memory serves the stages
+    // still to come.
+    next->Tables->Built = [] { Good.reset(); };
     CompileToWriter(*next->Tables, next->Source, next->Options, next->Compilation);
     Current = next;
     if (Current->Succeeded()) {
-        const TWebView& program = Current->Tables->View(wvAsm);
-        if (settled && Good && Good->Tables->View(wvAsm).Text != program.Text) AddToHistory(Good->Tables->View(wvAsm));
-        Current->CommandsFrom = static_cast<int>(History.Ends.size());
-        Current->Shown = History;
-        for (size_t i = 0; i < program.Ends.size(); ++i) {
-            const uint32_t start = i ? program.Ends[i - 1] : 0;
-            Current->Shown.Row(std::string_view(program.Text).substr(start, program.Ends[i] - start));
-        }
-        Current->Shown.Links.insert(Current->Shown.Links.end(), program.Links.begin(), program.Links.end());
+        Current->CommandsFrom = static_cast<int>(History.Rows.Ends.size());
         Good = Current;  // whose names are the table's
+    } else if (before) {
+        History = std::move(*before);
     }
 
     Answer = Current->Tables->Answer();
@@ -228,13 +246,13 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
         const TWebAnswer& good = Good->Tables->Answer();
         for (int v = wvTriads; v < wvCount; ++v) Answer.Views[v] = good.Views[v];
     }
-    if (Good) Answer.Views[wvAsm] = Good->Shown.Laid();
+    if (stale) Answer.Views[wvAsm] = Good->Tables->View(wvAsm).Laid();
     Answer.CommandsFrom = Good ? Good->CommandsFrom : 0;
     Status = Current->Succeeded() ? msg::Success() : std::string(Answer.ErrorText, std::max(Answer.ErrorLength, 0));
     Legend.clear();
     if (Good) {
-        const TTriadLinks links(*Good->Compilation);
-        Legend = TriadLegend(links.Count(0), links.Count(1), links.Count(2));
+        const TCompilation& c = *Good->Compilation;
+        Legend = TriadLegend(c.Built.Count(), c.Folded.Count(), c.Triads.Count());
     }
     Notice = stale ? StaleNotice() : "";
     SetText(Answer.StatusText, Answer.StatusLength, Status);

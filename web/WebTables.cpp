@@ -109,6 +109,7 @@ void TWebTables::Tree(const TCompilation& c) {
 }
 
 void TWebTables::Triads(TStage stage, const TTriadList& triads) {
+    if (stage == TStage::Triads && Built) Built();
     // The links of the rows come when every pass has run (LinkTriads).
     TWebView& view = Views[wvTriads + static_cast<int>(stage) - static_cast<int>(TStage::Triads)];
     std::string text;
@@ -122,8 +123,8 @@ void TWebTables::Triads(TStage stage, const TTriadList& triads) {
 
 void TWebTables::ProgramLine(const std::string& line) {
     TWebView& view = Views[wvAsm];
-    if (view.Ends.empty()) Commands = CommandTriads(*Compiled, OptimizeAsm);
-    const size_t at = view.Ends.size();
+    if (view.Ends.size() == CommandsFrom) Commands = CommandTriads(*Compiled, OptimizeAsm);
+    const size_t at = view.Ends.size() - CommandsFrom;
     view.Row(line);
     view.Links.insert(view.Links.end(), {at < Commands.size() ? Commands[at] : -1, at == 0 ? 1 : 0});
 }

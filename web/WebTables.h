@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,16 @@ public:
     const TWebAnswer& Answer();
     const TWebView& View(int view) const { return Views[view]; }
 
+    // Called once the triads are built: from then on the compilation
+    // cannot fail.
+    std::function<void()> Built;
+    // The commands view starts with these rows (earlier programs); the
+    // program's own follow them.
+    void CommandsAfter(const TWebView& earlier) {
+        Views[wvAsm] = earlier;
+        CommandsFrom = earlier.Ends.size();
+    }
+
 private:
     // The triads' links, once every pass has run: where each came from,
     // and its pass mark (the first list's say what became of it later).
@@ -151,6 +162,7 @@ private:
     const TCompilation* Compiled = nullptr;
     std::optional<TLexemeIndex> Index;
     std::vector<int32_t> Commands;  // the triad of each line of the program, or -1
+    size_t CommandsFrom = 0;
     std::string Error;
     bool Failed = false;
     int32_t ErrorStart = 0, ErrorBytes = 0, ErrorLexeme = -1;

@@ -25,6 +25,7 @@ let typedAt = 0;
 // of the last one joins the history.
 const kSettledMs = 2000;
 let lastKeystroke = -Infinity;
+const staleNotices = document.querySelectorAll('.stale-notice');
 
 // settled: a compilation the user did not ask for by typing on (a file, a
 // link, new check boxes), or after a pause in typing; the program before
@@ -44,9 +45,9 @@ export function compileNow(settled = true) {
   const linked = performance.now();
   showStages(stages);
   setText($('triad-legend'), stages.legend);
-  for (const notice of document.querySelectorAll('.stale-notice')) {
+  for (const notice of staleNotices) {
     setText(notice, stages.notice);
-    notice.hidden = !stages.notice;
+    if (notice.hidden !== !stages.notice) notice.hidden = !stages.notice;
   }
   setText($('status'), stages.status);
   if (stages.error) {

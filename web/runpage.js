@@ -49,16 +49,24 @@ function editStartValue(name, text) {
   else runStages();
 }
 
+let emptyTableOf = null;  // the program (and whether it compiled) whose table, not yet run, is drawn
+
 // After a compilation (clicked: the run button). While the source does not
 // compile, the page keeps the last successful compilation's table.
 export function runStages(clicked = false) {
   if (!state.core) return;
   const hasProgram = !state.stages?.error || state.stages.stale;
-  $('run').disabled = !hasProgram;
+  if ($('run').disabled !== !hasProgram) $('run').disabled = !hasProgram;
   if (state.program === 'tarvek') {
-    if (clicked) shown(runPage(state.core, { InpVar: $('inp-var').value }, true));
-    else if (!state.stages?.stale) draw(runPage(state.core, {}, false));
+    // A new program empties the table until the next run; drawn once.
+    if (clicked) {
+      if (shown(runPage(state.core, { InpVar: $('inp-var').value }, true))) emptyTableOf = null;
+    } else if (!state.stages?.stale && emptyTableOf !== `${state.program}:${hasProgram}`) {
+      draw(runPage(state.core, {}, false));
+      emptyTableOf = `${state.program}:${hasProgram}`;
+    }
     return;
   }
+  emptyTableOf = null;
   if (!state.stages?.stale) shown(runPage(state.core, state.startValues, true));
 }
