@@ -95,9 +95,12 @@ void TLinkedStages::Apply(const TSelection& s) {
 }
 
 void TLinkedStages::SetNote(std::string note) {
-    if (note.empty() && Note.empty()) return;
+    if (note == Note) return;
+    // A note stands in the status line until a click says nothing more;
+    // then the status it covered comes back.
+    if (Note.empty()) StatusBeforeNote = Form.StatusLine.Caption;
     Note = std::move(note);
-    Form.SetStatus(Note);
+    Form.SetStatus(Note.empty() ? StatusBeforeNote : Note);
 }
 
 void TLinkedStages::FromLexeme(int lexeme) {

@@ -65,5 +65,6 @@ private:
     int CommandsFrom = 0;
     bool OptimizeAsm = true;
     std::optional<TStageSelector> Selection;
+    std::string StatusBeforeNote;
     std::vector<int> ViewNodeByNode;  // -1 for none
 };

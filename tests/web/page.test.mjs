@@ -275,6 +275,19 @@ test('the commands view keeps earlier programs, the newest marked and linked', a
   await page.close();
 });
 
+test('F12 and Ctrl+click follow a triad\'s operand ^n', async () => {
+  const page = await openPage(browser, server, '#program=zindel');
+  await page.click('text=Триады');
+  // "1: if (a, ^7)" names triad 7.
+  await page.click('#view-triads .vrow[data-index="0"]');
+  await page.keyboard.press('F12');
+  assert.deepEqual(await page.evaluate(() => window.stagesPage.selectedRows('triads')), [6]);
+  // "8: and (^7, a)" names it too.
+  await page.click('#view-triads .vrow[data-index="7"]', { modifiers: ['Control'] });
+  assert.deepEqual(await page.evaluate(() => window.stagesPage.selectedRows('triads')), [6]);
+  await page.close();
+});
+
 test('rows are copied and views saved as the window\'s menus do', async () => {
   const page = await openPage(browser, server, '#program=tarvek');
   await page.click('text=Таблица лексем');

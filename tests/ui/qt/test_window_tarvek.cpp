@@ -231,6 +231,20 @@ TEST_F(WindowTarvek, ErrorsSelectTheFaultyCharacters) {
     Screenshots("tarvek_syntax_error");
 }
 
+// After an error the pages of the last success say that they are; the
+// notice under the commands shows only then.
+TEST_F(WindowTarvek, StalePagesShowTheirNotice) {
+    Load(Source("ok.txt", "prog CompileTest := InpVar + 1 end."));
+    QLabel* notice = Widget<QLabel>(Form.LabelAsmStale);
+    EXPECT_TRUE(notice->isHidden());
+    Load(Source("bad.txt", "prog CompileTest := InpVar + end."));
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_TRUE(notice->text().startsWith("Текст не компилируется"));
+    Screenshots("tarvek_stale");
+    Load(Source("ok.txt", "prog CompileTest := InpVar + 1 end."));
+    EXPECT_TRUE(notice->isHidden());
+}
+
 TEST_F(WindowTarvek, FileDialogAndLoadButton) {
     const std::string path = Source("chosen.txt", "prog CompileTest := InpVar end.");
     WhenModal<QFileDialog>([&path](QFileDialog* dialog) {
