@@ -220,9 +220,12 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
     // A settled compilation of another text puts the last success's program
     // into the history, unless it fails.
     std::optional<THistory> before;
-    if (settled && Good && (Good->Source.Bytes() != next->Source.Bytes() || Good->Options.OptimizeAsm != next->Options.OptimizeAsm ||
-                            Good->Options.DeleteConstTriads != next->Options.DeleteConstTriads ||
-                            Good->Options.DeleteSameTriads != next->Options.DeleteSameTriads)) {
+    const auto sameText = [&](const TCompiled& c) {
+        return c.Source.Bytes() == next->Source.Bytes() && c.Options.OptimizeAsm == next->Options.OptimizeAsm &&
+               c.Options.DeleteConstTriads == next->Options.DeleteConstTriads &&
+               c.Options.DeleteSameTriads == next->Options.DeleteSameTriads;
+    };
+    if (settled && Good && !sameText(*Good)) {
         before = History;
         AddToHistory(Good->Tables->View(wvAsm), static_cast<size_t>(Good->CommandsFrom));
     }
@@ -246,7 +249,6 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
         const TWebAnswer& good = Good->Tables->Answer();
         for (int v = wvTriads; v < wvCount; ++v) Answer.Views[v] = good.Views[v];
     }
-    if (stale) Answer.Views[wvAsm] = Good->Tables->View(wvAsm).Laid();
     Answer.CommandsFrom = Good ? Good->CommandsFrom : 0;
     Status = Current->Succeeded() ? msg::Success() : std::string(Answer.ErrorText, std::max(Answer.ErrorLength, 0));
     Legend.clear();

@@ -8,8 +8,6 @@ import { kLists, treeView } from './stageviews.js';
 import { $, setText, state } from './state.js';
 import { followClick } from './tracepages.js';
 
-let statusBeforeNote = null;
-
 export function showSelection(selection) {
   state.selection = selection;
   for (const [view, list] of Object.entries(kLists)) {
@@ -25,20 +23,12 @@ export function showSelection(selection) {
   } else if (!state.stages?.error) {
     markSource(-1, -1);
   }
-  // A note replaces the status line until a click says nothing more.
-  const status = $('status');
-  if (selection.note) {
-    if (statusBeforeNote === null) statusBeforeNote = status.textContent;
-    setText(status, selection.note);
-  } else if (statusBeforeNote !== null) {
-    setText(status, statusBeforeNote);
-    statusBeforeNote = null;
-  }
+  // A note stands in the status line until a click says nothing more.
+  setText($('status'), selection.note || state.stages?.status || '');
 }
 
 // A new compilation: nothing selected, the status line its own.
 export function clearSelection() {
-  statusBeforeNote = null;
   state.selection = null;
 }
 
