@@ -234,8 +234,10 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
         const int row = grid->SelectedRow - grid->FixedRows;
         if (grid->SelectedRow >= grid->FixedRows && row < model->rowCount()) {
             table->setCurrentIndex(model->index(row, 0));
+            // A new link selects its rows whole, so a row stands out in every
+            // column; the user's own selection stays until the next link.
             const int last = std::min(grid->SelectedLast - grid->FixedRows, model->rowCount() - 1);
-            if (last > row)
+            if (*shownSelection != grid->SelectionVersion && last >= row)
                 table->selectionModel()->select(QItemSelection(model->index(row, 0),
                                                                model->index(last, model->columnCount() - 1)),
                                                 QItemSelectionModel::ClearAndSelect);
