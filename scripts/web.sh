@@ -15,7 +15,7 @@ if [ ! -f build-web/build.ninja ]; then
 fi
 cmake --build --preset web
 mkdir -p build/web/examples
-cp web/index.html web/style.css web/*.js build/web/
+cp web/index.html web/style.css web/favicon.svg web/*.js build/web/
 cp build-web/web/tarvek.js build-web/web/tarvek.wasm build-web/web/zindel.js build-web/web/zindel.wasm build/web/
 cp examples/Tarvek1.txt examples/Zindel.txt build/web/examples/
 
@@ -38,7 +38,7 @@ case "${1:-}" in
     else
       bash scripts/build.sh
     fi
-    node tests/web/page.test.mjs
+    for file in tests/web/*.test.mjs; do node "$file"; done
     ;;
   bench)
     npm_ready

@@ -199,7 +199,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_layout() {
 // view, laid out as TWebAnswer; while the source does not compile, the
 // triads and the commands of the last compilation that did. They stay
 // until the next compilation.
-EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int boxes, int settled) {
+EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int length, int boxes, int settled) {
     // Each compilation has a table of names of its own, as the batch
     // compiler has (the output program declares every name in it); Good
     // keeps its own aside while the text does not compile.
@@ -214,7 +214,9 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int b
     FreeIdentTable();
     InitIdentTable();
     auto next = std::make_shared<TCompiled>();
-    next->Source.SetText(rtl::Utf8ToCp1251(utf8Source));
+    // The length, not a terminating NUL, ends the source: a NUL inside it is
+    // a character the scanner rejects, as it is in a file.
+    next->Source.SetText(rtl::Utf8ToCp1251(std::string_view(utf8Source, static_cast<size_t>(length))));
     next->Options = Options(boxes);
     next->Tables = std::make_unique<TWebTables>(kWebLanguage.EndMarkerRow, next->Source, next->Options.OptimizeAsm);
     // A settled compilation of another text puts the last success's program

@@ -37,7 +37,7 @@ struct TWebViewRow {
 const TWebViewRow& WebView(int view);
 inline int WebLinks(int view) { return WebView(view).Links; }
 
-// The page's check boxes, as bits of web_compile's second parameter.
+// The page's check boxes, as bits of web_compile's third parameter.
 enum TWebBox { wbDeleteConst = 1, wbDeleteSame = 2, wbOptimizeAsm = 4 };
 
 // Everything the page must know of the module's memory and values, as one

@@ -1,10 +1,17 @@
 // The address: the program, the check boxes and the source, packed, so
-// that a link shares a program.
+// that a link shares a program. An address is outside input: a source is
+// unpacked only up to a limit, stopped while it streams, and whatever in
+// it cannot be read is said in the page and left out of the address.
 import { boxesValue } from './boxes.js';
 import { source } from './source.js';
 import { $, state } from './state.js';
+import { keepSource } from './storage.js';
 
-const kAddressLimit = 1 << 20;  // a longer source is not put into the address
+// A longer source is not put into the address (it is kept in the browser).
+export const kAddressLimit = 1 << 20;
+// The most bytes a link's source unpacks to: more than any source of
+// kAddressLimit characters takes in UTF-8.
+const kUnpackedLimit = 4 << 20;
 
 async function packed(text) {
   const stream = new Blob([new TextEncoder().encode(text)]).stream().pipeThrough(new CompressionStream('deflate-raw'));
@@ -14,29 +21,66 @@ async function packed(text) {
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
+class TooLarge extends Error {}
+
+// The source packed in an address; throws TooLarge past kUnpackedLimit
+// bytes, anything else when the text is damaged.
 async function unpacked(base64) {
   const binary = atob(base64.replace(/-/g, '+').replace(/_/g, '/'));
+  if (!binary) throw new Error('empty');
   const bytes = Uint8Array.from(binary, (ch) => ch.charCodeAt(0));
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return new Response(stream).text();
+  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const parts = [];
+  let total = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    total += value.length;
+    if (total > kUnpackedLimit) {
+      reader.cancel().catch(() => {});
+      throw new TooLarge();
+    }
+    parts.push(value);
+  }
+  const whole = new Uint8Array(total);
+  let at = 0;
+  for (const part of parts) {
+    whole.set(part, at);
+    at += part.length;
+  }
+  return new TextDecoder().decode(whole);
 }
 
+function addressOf(withSource) {
+  const params = new URLSearchParams({ program: state.program, boxes: String(boxesValue()) });
+  return withSource ? packed(source.value).then((text) => {
+    params.set('source', text);
+    return params;
+  }) : Promise.resolve(params);
+}
+
+// After a pause in editing: the address and the browser's copy of the
+// source follow the text.
 let addressTimer = 0;
 export function scheduleAddress() {
   clearTimeout(addressTimer);
   addressTimer = setTimeout(async () => {
-    const params = new URLSearchParams({ program: state.program, boxes: String(boxesValue()) });
-    if (source.value.length <= kAddressLimit) params.set('source', await packed(source.value));
+    const params = await addressOf(source.value.length <= kAddressLimit);
     history.replaceState(null, '', `#${params}`);
+    await keepSource(state.program, source.value, state.fileNames[state.program]);
   }, 300);
 }
 
-// "Ссылка": the address with the whole source, on the clipboard.
+// "Ссылка": the address with the whole source, on the clipboard; a source
+// too large for an address is left out, and the status line says so.
 export async function share() {
   clearTimeout(addressTimer);
-  const params = new URLSearchParams({ program: state.program, boxes: String(boxesValue()) });
-  params.set('source', await packed(source.value));
-  history.replaceState(null, '', `#${params}`);
+  const fits = source.value.length <= kAddressLimit;
+  history.replaceState(null, '', `#${await addressOf(fits)}`);
+  if (!fits) {
+    $('status').textContent = `Исходный текст длиннее ${kAddressLimit} знаков не передаётся ссылкой: в ней только программа и флажки`;
+    return;
+  }
   try {
     await navigator.clipboard.writeText(location.href);
     $('status').textContent = 'Ссылка на программу скопирована';
@@ -45,19 +89,39 @@ export async function share() {
   }
 }
 
-// What the address the page was opened with asks for: the program, the
-// check boxes' number and the source (undefined where it says nothing).
+// What the address asks for: the program, the check boxes' number and the
+// source (undefined where it says nothing or cannot be read), and notes on
+// what could not be read. An unreadable part is taken out of the address,
+// so that a reload does not meet it again.
 export async function readAddress() {
   const params = new URLSearchParams(location.hash.slice(1));
-  const program = params.get('program') === 'zindel' ? 'zindel' : 'tarvek';
-  const boxes = params.has('boxes') ? Number(params.get('boxes')) : undefined;
+  const notes = [];
+  const asked = params.get('program');
+  if (asked !== null && asked !== 'tarvek' && asked !== 'zindel') {
+    notes.push(`В ссылке неизвестная программа «${asked.slice(0, 40)}»: открыт Tarvek.`);
+    params.delete('program');
+  }
+  const program = asked === 'zindel' ? 'zindel' : 'tarvek';
+  let boxes;
+  if (params.has('boxes')) {
+    if (/^[0-9]{1,3}$/.test(params.get('boxes'))) {
+      boxes = Number(params.get('boxes'));
+    } else {
+      notes.push(`В ссылке неверные флажки «${params.get('boxes').slice(0, 40)}»: они не изменены.`);
+      params.delete('boxes');
+    }
+  }
   let text;
   if (params.has('source')) {
     try {
       text = await unpacked(params.get('source'));
-    } catch {
-      text = undefined;  // a damaged link opens the example
+    } catch (error) {
+      notes.push(error instanceof TooLarge
+        ? `Ссылка слишком велика: её исходный текст длиннее ${kUnpackedLimit} байт и не открыт.`
+        : 'Ссылка повреждена: исходный текст из неё не прочитан.');
+      params.delete('source');
     }
   }
-  return { program, boxes, text };
+  if (notes.length) history.replaceState(null, '', params.toString() ? `#${params}` : location.pathname + location.search);
+  return { program, boxes, text, notes };
 }

@@ -14,10 +14,17 @@ import { bindPrograms, switchProgram } from './programs.js';
 import { runStages } from './runpage.js';
 import { clickSource } from './selection.js';
 import { source } from './source.js';
-import { $, showMessage } from './state.js';
+import { $, showMessage, state } from './state.js';
+import { keptSource } from './storage.js';
 import { testHooks } from './testhooks.js';
 
-source.addEventListener('input', sourceTyped);
+// An edit that replaces the whole text (a paste over everything) leaves
+// the file the text came from.
+let replacing = false;
+source.addEventListener('beforeinput', () => {
+  replacing = source.value.length > 0 && source.selectionStart === 0 && source.selectionEnd === source.value.length;
+});
+source.addEventListener('input', () => sourceTyped(replacing));
 source.addEventListener('click', () => clickSource(source.selectionStart));
 source.addEventListener('keyup', (event) => {
   if (event.key.startsWith('Arrow') || event.key === 'Home' || event.key === 'End') clickSource(source.selectionStart);
@@ -30,10 +37,21 @@ $('share').addEventListener('click', share);
 bindFiles();
 bindPrograms();
 
-async function start() {
-  const { program, boxes, text } = await readAddress();
+// Opens what the address asks for, and says what in it could not be read.
+async function openAddress() {
+  const { program, boxes, text, notes } = await readAddress();
+  // The file name stays with a text the browser kept (a reload).
+  if (text !== undefined) {
+    const kept = await keptSource(program);
+    state.fileNames[program] = kept?.text === text ? kept.fileName : undefined;
+  }
   await switchProgram(program, text, boxes);
   showPage('source');
+  if (notes.length) showMessage(notes.join(' '), 'warning');
 }
 
-window.stagesPage = testHooks(start());
+// A link pasted into the open page is followed (the page's own address
+// changes go by replaceState and raise no hashchange).
+window.addEventListener('hashchange', openAddress);
+
+window.stagesPage = testHooks(openAddress());

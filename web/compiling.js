@@ -5,6 +5,7 @@
 import { scheduleAddress } from './address.js';
 import { checkedBoxes } from './boxes.js';
 import { compile } from './core.js';
+import { programSaveable } from './files.js';
 import { activePage } from './pages.js';
 import { runStages } from './runpage.js';
 import { clearSelection } from './selection.js';
@@ -50,6 +51,7 @@ export function compileNow(settled = true) {
     if (notice.hidden !== !stages.notice) notice.hidden = !stages.notice;
   }
   setText($('status'), stages.status);
+  $('save-program').disabled = !programSaveable();
   if (stages.error) {
     showMessage(stages.error.message, 'warning');
     if (stages.error.start >= 0) {
@@ -81,9 +83,20 @@ export function compileNow(settled = true) {
   }));
 }
 
-// A keystroke in the source.
-export function sourceTyped() {
+// The header names the file the source came from, while the text is still
+// the file's (an edit marks it changed); once the whole text is replaced the
+// name goes.
+export function showFileName() {
+  const name = state.fileNames[state.program];
+  setText($('file-name'), !name ? '' : state.edited[state.program] ? `${name} (изменён)` : name);
+}
+
+// A keystroke in the source; replacing: it replaced the whole text.
+export function sourceTyped(replacing = false) {
   state.texts[state.program] = source.value;
+  if (replacing) state.fileNames[state.program] = undefined;
+  state.edited[state.program] = true;
+  showFileName();
   const now = performance.now();
   const settled = now - lastKeystroke > kSettledMs;
   lastKeystroke = now;
@@ -98,6 +111,7 @@ export function sourceTyped() {
 export function setSource(text) {
   source.value = text;
   state.texts[state.program] = text;
-  $('file-name').textContent = state.fileNames[state.program] ?? '';
+  state.edited[state.program] = false;
+  showFileName();
   compileNow();
 }

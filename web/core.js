@@ -157,7 +157,7 @@ export function compile(core, source, checked, settled = true) {
   const pointer = core._malloc(size);
   try {
     core.stringToUTF8(source, pointer, size);
-    return new Stages(core, core._web_compile(pointer, boxes, settled ? 1 : 0));
+    return new Stages(core, core._web_compile(pointer, size - 1, boxes, settled ? 1 : 0));
   } finally {
     core._free(pointer);
   }

@@ -6,18 +6,32 @@ import { decodeFile, encode } from './cp1251.js';
 import { showPage } from './pages.js';
 import { $, state } from './state.js';
 
+// A file with NUL bytes is no text (a program's binary, an image): the
+// user is asked before it is put into the editor.
 async function openFile(file) {
-  const text = decodeFile(new Uint8Array(await file.arrayBuffer()));
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (bytes.includes(0) && !confirm(`Файл «${file.name}» не похож на текст: в нём есть нулевые байты. Открыть его всё же?`)) return;
+  const text = decodeFile(bytes);
   state.fileNames[state.program] = file.name;
   setSource(text.replace(/\r\n?/g, '\n'));
   showPage('source');
 }
 
+// The newest program of the commands view: while the source does not
+// compile, the last successful compilation's, and the status line says so.
+// Without any the button is disabled (programSaveable).
 function saveProgram() {
-  if (!state.stages?.rows('asm')) return;
+  if (!programSaveable()) return;
   let text = '';
   for (let i = state.stages.commandsFrom; i < state.stages.rows('asm'); ++i) text += state.stages.text('asm', i) + '\r\n';
-  download((state.fileNames.tarvek ?? 'program.txt').replace(/\.[^.]*$/, '') + '.asm', encode(text));
+  const name = (state.fileNames.tarvek ?? 'program.txt').replace(/\.[^.]*$/, '') + '.asm';
+  download(name, encode(text));
+  $('status').textContent = state.stages.stale
+    ? `Сохранена программа последней успешной компиляции: ${name}` : `Программа сохранена: ${name}`;
+}
+
+export function programSaveable() {
+  return Boolean(state.stages && state.stages.rows('asm') > state.stages.commandsFrom);
 }
 
 // Hands the bytes to the browser as a file to save under the name.

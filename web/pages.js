@@ -1,5 +1,6 @@
 // The page's tabs: a page a stage, the commands only for Tarvek, then the
 // pages of how the stages work.
+import { sourceShown } from './source.js';
 import { $, state } from './state.js';
 import { kLists } from './stageviews.js';
 import { showGrammar, showTraces, traceLists } from './tracepages.js';
@@ -37,6 +38,7 @@ export function buildTabs() {
 export function showPage(id) {
   for (const tab of $('tabs').children) tab.setAttribute('aria-selected', String(tab.dataset.page === id));
   for (const page of document.querySelectorAll('.page')) page.classList.toggle('active', page.dataset.page === id);
+  if (id === 'source') sourceShown();
   if (id === 'trace') showTraces();
   if (id === 'grammar') showGrammar();
   for (const view of [...Object.values(kLists), ...Object.values(traceLists)]) view.draw();

@@ -6,7 +6,10 @@ import { loadCore } from './core.js';
 import { decodeFile } from './cp1251.js';
 import { activePage, buildTabs, showPage } from './pages.js';
 import { kPrograms, state } from './state.js';
+import { keptSource } from './storage.js';
 
+// text: a source from a link, or undefined for the one the program had:
+// this page's, the browser's copy, else the example.
 export async function switchProgram(program, text, boxValue) {
   if (state.core) state.boxes[state.program] = boxesValue();
   state.program = program;
@@ -17,6 +20,11 @@ export async function switchProgram(program, text, boxValue) {
   const kept = boxValue !== undefined ? boxValue & allBoxes() : state.boxes[program];
   setBoxesValue(kept ?? boxesValueOf(kPrograms[program].checked));
   if (text === undefined) text = state.texts[program];
+  if (text === undefined) {
+    const kept = await keptSource(program);
+    text = kept?.text;
+    state.fileNames[program] = kept?.fileName;
+  }
   if (text === undefined) {
     const response = await fetch(kPrograms[program].example);
     text = decodeFile(new Uint8Array(await response.arrayBuffer())).replace(/\r\n?/g, '\n');

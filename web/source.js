@@ -1,15 +1,23 @@
 // The source as the page shows it, and its marks: a lexeme the views point
 // at, or the one an error names, drawn behind the text.
+//
+// The compiler counts the source in Windows-1251 bytes, a line end two
+// (CR LF); the editor counts UTF-16 units, a line end one and a character
+// beyond the 16-bit plane two (a surrogate pair, which the compiler reads
+// as one '?'). charOf and byteOf are the only places that go between them.
 import { $ } from './state.js';
 
 export const source = $('source');
 const backdrop = $('backdrop');
+// The line to show once the source's page is on the screen (revealSource).
+let waitingLine = -1;
 
 // Marks a span of the source (characters). The backdrop holds only the
 // text before the mark, which places it; without a mark it is empty.
 export function markSource(start, end, kind = '') {
   const text = source.value;
   if (start < 0 || start > text.length) {
+    waitingLine = -1;
     if (backdrop.firstChild) backdrop.replaceChildren();
     return;
   }
@@ -28,37 +36,87 @@ function followSource() {
   if (layer) layer.style.transform = `translate(${-source.scrollLeft}px, ${-source.scrollTop}px)`;
 }
 
-// The character of the page's source at a byte offset of the compiler's,
-// in which every line end counts two.
+const isHigh = (unit) => unit >= 0xD800 && unit <= 0xDBFF;
+const isLow = (unit) => unit >= 0xDC00 && unit <= 0xDFFF;
+const kPairs = /[\uD800-\uDBFF][\uDC00-\uDFFF]/;
+
+// The units of text[from, to) that are a compiler's byte each, less those
+// that are not (the second half of each pair).
+function pairsIn(text, from, to) {
+  let pairs = 0;
+  for (let i = from; i + 1 < to; ++i) {
+    if (isHigh(text.charCodeAt(i)) && isLow(text.charCodeAt(i + 1))) {
+      ++pairs;
+      ++i;
+    }
+  }
+  return pairs;
+}
+
+// The character of the page's source at a byte offset of the compiler's.
 export function charOf(offset) {
   const text = source.value;
+  const paired = kPairs.test(text);
   let bytes = 0;
   for (let from = 0; ;) {
     const end = text.indexOf('\n', from);
-    const length = (end < 0 ? text.length : end) - from;
-    if (end < 0 || offset <= bytes + length) return from + Math.min(offset - bytes, length);
+    const stop = end < 0 ? text.length : end;
+    const length = stop - from - (paired ? pairsIn(text, from, stop) : 0);
+    if (end < 0 || offset <= bytes + length) {
+      let at = from;
+      for (let left = Math.min(offset - bytes, length); left > 0; --left) {
+        at += paired && isHigh(text.charCodeAt(at)) && isLow(text.charCodeAt(at + 1)) ? 2 : 1;
+      }
+      return at;
+    }
     bytes += length + 2;
     from = end + 1;
   }
 }
 
 // The compiler's byte offset of a character of the page's source: each
-// line end before it counts two.
+// line end before it counts two, each pair before it one.
 export function byteOf(offset) {
   const text = source.value;
   let lines = 0;
   for (let at = text.indexOf('\n'); at >= 0 && at < offset; at = text.indexOf('\n', at + 1)) ++lines;
-  return offset + lines;
+  return offset + lines - (kPairs.test(text) ? pairsIn(text, 0, offset) : 0);
 }
 
+// The height of a line of the source as drawn now (it follows the zoom).
+function lineHeight() {
+  const style = getComputedStyle(source);
+  return parseFloat(style.lineHeight) || parseFloat(style.fontSize) * 1.2 || 18;
+}
+
+// Scrolls the source to the line of a character. While the source's page
+// is hidden the editor cannot scroll: the line waits for sourceShown.
 export function revealSource(start) {
   const text = source.value;
   let line = 0;
   for (let at = text.indexOf('\n'); at >= 0 && at < start; at = text.indexOf('\n', at + 1)) ++line;
-  const top = line * 18;
-  if (top < source.scrollTop || top > source.scrollTop + source.clientHeight - 36) {
+  if (!source.offsetParent) {
+    waitingLine = line;
+    return;
+  }
+  waitingLine = -1;
+  const height = lineHeight();
+  const top = line * height;
+  if (top < source.scrollTop || top > source.scrollTop + source.clientHeight - 2 * height) {
     source.scrollTop = Math.max(0, top - source.clientHeight / 3);
   }
+  followSource();
+}
+
+// The source's page is on the screen again: the editor kept its own
+// scrolling, the mark follows it, and a line asked for meanwhile is shown.
+export function sourceShown() {
+  if (waitingLine >= 0) {
+    const height = lineHeight();
+    source.scrollTop = Math.max(0, waitingLine * height - source.clientHeight / 3);
+    waitingLine = -1;
+  }
+  followSource();
 }
 
 source.addEventListener('scroll', followSource);

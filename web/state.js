@@ -8,7 +8,8 @@ export const state = {
   core: null,
   texts: {},       // each program's source, kept across a switch
   boxes: {},       // and its check boxes (the address's number)
-  fileNames: {},
+  fileNames: {},   // the file each program's source came from
+  edited: {},      // whether the source was edited since
   stages: null,    // the last compilation's views (core.js)
   selection: null, // what the last click selected (selection.js)
   succeeded: false,

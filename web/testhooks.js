@@ -3,6 +3,7 @@
 import { clickRow } from './selection.js';
 import { kLists, treeView } from './stageviews.js';
 import { $, state } from './state.js';
+import { keptSource } from './storage.js';
 import { clickTrace, traceLists } from './tracepages.js';
 
 export function testHooks(ready) {
@@ -53,6 +54,8 @@ export function testHooks(ready) {
       return view in traceLists ? clickTrace(view, row) : clickRow(view, row);
     },
     get status() { return $('status').textContent; },
+    // What the browser keeps of the program's source: {text, fileName}.
+    kept(program) { return keptSource(program); },
     // The commands view's first row of the newest program.
     get commandsFrom() { return state.stages.commandsFrom; },
     // The text the last Ctrl+C or "Копировать" put on the clipboard.

@@ -60,7 +60,7 @@ if command -v appstreamcli >/dev/null; then
 fi
 
 if [ -e "$build/web/index.html" ] || [ "${TARVEK_PACKAGE_WITH_WEB:-0}" = 1 ]; then
-  for f in index.html app.js tarvek.js tarvek.wasm zindel.js zindel.wasm examples/Tarvek1.txt; do
+  for f in index.html favicon.svg app.js tarvek.js tarvek.wasm zindel.js zindel.wasm examples/Tarvek1.txt; do
     [ -e "$root/usr/share/tarvek/web/$f" ] || fail "the web page lacks $f"
   done
 fi
