@@ -215,24 +215,38 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
     };
     table->setModel(model);
     table->verticalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->setEditTriggers(grid->EditableColumns.empty() ? QAbstractItemView::NoEditTriggers
                                                          : QAbstractItemView::AllEditTriggers);
     table->setSelectionMode(grid->RangeSelect ? QAbstractItemView::ContiguousSelection
                                               : QAbstractItemView::SingleSelection);
+    // A row is a record (a lexeme, a stage, a rule): chosen, copied whole.
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setShowGrid(grid->GridLinesHorizontal || grid->GridLinesVertical);
     table->horizontalHeader()->setSectionsMovable(false);
     table->horizontalHeader()->setSectionResizeMode(grid->ColSizing ? QHeaderView::Interactive
                                                                     : QHeaderView::Fixed);
     auto applying = std::make_shared<bool>(false);
     auto shownSelection = std::make_shared<uint64_t>(0);
-    grid->OnChanged = [table, model, grid, applying, shownSelection] {
+    // The user's own click or key: the rows they chose stay as Qt selected
+    // them (a Shift range included), whatever the link selects here.
+    auto userChoice = std::make_shared<bool>(false);
+    // Column widths are the model's at the grid's own text size, and grow
+    // with the zoom as the text does.
+    const double basePoints = table->font().pointSizeF();
+    auto applyWidths = [table, grid, basePoints] {
+        const double scale = std::max(1.0, table->font().pointSizeF() / basePoints);
+        for (int c = 0; c < grid->ColCount() && c < static_cast<int>(grid->ColWidths.size()); ++c)
+            table->setColumnWidth(c, static_cast<int>(grid->ColWidths[c] * scale + 0.5));
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    };
+    grid->OnChanged = [table, model, grid, applying, shownSelection, userChoice, applyWidths] {
         *applying = true;
         model->Refresh();
-        for (int c = 0; c < grid->ColCount() && c < static_cast<int>(grid->ColWidths.size()); ++c)
-            table->setColumnWidth(c, grid->ColWidths[c]);
+        applyWidths();
         const int row = grid->SelectedRow - grid->FixedRows;
-        if (grid->SelectedRow >= grid->FixedRows && row < model->rowCount()) {
+        if (*userChoice) {
+            // The row the user chose is current already.
+        } else if (grid->SelectedRow >= grid->FixedRows && row < model->rowCount()) {
             table->setCurrentIndex(model->index(row, 0));
             // A new link selects its rows whole, so a row stands out in every
             // column; the user's own selection stays until the next link.
@@ -262,8 +276,9 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
         if (event->type() == QEvent::MouseButtonPress) markUserInput();
         return false;
     }));
-    table->installEventFilter(new TEventHook(table, [table, model, markUserInput](QEvent* event) {
+    table->installEventFilter(new TEventHook(table, [table, model, markUserInput, applyWidths](QEvent* event) {
         if (event->type() == QEvent::Show && table->currentIndex().isValid()) table->scrollTo(table->currentIndex());
+        if (event->type() == QEvent::FontChange) applyWidths();
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event) == QKeySequence::Copy) {
             QApplication::clipboard()->setText(model->Tsv(table->selectionModel()->selectedIndexes()));
             return true;
@@ -283,11 +298,11 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
         menu.exec(table->viewport()->mapToGlobal(at));
     });
     QObject::connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, table,
-                     [&form, grid, applying, userInput](const QModelIndex& current) {
+                     [&form, grid, applying, userInput, userChoice](const QModelIndex& current) {
                          if (*applying || !current.isValid() || !*userInput) return;
-                         *applying = true;
+                         *applying = *userChoice = true;
                          form.Handle([&] { grid->ClickRow(current.row() + grid->FixedRows); });
-                         *applying = false;
+                         *applying = *userChoice = false;
                      });
     return table;
 }

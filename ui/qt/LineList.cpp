@@ -106,7 +106,7 @@ QVariant TLineRows::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return RowText(row);
     case Qt::SizeHintRole:
-        return RowWidth > 0 ? QVariant(QSize(RowWidth, QFontMetrics(QApplication::font()).height())) : QVariant();
+        return RowWidth > 0 ? QVariant(QSize(RowWidth, RowHeight)) : QVariant();
     case Qt::DecorationRole:
         if (View.LineMarks.empty()) return {};
         return MarginSign(mark);
@@ -160,6 +160,7 @@ void TLineList::ShowLines() {
     // A fixed-pitch font: the widest line in characters is the widest.
     const int margin = View.LineMarks.empty() ? 0 : 16;
     Model->RowWidth = widest < 0 ? 0 : fontMetrics().horizontalAdvance(Model->RowText(widest)) + margin + 12;
+    Model->RowHeight = std::max(fontMetrics().height(), margin);
     ShowLinks();
 }
 
@@ -169,8 +170,12 @@ void TLineList::ShowLinks() {
     if (View.CurrentLine >= 0 && View.CurrentLine < Model->rowCount()) {
         const QModelIndex at = Model->index(View.CurrentLine);
         setCurrentIndex(at);
-        // A hidden list is laid out only when it shows (see showEvent).
-        if (isVisible()) scrollTo(at, PositionAtTop);
+        // A line on the screen stays where it is (the one just clicked
+        // among them: a jump would put another row under the pointer);
+        // another comes to the top. A hidden list is laid out only when it
+        // shows (see showEvent).
+        const QRect row = visualRect(at);
+        if (isVisible() && (row.top() < 0 || row.bottom() > viewport()->height())) scrollTo(at, PositionAtTop);
     }
     viewport()->update();
     Applying = false;

@@ -28,7 +28,8 @@ public:
     // The text of a row as the screen shows it.
     QString RowText(int row) const;
     int WidestRow() const { return Widest; }
-    int RowWidth = 0;  // pixels of the widest row, set by the list
+    int RowWidth = 0;   // pixels of the widest row, set by the list
+    int RowHeight = 0;  // pixels of a row in the list's font (it zooms)
 
 private:
     ui::TTextView& View;

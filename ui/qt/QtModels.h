@@ -32,13 +32,25 @@ public:
     TTextRows Rows(const QModelIndexList& cells) const;
     // Every row with the header as CSV in UTF-8; throws rtl::EFileError.
     void SaveCsv(const std::string& fileName) const;
+    // The grid's texts changed. Only a new shape resets the model: a reset
+    // would drop the user's selection and its anchor (Shift+click) at
+    // every link.
     void Refresh() {
-        beginResetModel();
-        endResetModel();
+        const int rows = rowCount(), cols = columnCount();
+        if (rows != ShownRows || cols != ShownCols) {
+            beginResetModel();
+            ShownRows = rows;
+            ShownCols = cols;
+            endResetModel();
+        } else if (rows > 0 && cols > 0) {
+            emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
+            emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+        }
     }
 
 private:
     ui::TStringGrid& Grid;
+    int ShownRows = -1, ShownCols = -1;
 };
 
 }  // namespace qtui

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -24,6 +27,7 @@
 
 #include "FormTarvek.h"
 #include "LineList.h"
+#include "ScreenText.h"
 #include "StagesWindow.h"
 #include "TreeRows.h"
 
@@ -328,6 +332,84 @@ TEST_F(WindowTarvek, LinksZoomDropAndTabOrder) {
             if (Window->WidgetOf(*c) == w && std::find(order.begin(), order.end(), w) == order.end()) order.push_back(w);
     ASSERT_EQ(order.size(), controls.size());
     for (size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(order[i], Window->WidgetOf(*controls[i])) << i;
+}
+
+// Clicks the row of a list view at its middle, with the keys held.
+void ClickRow(QAbstractItemView* view, int row, Qt::KeyboardModifiers keys = {}) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(view->model()->index(row, 0)).center());
+}
+
+TEST_F(WindowTarvek, ZoomGrowsRowsColumnsAndHeaders) {
+    Load(Source("zoom.txt", "prog\r\n  a := InpVar + 1;\r\n  if (a < 3) CompileTest := a\r\nend.\r\n"));
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    tabs->setCurrentWidget(Window->WidgetOf(Form.SheetAsm));
+    auto* asmList = Widget<qtui::TLineList>(Form.ListAsm);
+    asmList->setFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(asmList, Qt::Key_Plus, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Window->Zoom(), 4);
+    // Every view's rows as tall as its text, headers and columns as wide.
+    for (const ui::TTextView* list : {&Form.ListAsm, &Form.ListTriadAll}) {
+        auto* view = Widget<qtui::TLineList>(*list);
+        EXPECT_GE(view->sizeHintForRow(0), view->fontMetrics().height()) << list->Name;
+    }
+    auto* tree = Widget<QAbstractItemView>(Form.TreeSynt);
+    EXPECT_GE(tree->sizeHintForRow(0), tree->fontMetrics().height());
+    auto* lexemes = Widget<QTableView>(Form.GridLex);
+    EXPECT_GE(lexemes->rowHeight(0), lexemes->fontMetrics().height());
+    const QFontMetrics header = lexemes->horizontalHeader()->fontMetrics();
+    EXPECT_GE(lexemes->columnWidth(0), header.horizontalAdvance(QString::fromUtf8("№ п/п")));
+    EXPECT_GE(lexemes->horizontalHeader()->sizeHint().height(), header.height());
+    tabs->setCurrentWidget(Window->WidgetOf(Form.SheetLexems));
+    QApplication::processEvents();
+    fs::create_directories(SCREENSHOT_DIR);
+    EXPECT_TRUE(Window->grab().save(QString(SCREENSHOT_DIR) + "/tarvek_zoom_lexemes.png"));
+    tabs->setCurrentWidget(Window->WidgetOf(Form.SheetAsm));
+    QApplication::processEvents();
+    EXPECT_TRUE(Window->grab().save(QString(SCREENSHOT_DIR) + "/tarvek_zoom_commands.png"));
+    QTest::keyClick(asmList, Qt::Key_0, Qt::ControlModifier);
+}
+
+TEST_F(WindowTarvek, ClickOnATraceStepSelectsThatStep) {
+    Load(Source("trace.txt", "prog\r\n  s := 0;\r\n  while (s < InpVar) do s := s + 2;\r\n  CompileTest := s\r\nend.\r\n"));
+    Widget<QTabWidget>(Form.PageControl1)->setCurrentWidget(Window->WidgetOf(Form.SheetTrace));
+    QApplication::processEvents();
+    auto* parse = Widget<qtui::TLineList>(Form.ListParseTrace);
+    parse->setFocus();
+    QTest::keyClick(parse, Qt::Key_Home, Qt::ControlModifier);
+    const int top = parse->verticalScrollBar()->value();
+    ClickRow(parse, 6);
+    EXPECT_EQ(parse->verticalScrollBar()->value(), top) << "the list stays where it was clicked";
+    EXPECT_EQ(parse->currentIndex().row(), 6);
+    ASSERT_EQ(parse->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(parse->selectionModel()->selectedRows()[0].row(), 6);
+    EXPECT_EQ(Form.ListParseTrace.CurrentLine, 6);
+    EXPECT_EQ(parse->SelectedText(), qtui::FromBytes(Form.ListParseTrace.Lines[6]) + "\n") << "Ctrl+C copies step 7";
+}
+
+TEST_F(WindowTarvek, ShiftSelectsARangeOfLexemes) {
+    Load(Source("range.txt", "prog\r\n  a := 1;\r\n  b := 2;\r\n  c := a + b;\r\n  CompileTest := c\r\nend.\r\n"));
+    Widget<QTabWidget>(Form.PageControl1)->setCurrentWidget(Window->WidgetOf(Form.SheetLexems));
+    QApplication::processEvents();
+    auto* table = Widget<QTableView>(Form.GridLex);
+    const auto copiedFirstCells = [table] {
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QStringList firsts;
+        for (const QString& line : QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts))
+            firsts << line.section('\t', 0, 0);
+        return firsts.join(',');
+    };
+    table->setFocus();
+    ClickRow(table, 9);
+    ClickRow(table, 11, Qt::ShiftModifier);
+    EXPECT_EQ(copiedFirstCells(), "10,11,12");
+    EXPECT_EQ(table->currentIndex().row(), 11);
+    ClickRow(table, 9);
+    QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(copiedFirstCells(), "10,11,12");
+    EXPECT_EQ(table->currentIndex().row(), 11);
+    EXPECT_EQ(Form.GridLex.SelectedRow, 12) << "the link follows the current row";
 }
 
 int main(int argc, char** argv) {
