@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Language.h"
+#include "front/ConstantTooLarge.h"
 #include "front/ScanParse.h"
 #include "SysUtils.h"
 #include "triads/TrdOpt.h"
@@ -37,8 +38,10 @@ std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStri
                 scanned.Parse = ParseLexemes(c.Lexemes, c.Stack, options.ParseTrace);
             }
         }
-    } catch (const rtl::EConvertError& e) {
+    } catch (const EConstantTooLarge& e) {
         Fail(c, TCompileStatus::ConstantTooLarge, nullptr, e.what());
+        c.Error.Start = e.Offset;
+        c.Error.Length = e.Length;
         return std::nullopt;
     }
     if (scanned.ErrorLine != 0) {

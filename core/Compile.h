@@ -39,6 +39,10 @@ struct TCompileError {
     // stopped, or the lexeme of the semantic error; none otherwise.
     const TLexem* Lexem = nullptr;
     int Line = 0;         // a lexical error's line, from 1, as the scan gives it
+    // Where a constant too large stands, which no lexeme names: its byte
+    // offset (every line end counting two) and length; -1 otherwise.
+    long long Start = -1;
+    int Length = 0;
     std::string Message;  // the language's message, Windows-1251
 };
 

@@ -162,6 +162,8 @@ void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string
         return;
     }
     ListIdents.Select(SelStart, SelLength);
+    // The status line tells the error while its box is open.
+    SetStatus(Message);
     Messages.Show(ui::TMessageKind::Warning, Message);
     ListIdents.SetFocus();
 }
@@ -244,7 +246,13 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     const TCompileError& e = c.Error;
     switch (c.Status) {
     case TCompileStatus::ConstantTooLarge:
-        // Leaves to the caller, as the conversion's own failure.
+        // Leaves to the caller, as the conversion's own failure; the window
+        // first tells it in the status line and selects the constant.
+        if (ShowStages) {
+            SetStatus(e.Message);
+            ListIdents.Select(static_cast<int>(e.Start), e.Length);
+            ListIdents.SetFocus();
+        }
         throw rtl::EConvertError(e.Message);
     case TCompileStatus::LexicalError:
         ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), e.Lexem->Pos());

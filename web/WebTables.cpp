@@ -157,6 +157,10 @@ int TWebTables::Fail(const std::string& message, const TCompilation* c, rtl::TEx
         ErrorStart = static_cast<int32_t>(span.Start);
         ErrorBytes = span.Length;
         ErrorLexeme = Index ? Index->Of(&at) : -1;
+    } else if (c && c->Error.Start >= 0) {
+        ErrorStart = static_cast<int32_t>(c->Error.Start);
+        ErrorBytes = c->Error.Length;
+        ErrorLexeme = -1;
     } else {
         ErrorStart = -1;
     }

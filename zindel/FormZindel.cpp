@@ -142,7 +142,11 @@ void TZindelForm::BtnLoadClick() {
     const TCompileError& e = Compiled->Error;
     switch (Compiled->Status) {
     case TCompileStatus::ConstantTooLarge:
-        // Leaves the handler, as the conversion's own failure.
+        // Leaves the handler, as the conversion's own failure, once the
+        // status line tells it and the constant is selected.
+        SetStatus(e.Message);
+        ListIdents.Select(static_cast<int>(e.Start), e.Length);
+        ListIdents.SetFocus();
         throw rtl::EConvertError(e.Message);
     case TCompileStatus::LexicalError:
     case TCompileStatus::SyntaxError:

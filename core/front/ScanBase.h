@@ -15,6 +15,7 @@
 #include "Cp1251.h"
 #include "common/KeyedTable.h"
 #include "names/FncTree.h"
+#include "front/ConstantTooLarge.h"
 #include "front/LexList.h"
 #include "StringList.h"
 #include "SysUtils.h"
@@ -227,9 +228,14 @@ protected:
         List.Add(lkIdent, MarkOffset, LineIndex, MarkCol).SetVarInfo(AddIdent(Word()));
         MarkHere();
     }
-    // Throws rtl::EConvertError above 2147483647.
+    // Throws EConstantTooLarge above 2147483647.
     void EmitConst() {
-        const int32_t value = rtl::StrToInt(Word());
+        int32_t value = 0;
+        try {
+            value = rtl::StrToInt(Word());
+        } catch (const rtl::EConvertError& e) {
+            throw EConstantTooLarge(e.what(), MarkOffset, static_cast<int>(Word().size()));
+        }
         List.Add(lkNumber, MarkOffset, LineIndex, MarkCol).SetConstValue(value);
         MarkHere();
     }

@@ -1,6 +1,7 @@
 // Message boxes and open-file dialogs answered by a test.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +14,14 @@ class TRecordedMessages : public ui::TMessageService {
 public:
     struct TBox {
         ui::TMessageKind Kind;
-        std::string Text;  // UTF-8
+        std::string Text;    // UTF-8
+        std::string Status;  // what the status line said while the box was open
     };
     void Show(ui::TMessageKind kind, const std::string& text) override {
-        Boxes.push_back({kind, rtl::Cp1251ToUtf8(text)});
+        Boxes.push_back({kind, rtl::Cp1251ToUtf8(text), StatusNow ? rtl::Cp1251ToUtf8(StatusNow()) : ""});
     }
     std::vector<TBox> Boxes;
+    std::function<std::string()> StatusNow;
 };
 
 class TScriptedDialog : public ui::TOpenDialogService {

@@ -29,6 +29,7 @@ protected:
 
     void SetUp() override {
         std::filesystem::create_directories(Dir);
+        Messages.StatusNow = [this] { return Form.StatusLine.Caption; };
         Form.FormCreate();
     }
     void TearDown() override {

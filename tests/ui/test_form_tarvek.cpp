@@ -121,6 +121,7 @@ TEST_F(FormTarvek, ErrorsSelectTheFaultyText) {
         ASSERT_EQ(Messages.Boxes.size(), 1u) << c.Source;
         EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Warning);
         EXPECT_EQ(Messages.Boxes[0].Text, c.Box);
+        EXPECT_EQ(Messages.Boxes[0].Status, c.Box) << "the status line tells the error while its box is open";
         EXPECT_EQ(Form.ListIdents.SelStart, c.SelStart) << c.Source;
         EXPECT_EQ(Form.ListIdents.SelLength, c.SelLength) << c.Source;
         EXPECT_TRUE(Form.ListIdents.Focused);
@@ -178,6 +179,9 @@ TEST_F(FormTarvek, TooLargeConstantShowsTheConversionFailure) {
     ASSERT_EQ(Messages.Boxes.size(), 1u);
     EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Error);
     EXPECT_EQ(Messages.Boxes[0].Text, "'99999999999' is not a valid integer value");
+    EXPECT_EQ(Messages.Boxes[0].Status, Messages.Boxes[0].Text);
+    EXPECT_EQ(Form.ListIdents.SelStart, 10) << "the constant is selected";
+    EXPECT_EQ(Form.ListIdents.SelLength, 11);
     EXPECT_EQ(Form.GridLex.RowCount(), 2);
     EXPECT_EQ(Form.TreeSynt.Count(), 0);
     // The program goes on.

@@ -137,6 +137,10 @@ test('marks land on their text: characters beyond Windows-1251, pairs of UTF-16 
   await page.fill('#source', lead.replace('+ 1', '+ # 1'));
   await page.waitForSelector('#message:not([hidden])');
   assert.deepEqual(await markPlace(page), { text: '#', inside: true, kind: 'error' });
+  // A constant too large names no lexeme: its digits are marked.
+  await page.fill('#source', lead.replace('+ 1', '+ 99999999999'));
+  await waitFor(page, () => window.stagesPage.status.includes('99999999999'));
+  assert.deepEqual(await markPlace(page), { text: '99999999999', inside: true, kind: 'error' });
 
   // The mark of a click made on another page, after the editor scrolled.
   const lines = ['prog', '  while (InpVar < 10) do InpVar := InpVar + 1;'];

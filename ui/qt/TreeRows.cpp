@@ -36,9 +36,8 @@ void TTreeRows::Refresh() {
     for (int i = 0; i < count; ++i) {
         const int parent = Tree.Node(i).Parent;
         // A parent is always added before its children.
-        Depth[i] = parent == ui::TTreeView::None           ? 0
-                   : FlatChains && Tree.Node(i).Chained ? Depth[parent]
-                                                        : Depth[parent] + 1;
+        // A hidden link's children take its place, one below its parent.
+        Depth[i] = parent == ui::TTreeView::None ? 0 : Hidden(parent) ? Depth[parent] : Depth[parent] + 1;
         Open[i] = Tree.Node(i).Expanded;
     }
     Rebuild();
@@ -58,10 +57,15 @@ void TTreeRows::Rebuild() {
     while (!stack.empty()) {
         const int node = stack.back();
         stack.pop_back();
-        Rows.push_back(node);
-        MaxDepth = std::max(MaxDepth, Depth[node]);
-        if (LongestNode < 0 || Tree.Node(node).Text.size() > Tree.Node(LongestNode).Text.size()) LongestNode = node;
-        if (!Open[node]) continue;
+        // A link of a chain shown flat has no row of its own: its children
+        // stand in the column of its parent's.
+        const bool hidden = Hidden(node);
+        if (!hidden) {
+            Rows.push_back(node);
+            MaxDepth = std::max(MaxDepth, Depth[node]);
+            if (LongestNode < 0 || Tree.Node(node).Text.size() > Tree.Node(LongestNode).Text.size()) LongestNode = node;
+        }
+        if (!Open[node] && !hidden) continue;
         const std::vector<int>& children = Tree.Node(node).Children;
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
@@ -81,6 +85,8 @@ void TTreeRows::SetOpen(int row, bool open) {
 }
 
 int TTreeRows::RowOf(int node) const {
+    // A hidden link shows as the row of the chain it belongs to.
+    while (node != ui::TTreeView::None && Hidden(node)) node = Tree.Node(node).Parent;
     for (size_t i = 0; i < Rows.size(); ++i)
         if (Rows[i] == node) return static_cast<int>(i);
     return -1;

@@ -33,7 +33,8 @@ public:
     // Opens or closes the node shown in the row.
     void Toggle(int row);
     void SetOpen(int row, bool open);
-    // The row that shows the node, or -1 when it is hidden.
+    // The row that shows the node (for a link of a flat chain, the row of
+    // its chain), or -1 when it is inside a closed node.
     int RowOf(int node) const;
     int NodeAt(int row) const { return Rows[row]; }
     // The visible row that reaches farthest right: its depth and text
@@ -44,6 +45,8 @@ public:
     QString SubtreeText(int row) const;
 
 private:
+    // A link of a chain shown flat has no row of its own.
+    bool Hidden(int node) const { return FlatChains && Tree.Node(node).Chained; }
     void Rebuild();
 
     ui::TTreeView& Tree;

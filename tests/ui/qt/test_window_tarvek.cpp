@@ -412,6 +412,28 @@ TEST_F(WindowTarvek, ShiftSelectsARangeOfLexemes) {
     EXPECT_EQ(Form.GridLex.SelectedRow, 12) << "the link follows the current row";
 }
 
+TEST_F(WindowTarvek, FlatChainsShowStatementsInOneColumn) {
+    Load(Source("chain.txt", "prog\r\n  a := 1;\r\n  b := 2;\r\n  c := 3;\r\n  CompileTest := a + b + c\r\nend.\r\n"));
+    Widget<QTabWidget>(Form.PageControl1)->setCurrentWidget(Window->WidgetOf(Form.SheetSynt));
+    QApplication::processEvents();
+    auto* tree = Widget<qtui::TTreeList>(Form.TreeSynt);
+    qtui::TTreeRows& rows = *tree->Rows();
+    std::vector<int> chained;
+    for (int node = 0; node < Form.TreeSynt.Count(); ++node)
+        if (Form.TreeSynt.Node(node).Chained) chained.push_back(node);
+    ASSERT_FALSE(chained.empty());
+    const int before = rows.rowCount();
+    tree->SetFlatChains(true);
+    EXPECT_EQ(rows.rowCount(), before - static_cast<int>(chained.size())) << "no row left for a link of a chain";
+    for (int row = 0; row < rows.rowCount(); ++row) EXPECT_FALSE(Form.TreeSynt.Node(rows.NodeAt(row)).Chained) << row;
+    // A link still shows: as the row of its chain.
+    EXPECT_EQ(rows.RowOf(chained[0]), rows.RowOf(Form.TreeSynt.Node(chained[0]).Parent));
+    fs::create_directories(SCREENSHOT_DIR);
+    EXPECT_TRUE(Window->grab().save(QString(SCREENSHOT_DIR) + "/tarvek_flat_chains.png"));
+    tree->SetFlatChains(false);
+    EXPECT_EQ(rows.rowCount(), before);
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings (the zoom) go to a place of the tests' own.
