@@ -21,6 +21,7 @@ extern "C" int TarvekRunWindow(int, char**, const char* path) {
     form.FormCreate();
     qtui::TStagesWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
     messages.Parent = dialog.Parent = &window;
+    window.RestorePlace();
     window.show();
     return app->exec();
 }

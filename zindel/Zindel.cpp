@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     form.FormCreate();
     qtui::TStagesWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
     messages.Parent = dialog.Parent = &window;
+    window.RestorePlace();
     window.show();
     return app->exec();
 }

@@ -1,6 +1,8 @@
 #include "AppServices.h"
 
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPainter>
 #include <cstdio>
@@ -82,7 +84,25 @@ std::unique_ptr<QApplication> StartApplication(const char* program, const char* 
     auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(name);
     QApplication::setApplicationDisplayName(name);
+    UseQtTranslations(QStringLiteral("ru"));
     return app;
+}
+
+bool UseQtTranslations(const QString& language) {
+    // Qt's own texts (the file dialog, a text's context menu) in the
+    // interface's language, from the translations Qt is installed with.
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installed = translator.release();
+    QCoreApplication::installTranslator(installed);
+    return true;
 }
 
 bool HaveDisplay() {

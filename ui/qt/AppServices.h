@@ -42,4 +42,8 @@ bool HaveDisplay();
 // instead of Qt's abort.
 std::unique_ptr<QApplication> StartApplication(const char* program, const char* name);
 
+// Qt's own texts (dialogs, context menus) in the language ("ru", "en"), in
+// place of any loaded before; false when Qt has no translation for it.
+bool UseQtTranslations(const QString& language);
+
 }  // namespace qtui

@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "Button.h"
 #include "ContextMenu.h"
 #include "Edit.h"
+#include "EventHook.h"
 #include "LineList.h"
 #include "PageControl.h"
 #include "QtModels.h"
@@ -37,17 +40,6 @@
 namespace qtui {
 
 namespace {
-
-// Hands the events of the object it watches to a function, which may take
-// them (true) or let them go on.
-class TEventHook : public QObject {
-public:
-    TEventHook(QObject* parent, std::function<bool(QEvent*)> hook) : QObject(parent), Hook(std::move(hook)) {}
-    bool eventFilter(QObject*, QEvent* event) override { return Hook(event); }
-
-private:
-    std::function<bool(QEvent*)> Hook;
-};
 
 // An empty area, for a control of no kind of its own.
 QWidget* BindPlain(TBindContext&, ui::TControl&, QWidget* parent) { return new QWidget(parent); }
@@ -63,6 +55,32 @@ QWidget* BindPageControl(TBindContext& c, ui::TControl& control, QWidget* parent
     pages->OnChanged = [tabs, pages] {
         if (tabs->currentIndex() != pages->ActivePageIndex) tabs->setCurrentIndex(pages->ActivePageIndex);
     };
+    // Where the tabs do not all fit, a button beside them lists every page,
+    // so that none is only behind the scroll arrows.
+    auto* all = new QToolButton(tabs);
+    all->setText(QStringLiteral("»"));
+    all->setToolTip(QString::fromUtf8("Все страницы"));
+    all->setAutoRaise(true);
+    all->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(all);
+    all->setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [tabs, menu] {
+        menu->clear();
+        for (int i = 0; i < tabs->count(); ++i) {
+            QAction* page = menu->addAction(tabs->tabText(i), tabs, [tabs, i] { tabs->setCurrentIndex(i); });
+            page->setCheckable(true);
+            page->setChecked(i == tabs->currentIndex());
+        }
+    });
+    tabs->setCornerWidget(all, Qt::TopRightCorner);
+    all->hide();
+    tabs->installEventFilter(new TEventHook(tabs, [tabs, all](QEvent* event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            const bool fits = tabs->tabBar()->sizeHint().width() <= tabs->width();
+            if (all->isHidden() == !fits) all->setVisible(!fits);
+        }
+        return false;
+    }));
     return tabs;
 }
 

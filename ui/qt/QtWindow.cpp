@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Binders.h"
+#include "PaneWidths.h"
 #include "ScreenText.h"
 
 namespace qtui {
@@ -109,6 +110,7 @@ void TQtWindow::Build() {
                                 control->Bounds.Height);
     }
     SetTabOrder();
+    for (QSplitter* splitter : findChildren<QSplitter*>()) FitPanesToText(splitter);
     // Tab sheets are laid out for the page control's client area.
     for (ui::TControl* control : Form.Controls)
         if (control->Kind() == ui::TControlKind::TabSheet)

@@ -31,4 +31,8 @@ int ReadSetting(TSetting setting) {
 
 void WriteSetting(TSetting setting, int value) { ProgramSettings().setValue(kSettings[static_cast<int>(setting)].Key, value); }
 
+QByteArray ReadWindowPlace() { return ProgramSettings().value(QStringLiteral("window")).toByteArray(); }
+
+void WriteWindowPlace(const QByteArray& place) { ProgramSettings().setValue(QStringLiteral("window"), place); }
+
 }  // namespace qtui

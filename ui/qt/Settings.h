@@ -3,6 +3,7 @@
 // "tarvek", the application's name).
 #pragma once
 
+#include <QByteArray>
 #include <cstdint>
 
 namespace qtui {
@@ -13,5 +14,10 @@ enum class TSetting : uint8_t {
 
 int ReadSetting(TSetting setting);
 void WriteSetting(TSetting setting, int value);
+
+// The window's size and place as the user left it (QWidget::saveGeometry),
+// empty before the first run.
+QByteArray ReadWindowPlace();
+void WriteWindowPlace(const QByteArray& place);
 
 }  // namespace qtui

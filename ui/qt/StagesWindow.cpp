@@ -57,6 +57,16 @@ void TStagesWindow::WatchLoadedFile() {
     }
 }
 
+void TStagesWindow::RestorePlace() {
+    const QByteArray place = ReadWindowPlace();
+    if (!place.isEmpty()) restoreGeometry(place);
+}
+
+void TStagesWindow::closeEvent(QCloseEvent* event) {
+    WriteWindowPlace(saveGeometry());
+    TQtWindow::closeEvent(event);
+}
+
 void TStagesWindow::SetZoom(int points) {
     ZoomPoints = std::clamp(points, -4, 24);
     for (auto [widget, size] : Zoomed) {

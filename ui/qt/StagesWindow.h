@@ -1,7 +1,8 @@
 // The window of a stages form, with what only it does: it loads its file
 // again when another editor saves it (when the form asks, from the source
 // view's context menu), and zooms the text of its views with Ctrl+Plus,
-// Ctrl+Minus and Ctrl+0, remembered between runs.
+// Ctrl+Minus and Ctrl+0, remembered between runs, as are its size and
+// place.
 #pragma once
 
 #include <QFileSystemWatcher>
@@ -20,9 +21,13 @@ public:
     // The text zoom of the views, in points above their own size.
     int Zoom() const { return ZoomPoints; }
     void SetZoom(int points);
+    // Opens at the size and place the user left the window at; the first
+    // time at the form's own. Closing keeps them.
+    void RestorePlace();
 
 protected:
     void FormChanged() override { WatchLoadedFile(); }
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

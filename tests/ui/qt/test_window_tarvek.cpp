@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +30,8 @@
 #include "FormTarvek.h"
 #include "LineList.h"
 #include "ScreenText.h"
+#include "AppServices.h"
+#include "PaneWidths.h"
 #include "StagesWindow.h"
 #include "TreeRows.h"
 
@@ -185,7 +189,7 @@ TEST_F(WindowTarvek, CompilesAndShowsEveryStage) {
     const int deepest = tree->Rows()->WidestDepth();
     tree->SetFlatChains(true);
     EXPECT_LT(tree->Rows()->WidestDepth(), deepest);
-    EXPECT_EQ(tree->model()->rowCount(), Form.TreeSynt.Count()) << "the same rows";
+    EXPECT_LT(tree->model()->rowCount(), Form.TreeSynt.Count()) << "a chain's links have no rows";
     tree->SetFlatChains(false);
     EXPECT_EQ(tree->currentIndex(), root) << "the selection stays";
 
@@ -432,6 +436,69 @@ TEST_F(WindowTarvek, FlatChainsShowStatementsInOneColumn) {
     EXPECT_TRUE(Window->grab().save(QString(SCREENSHOT_DIR) + "/tarvek_flat_chains.png"));
     tree->SetFlatChains(false);
     EXPECT_EQ(rows.rowCount(), before);
+}
+
+TEST_F(WindowTarvek, QtsOwnTextsSpeakTheWindowsLanguage) {
+    ASSERT_TRUE(qtui::UseQtTranslations("ru"));
+    auto* source = Widget<QPlainTextEdit>(Form.ListIdents);
+    std::unique_ptr<QMenu> menu(source->createStandardContextMenu());
+    QStringList entries;
+    for (QAction* action : menu->actions()) entries << action->text();
+    EXPECT_TRUE(entries.join('|').contains(QString::fromUtf8("Копировать"))) << entries.join('|').toStdString();
+    EXPECT_FALSE(entries.join('|').contains("Copy"));
+    QFileDialog dialog(Window.get());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QString::fromUtf8("Перейти к:"));
+}
+
+TEST_F(WindowTarvek, EveryPageStaysReachableAndEveryTriadFitsWhenThereIsRoom) {
+    Load(Source("fit.txt", "prog\r\n  a := InpVar + 1;\r\n  CompileTest := (a + 2) - (a + 2)\r\nend.\r\n"));
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    auto* all = qobject_cast<QToolButton*>(tabs->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(all->isVisible()) << "the tabs do not all fit at the first size";
+    emit all->menu()->aboutToShow();
+    ASSERT_EQ(all->menu()->actions().size(), tabs->count());
+    all->menu()->actions().back()->trigger();
+    EXPECT_EQ(tabs->currentIndex(), tabs->count() - 1);
+
+    Window->resize(1100, 700);
+    tabs->setCurrentWidget(Window->WidgetOf(Form.SheetTriad));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(all->isVisible()) << "every tab fits";
+    for (const ui::TTextView* view : {&Form.ListTriadAll, &Form.ListTriadConst, &Form.ListTriadSame}) {
+        auto* list = Widget<qtui::TLineList>(*view);
+        EXPECT_GE(list->viewport()->width(), list->Rows()->RowWidth) << view->Name << ": no triad is cut";
+    }
+}
+
+TEST(PaneWidths, ShareByNeedThenEqually) {
+    struct {
+        QList<int> Need;
+        int Available;
+        QList<int> Widths;
+    } cases[] = {
+        {{100, 100, 100}, 600, {200, 200, 200}},  // room for all: the rest shared equally
+        {{100, 300, 50}, 480, {110, 310, 60}},
+        {{100, 900, 100}, 600, {100, 400, 100}},  // short of room: the small ones whole
+        {{900, 900, 100}, 600, {250, 250, 100}},
+        {{}, 100, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qtui::SharedWidths(c.Need, c.Available), c.Widths) << c.Available;
+}
+
+TEST_F(WindowTarvek, OpensWhereTheUserLeftIt) {
+    Window->resize(900, 600);
+    Window->close();
+    QApplication::processEvents();
+    TTarvekForm other{{"tarvek"}, Messages, &Dialog};
+    other.FormCreate();
+    qtui::TStagesWindow again(other, QSize(583, 410));
+    EXPECT_EQ(again.size(), QSize(583, 410)) << "the form's own size before the place is read";
+    again.RestorePlace();
+    EXPECT_EQ(again.size(), QSize(900, 600));
+    other.Close();
 }
 
 int main(int argc, char** argv) {
