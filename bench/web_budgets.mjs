@@ -3,7 +3,10 @@
 // - the .wasm and JavaScript files together, uncompressed;
 // - from opening the page to its first compilation on the screen;
 // - from a keystroke to every view updated, in sources of about 1,000 and
-//   100,000 lines (bench/programs.py, shape mixed).
+//   100,000 lines (bench/programs.py, shape mixed);
+// - links whose source unpacks to 100 MB, 500 MB and 1 GB: from opening to
+//   the page's note on the screen, and the JavaScript heap the page then
+//   holds.
 // Each timing is the median of RUNS (default 5) fresh pages; the figures
 // go to standard output as a table.
 import { execFileSync } from 'node:child_process';
@@ -11,6 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 import { openPage, servePage, startBrowser } from '../tests/web/serve.mjs';
 
@@ -18,6 +22,19 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const web = path.join(root, 'build/web');
 const runs = Number(process.env.RUNS ?? 5);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The address of a link whose source is the text repeated to size bytes,
+// packed as the page packs it, made a megabyte at a time.
+function hostileLink(program, unit, size) {
+  const block = Buffer.from(unit.repeat(Math.ceil((1 << 20) / unit.length)).slice(0, 1 << 20));
+  const deflate = zlib.createDeflateRaw({ level: 9 });
+  const parts = [];
+  deflate.on('data', (part) => parts.push(part));
+  const done = new Promise((resolve) => deflate.on('end', resolve));
+  for (let written = 0; written < size; written += block.length) deflate.write(block);
+  deflate.end();
+  return done.then(() => `#program=${program}&source=${Buffer.concat(parts).toString('base64url')}`);
+}
 
 function program(statements) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-budget-'));
@@ -70,6 +87,23 @@ try {
       await page.context().close();
     }
     budget(`a keystroke in ${lines.toLocaleString('en')} lines to every view`, median(times), limit, 'ms');
+  }
+
+  for (const [name, program, unit, size] of [['100 MB of statements', 'zindel', 'x:=1;', 100 << 20],
+    ['500 MB of statements', 'tarvek', 'x:=1;', 500 << 20], ['1 GB of blanks', 'tarvek', ' ', 1 << 30]]) {
+    const link = await hostileLink(program, unit, size);
+    const context = await browser.newContext({ viewport: { width: 1000, height: 640 } });
+    const page = await context.newPage();
+    const started = Date.now();
+    await page.goto(server.origin + link);
+    await page.waitForSelector('#message:not([hidden])', { timeout: 120000 });
+    const shown = Date.now() - started;
+    const session = await context.newCDPSession(page);
+    const { metrics } = await session.send('Performance.getMetrics');
+    const heap = metrics.find((m) => m.name === 'JSHeapTotalSize').value;
+    budget(`a link of ${name}: opened to its note`, shown, 2000, 'ms');
+    budget(`a link of ${name}: JavaScript heap after`, heap / 1e6, 200, 'MB');
+    await context.close();
   }
 } finally {
   await browser.close();

@@ -33,3 +33,11 @@ constexpr TLexKindRow LexKindRows[LexKindCount] = {
     {lkMarker, "", "Ключевое слово"},
 };
 static_assert(KeyedInOrder(LexKindRows, &TLexKindRow::Kind, LexKindCount));
+
+const char* LexKindNote(TLexKind kind) {
+    switch (kind) {
+    case lkMinus: return "бинарный";
+    case lkUnaryMinus: return "унарный";
+    default: return nullptr;
+    }
+}

@@ -20,3 +20,11 @@ constexpr TLexKindRow LexKindRows[LexKindCount] = {
     {lkMarker, "", "Ключевое слово"},
 };
 static_assert(KeyedInOrder(LexKindRows, &TLexKindRow::Kind, LexKindCount));
+
+const char* LexKindNote(TLexKind kind) {
+    switch (kind) {
+    case lkIdent: return "переменная";
+    case lkNumber: return "константа";
+    default: return nullptr;
+    }
+}

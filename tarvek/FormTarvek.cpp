@@ -62,6 +62,10 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     BtnRun.ShowHint = true;
     BtnRun.Enabled = false;
     BtnRun.OnClick = [this] { BtnRunClick(); };
+    // Enter in the input runs, as the button does.
+    EditInpVar.OnEnter = [this] {
+        if (BtnRun.Enabled) BtnRun.Click();
+    };
     Add(BtnRun, "BtnRun", &SheetRun, {192, 6, 105, 25});
     Add(LabelRunStale, "LabelRunStale", &SheetRun, {305, 4, 265, 30}, ui::akLeft | ui::akTop | ui::akRight);
     GridRun.ColSizing = true;

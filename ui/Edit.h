@@ -12,6 +12,11 @@ public:
     // The form's change handler: runs whenever the text changes, by the
     // user or by a handler.
     std::function<void()> OnChange;
+    // The user pressed Enter in the edit.
+    std::function<void()> OnEnter;
+    void PressEnter() {
+        if (OnEnter) OnEnter();
+    }
 
     void SetText(std::string text) {
         if (text == Text) return;

@@ -39,6 +39,10 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
     EditFile.Text = layout.FileName;
     EditFile.Hint = W("Строка для ввода имени загружаемого файла");
     EditFile.OnChange = [this] { EditFileChange(); };
+    // Enter in the file name loads it, as the button does.
+    EditFile.OnEnter = [this] {
+        if (BtnLoad.Enabled) BtnLoad.Click();
+    };
     Add(EditFile, "EditFile", &GroupText, layout.EditFile, akLeft | akTop | akRight);
     BtnFile.Caption = W("&Выбрать файл");
     BtnFile.Hint = W("Выбор загружаемого файла");

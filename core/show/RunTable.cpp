@@ -31,11 +31,16 @@ TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, cons
         for (const char* stage : kStages) t.Rows.push_back({{StageCaption(stage)}, {}, {}, {}});
         return t;
     }
-    // A column a variable, the program's first, then any other a run met.
-    std::vector<std::string> names = ProgramVariables(*c);
+    // A column a variable, the program's first, then any other a run met;
+    // the result has its own column.
+    static const std::string kResult = "CompileTest";
+    std::vector<std::string> names;
+    const auto add = [&](const std::string& name) {
+        if (name != kResult && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    for (const std::string& name : ProgramVariables(*c)) add(name);
     for (const TStageRun& r : *runs)
-        for (const auto& [name, value] : r.Run.Vars)
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        for (const auto& [name, value] : r.Run.Vars) add(name);
     for (const std::string& name : names) {
         t.Headers.push_back(name);
         t.Widths.push_back(80);
@@ -46,8 +51,14 @@ TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, cons
         row[0].Text = StageCaption(r.Stage);
         row[1].Text = RunResult(r);
         row[2].Text = std::to_string(r.Run.Steps);
+        // A step count is never cut.
+        t.Widths[2] = std::max(t.Widths[2], 7 * static_cast<int>(row[2].Text.size()) + 12);
         row[3] = {RunVerdict(r, tree), !r.Error.empty() || !FirstDifference(r, tree).empty()};
         for (const auto& [name, value] : r.Run.Vars) {
+            if (name == kResult) {
+                row[1].Marked = Differs(r, tree, name, value);
+                continue;
+            }
             const size_t col = 4 + static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
             row[col] = {std::to_string(value), Differs(r, tree, name, value)};
         }

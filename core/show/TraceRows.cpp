@@ -8,19 +8,41 @@
 
 using rtl::W;
 
+std::string SpacedRule(std::string_view rhs) {
+    // The grammar's symbols: every terminal's text and every left-hand side.
+    std::vector<std::string_view> symbols;
+    for (int kind = 0; kind < LexKindCount; ++kind)
+        if (!LexKindText(static_cast<TLexKind>(kind)).empty()) symbols.push_back(LexKindText(static_cast<TLexKind>(kind)));
+    for (int rule = 1; rule <= RuleCount; ++rule) symbols.push_back(RuleName(rule));
+    std::string spaced;
+    for (size_t at = 0; at < rhs.size();) {
+        size_t length = 1;  // a character of no symbol stands alone
+        for (std::string_view symbol : symbols)
+            if (symbol.size() > length && rhs.substr(at, symbol.size()) == symbol) length = symbol.size();
+        if (!spaced.empty()) spaced += ' ';
+        spaced += rhs.substr(at, length);
+        at += length;
+    }
+    return spaced;
+}
+
 TTextTable RulesTable() {
     TTextTable t;
     t.Widths = {28, 44, 110};
     t.Rows.push_back({W("№"), "", W("Правая часть")});
-    for (int rule = 1; rule <= RuleCount; ++rule)
-        t.Rows.push_back({std::to_string(rule), std::string(RuleName(rule)) + " ->", RuleTable(rule)});
+    for (int rule = 1; rule <= RuleCount; ++rule) {
+        t.Rows.push_back({std::to_string(rule), std::string(RuleName(rule)) + " ->", SpacedRule(RuleTable(rule))});
+        t.Widths[2] = std::max(t.Widths[2], 7 * static_cast<int>(t.Rows.back()[2].size()) + 12);
+    }
     return t;
 }
 
 TTextTable MatrixTable() {
+    // A text two kinds share says which kind it is.
     const auto kindText = [](int kind) {
         const std::string& text = LexKindText(static_cast<TLexKind>(kind));
-        return text.empty() ? W("маркер") : text;
+        const char* note = LexKindNote(static_cast<TLexKind>(kind));
+        return text.empty() ? W("маркер") : note ? text + " (" + W(note) + ")" : text;
     };
     TTextTable t;
     t.Widths.push_back(64);

@@ -22,6 +22,8 @@ struct TTextTable {
     std::vector<std::vector<std::string>> Rows;
     std::vector<int> Widths;
 };
+// A rule's right-hand side with a blank between its symbols ("if ( B ) E").
+std::string SpacedRule(std::string_view rhs);
 // "№", the left-hand side and the right-hand side of every rule.
 TTextTable RulesTable();
 // The relation of each topmost terminal (a row) to each input (a column).

@@ -3,7 +3,9 @@
 #include <set>
 
 #include "SyntRule.h"
+#include "Cp1251.h"
 #include "front/SyntSymb.h"
+#include "show/TraceRows.h"
 
 namespace {
 std::string Text(int kind) { return LexKindText(static_cast<TLexKind>(kind)); }
@@ -69,4 +71,19 @@ TEST(GrammarA, AdjustRelationOnlyTouchesRParenElse) {
     EXPECT_EQ(AdjustRelation('<', lkRParen, lkElse, stack), '<');
     EXPECT_EQ(AdjustRelation('=', lkRParen, lkDo, stack), '=');
     EXPECT_EQ(AdjustRelation('=', lkRParen, lkElse, stack), '=') << "three symbols or fewer";
+}
+
+// The grammar page: a rule's symbols apart, and the two minuses told apart.
+TEST(GrammarA, GrammarPageSpellsRulesAndTellsTwinTerminalsApart) {
+    EXPECT_EQ(SpacedRule(RuleTable(1)), "prog E end.");
+    EXPECT_EQ(SpacedRule("if(B)EelseE"), "if ( B ) E else E");
+    EXPECT_EQ(SpacedRule("E<>E"), "E <> E");
+    EXPECT_EQ(SpacedRule("beginEend"), "begin E end");
+    const TTextTable rules = RulesTable();
+    EXPECT_EQ(rules.Rows[5][2], "if ( B ) E else E");
+    const TTextTable matrix = MatrixTable();
+    const std::vector<std::string>& heads = matrix.Rows[0];
+    std::set<std::string> seen;
+    for (size_t col = 1; col < heads.size(); ++col) EXPECT_TRUE(seen.insert(heads[col]).second) << rtl::Cp1251ToUtf8(heads[col]);
+    EXPECT_TRUE(seen.count(rtl::W("- (унарный)")) && seen.count(rtl::W("- (бинарный)")));
 }

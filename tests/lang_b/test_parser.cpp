@@ -2,6 +2,9 @@
 // and semantic errors.
 #include "LanguageB.h"
 
+#include "Cp1251.h"
+#include "show/TraceRows.h"
+
 using ParserB = LanguageB;
 
 TEST_F(ParserB, ParsesAndMakesTriads) {
@@ -51,4 +54,15 @@ TEST_F(ParserB, SyntaxAndSemanticErrors) {
         std::string error = r.Error;
         EXPECT_EQ(rtl::Cp1251ToUtf8(error), c.Error) << c.Source;
     }
+}
+
+// The grammar page: a rule's symbols apart, identifier and constant told apart.
+TEST(GrammarB, GrammarPageSpellsRulesAndTellsTwinTerminalsApart) {
+    EXPECT_EQ(SpacedRule("ifEthenEelseE"), "if E then E else E");
+    EXPECT_EQ(SpacedRule("EandE"), "E and E");
+    EXPECT_EQ(SpacedRule("a:=E"), "a := E");
+    const TTextTable matrix = MatrixTable();
+    const std::vector<std::string>& heads = matrix.Rows[0];
+    EXPECT_NE(std::find(heads.begin(), heads.end(), rtl::W("a (переменная)")), heads.end());
+    EXPECT_NE(std::find(heads.begin(), heads.end(), rtl::W("a (константа)")), heads.end());
 }

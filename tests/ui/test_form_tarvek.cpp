@@ -264,6 +264,14 @@ TEST_F(FormTarvek, RunPageComparesEveryStageWithTheTree) {
         EXPECT_EQ(cell(column("InpVar"), row), "7") << row;
     }
     EXPECT_EQ(column("s"), 4) << "the program's variables in the order they appear";
+    std::vector<std::string> headers;
+    for (int col = 0; col < Form.GridRun.ColCount(); ++col) headers.push_back(cell(col, 0));
+    EXPECT_EQ(std::count(headers.begin(), headers.end(), "CompileTest"), 1) << "the result has its own column only";
+    // Enter in the input runs as the button does.
+    Form.EditInpVar.SetText("9");
+    Form.Handle([&] { Form.EditInpVar.PressEnter(); });
+    EXPECT_EQ(cell(1, 1), "9");
+    run("7");
 
     run("x7");
     ASSERT_EQ(Messages.Boxes.size(), 1u);
@@ -451,7 +459,7 @@ TEST_F(FormTarvek, TracePagesShowHowTheStagesWork) {
     EXPECT_EQ(Form.ListParseTrace.CurrentLine, reduce);
 
     // The grammar's tables.
-    EXPECT_EQ(Form.GridRules.Cell(2, 22), "E+E");
+    EXPECT_EQ(Form.GridRules.Cell(2, 22), "E + E");
     EXPECT_EQ(Form.GridMatrix.RowCount(), Form.GridMatrix.ColCount());
 
     // A new compilation drops the traces until the page opens again.
@@ -478,4 +486,14 @@ TEST_F(FormTarvek, AnswersTheTableOfClicks) {
                   c.Answer)
             << c.Click << " on\n" << c.Source;
     }
+}
+
+TEST_F(FormTarvek, RunPageNeverCutsAStepCount) {
+    Load(Source("loop.txt", "prog\r\n  s := 0;\r\n  while (s < InpVar) do s := s + 1;\r\n  CompileTest := s\r\nend.\r\n"));
+    Form.EditInpVar.SetText("300000");
+    Form.Handle([&] { Form.BtnRun.Click(); });
+    size_t longest = 0;
+    for (int row = 1; row < Form.GridRun.RowCount(); ++row) longest = std::max(longest, Form.GridRun.Cell(2, row).size());
+    EXPECT_GE(longest, 7u);
+    EXPECT_GE(Form.GridRun.ColWidths[2], 7 * static_cast<int>(longest) + 12);
 }

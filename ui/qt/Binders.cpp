@@ -122,6 +122,7 @@ QWidget* BindEdit(TBindContext& c, ui::TControl& control, QWidget* parent) {
     QObject::connect(line, &QLineEdit::textEdited, line, [&form, edit](const QString& text) {
         form.Handle([&] { edit->SetText(ToBytes(text)); });
     });
+    QObject::connect(line, &QLineEdit::returnPressed, line, [&form, edit] { form.Handle([&] { edit->PressEnter(); }); });
     edit->OnChanged = [line, edit] {
         const QString shown = FromBytes(edit->Text);
         if (line->text() != shown) line->setText(shown);
