@@ -4,9 +4,9 @@
 // - from opening the page to its first compilation on the screen;
 // - from a keystroke to every view updated, in sources of about 1,000 and
 //   100,000 lines (bench/programs.py, shape mixed);
-// - links whose source unpacks to 100 MB, 500 MB and 1 GB: from opening to
-//   the page's note on the screen, and the JavaScript heap the page then
-//   holds.
+// - links whose source unpacks to 100 MB, 500 MB and 1 GB: from following
+//   one to the page's note on the screen, and the JavaScript heap the page
+//   then holds.
 // Each timing is the median of RUNS (default 5) fresh pages; the figures
 // go to standard output as a table.
 import { execFileSync } from 'node:child_process';
@@ -92,16 +92,39 @@ try {
   for (const [name, program, unit, size] of [['100 MB of statements', 'zindel', 'x:=1;', 100 << 20],
     ['500 MB of statements', 'tarvek', 'x:=1;', 500 << 20], ['1 GB of blanks', 'tarvek', ' ', 1 << 30]]) {
     const link = await hostileLink(program, unit, size);
+    // Opened fresh: from the start to the note on the screen. Most of it
+    // passes before the page's scripts run (the navigation with an address
+    // of a megabyte or more commits after about 2 s in the test browser).
+    {
+      const context = await browser.newContext({ viewport: { width: 1000, height: 640 } });
+      const page = await context.newPage();
+      const started = Date.now();
+      await page.goto(server.origin + link);
+      await page.waitForSelector('#message:not([hidden])', { timeout: 120000 });
+      budget(`a link of ${name}: opened to its note`, Date.now() - started, 2000, 'ms');
+      await context.close();
+    }
+    // Followed by an open page (hashchange), timed by the page itself.
     const context = await browser.newContext({ viewport: { width: 1000, height: 640 } });
     const page = await context.newPage();
-    const started = Date.now();
-    await page.goto(server.origin + link);
-    await page.waitForSelector('#message:not([hidden])', { timeout: 120000 });
-    const shown = Date.now() - started;
+    await page.goto(`${server.origin}#program=${program}`);
+    await page.waitForFunction(() => window.stagesPage?.compiles > 0);
+    const shown = await page.evaluate((hash) => new Promise((resolve) => {
+      const started = performance.now();
+      const message = document.getElementById('message');
+      const watch = new MutationObserver(() => {
+        if (message.hidden) return;
+        watch.disconnect();
+        resolve(performance.now() - started);
+      });
+      watch.observe(message, { attributes: true });
+      location.hash = hash;
+    }), link.slice(1));
     const session = await context.newCDPSession(page);
+    await session.send('Performance.enable');
     const { metrics } = await session.send('Performance.getMetrics');
     const heap = metrics.find((m) => m.name === 'JSHeapTotalSize').value;
-    budget(`a link of ${name}: opened to its note`, shown, 2000, 'ms');
+    budget(`a link of ${name}: followed to its note`, shown, 2000, 'ms');
     budget(`a link of ${name}: JavaScript heap after`, heap / 1e6, 200, 'MB');
     await context.close();
   }

@@ -12,6 +12,7 @@ export const kAddressLimit = 1 << 20;
 // The most bytes a link's source unpacks to: more than any source of
 // kAddressLimit characters takes in UTF-8.
 const kUnpackedLimit = 4 << 20;
+const kPieceBytes = 1024;
 
 async function packed(text) {
   const stream = new Blob([new TextEncoder().encode(text)]).stream().pipeThrough(new CompressionStream('deflate-raw'));
@@ -22,14 +23,26 @@ async function packed(text) {
 }
 
 class TooLarge extends Error {}
+const tooLarge = () => `Ссылка слишком велика: её исходный текст длиннее ${kUnpackedLimit} байт и не открыт.`;
 
 // The source packed in an address; throws TooLarge past kUnpackedLimit
 // bytes, anything else when the text is damaged.
 async function unpacked(base64) {
   const binary = atob(base64.replace(/-/g, '+').replace(/_/g, '/'));
   if (!binary) throw new Error('empty');
-  const bytes = Uint8Array.from(binary, (ch) => ch.charCodeAt(0));
-  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  // The packed bytes go in a little at a time: the stream unpacks each
+  // piece it is given whole, and a piece of deflate unpacks to at most
+  // about a thousand times its size.
+  const inflate = new DecompressionStream('deflate-raw');
+  const writer = inflate.writable.getWriter();
+  const feeding = (async () => {
+    for (let i = 0; i < bytes.length; i += kPieceBytes) await writer.write(bytes.subarray(i, i + kPieceBytes));
+    await writer.close();
+  })();
+  feeding.catch(() => {});  // a damaged stream is reported by the reader
+  const reader = inflate.readable.getReader();
   const parts = [];
   let total = 0;
   for (;;) {
@@ -38,6 +51,7 @@ async function unpacked(base64) {
     total += value.length;
     if (total > kUnpackedLimit) {
       reader.cancel().catch(() => {});
+      writer.abort().catch(() => {});
       throw new TooLarge();
     }
     parts.push(value);
@@ -116,9 +130,7 @@ export async function readAddress() {
     try {
       text = await unpacked(params.get('source'));
     } catch (error) {
-      notes.push(error instanceof TooLarge
-        ? `Ссылка слишком велика: её исходный текст длиннее ${kUnpackedLimit} байт и не открыт.`
-        : 'Ссылка повреждена: исходный текст из неё не прочитан.');
+      notes.push(error instanceof TooLarge ? tooLarge() : 'Ссылка повреждена: исходный текст из неё не прочитан.');
       params.delete('source');
     }
   }
