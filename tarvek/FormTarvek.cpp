@@ -1,5 +1,6 @@
 #include "FormTarvek.h"
 
+#include <algorithm>
 
 #include "Cp1251.h"
 #include "FileWriter.h"
@@ -9,6 +10,7 @@
 #include "show/RunTable.h"
 #include "show/StageRuns.h"
 #include "show/StageText.h"
+#include "show/TraceRows.h"
 #include "SysUtils.h"
 
 using rtl::W;
@@ -72,6 +74,7 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
     ShowRunTable(GridRun, StageRowsTable(false, nullptr, nullptr));
     AddTracePages();
+    GroupRules.Bounds.Width = std::max(GroupRules.Bounds.Width, RulesPaneWidth());
     OnClose = [this] { Close(); };
 }
 

@@ -150,6 +150,7 @@ void TStagesForm::AddTracePages() {
     PageControl1.AddPage(SheetGrammar);
     // The rules keep the width of their table; the matrix takes the rest.
     GroupRules.Caption = W("Правила");
+    // As wide as the rules' table needs, once the language fills it.
     Add(GroupRules, "GroupRules", &SheetGrammar, {0, 0, 200, 0}).Align = TAlign::Left;
     Add(GridRules, "GridRules", &GroupRules, {}).Align = TAlign::Client;
     GroupMatrix.Caption = W("Матрица: строка — терминал на стеке, столбец — вход");

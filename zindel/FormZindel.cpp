@@ -9,6 +9,7 @@
 #include "common/ExplorerTexts.h"
 #include "show/RunTable.h"
 #include "show/StageRuns.h"
+#include "show/TraceRows.h"
 #include "SysUtils.h"
 
 using rtl::W;
@@ -45,6 +46,7 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     ShowRunTable(VariableRowsTable(nullptr, nullptr, {}));
     GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
     AddTracePages();
+    GroupRules.Bounds.Width = std::max(GroupRules.Bounds.Width, RulesPaneWidth());
     OnClose = [this] { Close(); };
 }
 

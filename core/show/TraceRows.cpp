@@ -37,6 +37,12 @@ TTextTable RulesTable() {
     return t;
 }
 
+int RulesPaneWidth() {
+    int width = 40;
+    for (int column : RulesTable().Widths) width += column;
+    return width;
+}
+
 TTextTable MatrixTable() {
     // A text two kinds share says which kind it is.
     const auto kindText = [](int kind) {
@@ -54,6 +60,7 @@ TTextTable MatrixTable() {
     }
     for (int top = 0; top < LexKindCount; ++top) {
         std::vector<std::string> row{kindText(top)};
+        t.Widths[0] = std::max(t.Widths[0], 7 * static_cast<int>(row[0].size()) + 12);
         for (int input = 0; input < LexKindCount; ++input) {
             const char relation = PrecedenceMatrix(static_cast<TLexKind>(top), static_cast<TLexKind>(input));
             row.push_back(relation == ' ' ? "" : std::string(1, relation));

@@ -26,6 +26,9 @@ struct TTextTable {
 std::string SpacedRule(std::string_view rhs);
 // "№", the left-hand side and the right-hand side of every rule.
 TTextTable RulesTable();
+// The width of a pane that shows the rules' table whole: its columns, the
+// frames around it and a scroll bar.
+int RulesPaneWidth();
 // The relation of each topmost terminal (a row) to each input (a column).
 TTextTable MatrixTable();
 
