@@ -7,24 +7,9 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { describe, test } from 'node:test';
 
-import { openPage, servePage, startBrowser } from './serve.mjs';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const shots = path.join(root, 'build/screenshots/web');
-fs.mkdirSync(shots, { recursive: true });
-
-let server, browser;
-before(async () => {
-  server = await servePage(path.join(root, 'build/web'));
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+import { page as served, root, shots } from './fixture.mjs';
 
 // The sections of a text dump: {lexemes: [...], tree: [...], ...}.
 function dump(program, file, flags = []) {
@@ -95,7 +80,7 @@ const sources = {
 describe('every view shows what the dump prints', () => {
   for (const program of ['tarvek', 'zindel']) {
     test(program, async () => {
-      const page = await openPage(browser, server, `#program=${program}`);
+      const page = await served.open(`#program=${program}`);
       // After an error the triads and the commands stay the last success's.
       let shown = path.join(root, kExamples[program]), shownFlags = [];
       let lastGood = expectedViews(dump(program, shown));
@@ -171,7 +156,7 @@ function selectionCases() {
 
 test('a click selects in every view what the table of clicks says', async () => {
   for (const program of ['tarvek', 'zindel']) {
-    const page = await openPage(browser, server, `#program=${program}`);
+    const page = await served.open(`#program=${program}`);
     let loaded = null;
     for (const c of selectionCases().filter((c) => c.program === program)) {
       const text = c.source.join('\n') + '\n';
@@ -194,7 +179,7 @@ test('a click selects in every view what the table of clicks says', async () => 
 
 test('every row of every golden source selects what --select says', async () => {
   for (const program of ['tarvek', 'zindel']) {
-    const page = await openPage(browser, server, `#program=${program}`);
+    const page = await served.open(`#program=${program}`);
     for (const relative of sources[program]) {
       const file = path.join(root, relative);
       const flags = optionsOf(file);
@@ -227,7 +212,7 @@ test('every row of every golden source selects what --select says', async () => 
 });
 
 test('the trace and grammar pages show and link what the window does', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.click('text=Трассировка');
   const sections = dump('tarvek', path.join(root, 'examples/Tarvek1.txt'), ['--trace']);
@@ -255,7 +240,7 @@ test('the trace and grammar pages show and link what the window does', async () 
 });
 
 test('the commands view keeps earlier programs, the newest marked and linked', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   const first = await page.evaluate(() => window.stagesPage.viewLines('asm'));
   await page.fill('#source', 'prog\n  CompileTest := InpVar + 1\nend.\n');
   await page.waitForFunction(() => window.stagesPage.viewLines('same').length === 3);
@@ -276,7 +261,7 @@ test('the commands view keeps earlier programs, the newest marked and linked', a
 });
 
 test('F12 and Ctrl+click follow a triad\'s operand ^n', async () => {
-  const page = await openPage(browser, server, '#program=zindel');
+  const page = await served.open('#program=zindel');
   await page.click('text=Триады');
   // "1: if (a, ^7)" names triad 7.
   await page.click('#view-triads .vrow[data-index="0"]');
@@ -289,7 +274,7 @@ test('F12 and Ctrl+click follow a triad\'s operand ^n', async () => {
 });
 
 test('rows are copied and views saved as the window\'s menus do', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   await page.click('text=Таблица лексем');
   await page.click('#view-lexemes .vrow[data-index="13"]');
   await page.keyboard.press('Control+c');
@@ -310,7 +295,7 @@ test('rows are copied and views saved as the window\'s menus do', async () => {
 });
 
 test('the views follow an edit, and an error is shown where it is', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   const before = await viewsOf(page);
   const compiles = await page.evaluate(() => window.stagesPage.compiles);
   await page.click('#source');
@@ -336,7 +321,7 @@ test('the views follow an edit, and an error is shown where it is', async () => 
 });
 
 test('a click in one view selects what is linked to it in the others', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   const { lexemes, same, asm } = await viewsOf(page);
   // The first "+" of the source: its lexeme, node and triads.
   const plus = lexemes.findIndex((l) => l.endsWith('\t+'));
@@ -366,7 +351,7 @@ test('a click in one view selects what is linked to it in the others', async () 
 });
 
 test('every stage runs and agrees with the tree', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   await page.click('text=Выполнение');
   await page.fill('#inp-var', '7');
   await page.click('#run');
@@ -410,7 +395,7 @@ test('every stage runs and agrees with the tree', async () => {
 
 test('every page at a large size, with a selection', async () => {
   for (const program of ['tarvek', 'zindel']) {
-    const page = await openPage(browser, server, `#program=${program}`);
+    const page = await served.open(`#program=${program}`);
     await page.setViewportSize({ width: 1600, height: 1000 });
     await page.click('text=Триады');
     await page.click('#view-same .vrow[data-index="2"]');
@@ -424,7 +409,7 @@ test('every page at a large size, with a selection', async () => {
 });
 
 test('a tree ten thousand levels deep stays on the screen', async () => {
-  const page = await openPage(browser, server, '#program=zindel');
+  const page = await served.open('#program=zindel');
   await page.fill('#source', `x := ${'('.repeat(10000)}a${')'.repeat(10000)};\n`);
   await page.waitForFunction(() => window.stagesPage.viewLines('tree').length > 20000);
   await page.click('text=Синтаксис');
@@ -439,7 +424,7 @@ test('a tree ten thousand levels deep stays on the screen', async () => {
 
 test('the triads are marked with what each pass did, as in the window', async () => {
   // The folded and the repeated triads kept in their lists.
-  const page = await openPage(browser, server, '#program=zindel&boxes=0');
+  const page = await served.open('#program=zindel&boxes=0');
   await page.fill('#source', 'x := (5 or 2) and ((a or b) xor (a or b));');
   await page.waitForFunction(() => window.stagesPage.viewMarks('same').length === 7);
   const marks = await page.evaluate(() => ['triads', 'fold', 'same'].map((v) => window.stagesPage.viewMarks(v)));
@@ -448,14 +433,14 @@ test('the triads are marked with what each pass did, as in the window', async ()
 });
 
 test('a link shares the program and its check boxes', async () => {
-  const page = await openPage(browser, server, '#program=zindel');
+  const page = await served.open('#program=zindel');
   await page.fill('#source', 'a := b or (c and 1);\n');
   await page.setChecked('#box-same', false);
   await page.click('#share');
   await page.waitForFunction(() => location.hash.includes('source='));
   const address = page.url();
   const views = await viewsOf(page);
-  const other = await openPage(browser, server, address.slice(address.indexOf('#')));
+  const other = await served.open(address.slice(address.indexOf('#')));
   assert.equal(await other.inputValue('#source'), 'a := b or (c and 1);\n');
   assert.equal(await other.isChecked('#box-same'), false);
   assert.deepEqual(await viewsOf(other), views);
@@ -469,7 +454,7 @@ test('the output program saves as the batch compiler writes it', async () => {
     const file = path.join(work, 'loop.txt');
     fs.copyFileSync(path.join(root, 'examples/loop.txt'), file);
     execFileSync(path.join(root, 'build/bin/tarvek'), [file], { stdio: 'ignore' });
-    const page = await openPage(browser, server, '#program=tarvek');
+    const page = await served.open('#program=tarvek');
     await openThroughPicker(page, file);
     await page.click('text=Команды');
     const download = page.waitForEvent('download');
@@ -485,7 +470,7 @@ test('the output program saves as the batch compiler writes it', async () => {
 });
 
 test('a file dropped on the page opens, in Windows-1251 or in UTF-8', async () => {
-  const page = await openPage(browser, server, '#program=zindel');
+  const page = await served.open('#program=zindel');
   for (const [name, bytes] of [['cp1251.txt', [...Buffer.from('x := a; { ', 'latin1'), 0xEA, 0xEE, 0xEC, ...Buffer.from(' }', 'latin1')]],
     ['utf8.txt', [...Buffer.from('x := a; { ком }', 'utf8')]]]) {
     const compiles = await page.evaluate(() => window.stagesPage.compiles);

@@ -8,25 +8,10 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 import zlib from 'node:zlib';
 
-import { openPage, servePage, startBrowser } from './serve.mjs';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const shots = path.join(root, 'build/screenshots/web');
-fs.mkdirSync(shots, { recursive: true });
-
-let server, browser;
-before(async () => {
-  server = await servePage(path.join(root, 'build/web'));
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+import { page as served, root, shots } from './fixture.mjs';
 
 // A source packed as the page packs it into an address.
 const packed = (bytes) => zlib.deflateRawSync(bytes, { level: 9 }).toString('base64url');
@@ -48,7 +33,7 @@ test('a link too large or damaged opens the example and says why, once', async (
     ['an unknown program', 'program=evil', /неизвестная программа «evil»/],
   ];
   for (const [name, hash, note] of cases) {
-    const page = await openPage(browser, server, `#${hash}`);
+    const page = await served.open(`#${hash}`);
     await page.waitForSelector('#message:not([hidden])');
     assert.match(await page.textContent('#message-text'), note, name);
     const program = await page.evaluate(() => document.title.toLowerCase());
@@ -73,7 +58,7 @@ async function waitKept(page, length) {
 }
 
 test('a source too large for the address survives a reload, and "Ссылка" says it is not in the link', async () => {
-  const page = await openPage(browser, server, '#program=zindel');
+  const page = await served.open('#program=zindel');
   const large = 'a := b;\n'.repeat(140000);
   // As a paste would put it (fill types too slowly for a megabyte).
   await page.evaluate((text) => {
@@ -95,7 +80,7 @@ test('a source too large for the address survives a reload, and "Ссылка" s
 });
 
 test('a link pasted into the open page is followed, and the next keystroke keeps it', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   const compiles = await page.evaluate(() => window.stagesPage.compiles);
   const text = 'a := b or c;\n';
   await page.evaluate((hash) => { location.hash = hash; }, `program=zindel&boxes=0&source=${packed(Buffer.from(text))}`);
@@ -120,7 +105,7 @@ function markPlace(page) {
 }
 
 test('marks land on their text: characters beyond Windows-1251, pairs of UTF-16 units, a scrolled editor', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   const lead = '{ 😀😀😀 ё€ } prog CompileTest := InpVar + 1 end.';
   await page.fill('#source', lead);
   await waitFor(page, () => window.stagesPage.viewLines('lexemes').length === 8);
@@ -171,7 +156,7 @@ test('the page compiles the bytes the batch compiler reads, a NUL included; a fi
       expected = failed.stdout.split('\n').find((l, i, all) => all[i - 1] === '== error');
     }
     assert.match(expected, /в строке 3/);
-    const page = await openPage(browser, server, '#program=tarvek');
+    const page = await served.open('#program=tarvek');
     await page.fill('#source', text);
     await page.waitForSelector('#message:not([hidden])');
     assert.equal(await page.textContent('#message-text'), expected);
@@ -201,7 +186,7 @@ test('the page compiles the bytes the batch compiler reads, a NUL included; a fi
 
 test('the output program is saved after an error as the last success\'s, and cannot be saved before any', async () => {
   const broken = packed(Buffer.from('prog CompileTest := end.'));
-  const page = await openPage(browser, server, `#program=tarvek&source=${broken}`);
+  const page = await served.open(`#program=tarvek&source=${broken}`);
   assert.ok(await page.isDisabled('#save-program'), 'nothing to save yet');
   await page.fill('#source', 'prog CompileTest := 7 end.');
   await waitFor(page, () => !window.stagesPage.status.includes('ошибка'));
@@ -219,7 +204,7 @@ test('the output program is saved after an error as the last success\'s, and can
 });
 
 test('the header names the file only while the text is still the file\'s; access keys differ; the page has an icon', async () => {
-  const page = await openPage(browser, server, '#program=tarvek');
+  const page = await served.open('#program=tarvek');
   assert.equal(await page.textContent('#file-name'), 'Tarvek1.txt');
   await page.focus('#source');
   await page.keyboard.press('Control+End');
@@ -235,10 +220,10 @@ test('the header names the file only while the text is still the file\'s; access
 });
 
 test('on a phone every button, tab and box is a finger\'s size', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const context = await served.browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
   const page = await context.newPage();
   page.on('pageerror', (error) => { throw error; });
-  await page.goto(`${server.origin}#program=tarvek`);
+  await page.goto(`${served.server.origin}#program=tarvek`);
   await waitFor(page, () => window.stagesPage?.compiles > 0);
   await page.screenshot({ path: path.join(shots, 'phone-source.png') });
   const small = await page.$$eval('button, label, input', (all) => all
