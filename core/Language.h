@@ -26,6 +26,7 @@
 // SyntRule.h: enum TRule, RuleCount, and MarkerKind, the kind of the start
 // and the end marker.
 #include "SyntRule.h"
+#include "Texts.h"
 
 class TSymbStack;
 
@@ -116,9 +117,13 @@ const std::string& BadLexeme();      // %s the bad lexeme's text, %d its line
 const std::string& EndMarker();      // the text of the end marker lexeme
 const std::string& Success();        // the status line after a compilation that succeeded
 }  // namespace msg
-// The messages of a syntax and a semantic error at a lexeme, filled in.
-std::string SyntaxErrorText(const TLexem& at);
-std::string SemanticErrorText(const TLexem& at);
+// The messages of a syntax and a semantic error at a lexeme, filled in, in
+// the language.
+std::string SyntaxErrorText(const TLexem& at, TLanguage language = TLanguage::Russian);
+std::string SemanticErrorText(const TLexem& at, TLanguage language = TLanguage::Russian);
+// The message of a failed compilation in the language; in Russian, the
+// compilation's own message.
+std::string CompileErrorText(const TCompilation& c, TLanguage language);
 
 // --- The stages after the triads (BackEnd) ------------------------------
 // The language's stages after the removal of repeated operations, up to

@@ -1,26 +1,43 @@
 #include "Messages.h"
 
+#include "Compile.h"
 #include "common/Message.h"
 #include "front/Lexem.h"
 #include "SysUtils.h"
 
 namespace msg {
 
-TARVEK_MESSAGE(FileReadError, "Ошибка чтения файла!")
-TARVEK_MESSAGE(BadLexeme, "Неверная лексема \"%s\" в строке %d!")
-TARVEK_MESSAGE(SyntaxError, "Синтаксическая ошибка в строке %d поз. %d!")
-TARVEK_MESSAGE(SemanticError, "Семантическая ошибка в строке %d поз. %d!")
-TARVEK_MESSAGE(EndMarker, "Конец строки")
-TARVEK_MESSAGE(LogWriteError, "Ошибка записи в файл \"%s\"!\r\nОшибка компиляции: %s!")
-TARVEK_MESSAGE(SaveError, "Ошибка записи в файл \"%s\"!")
-TARVEK_MESSAGE(BadParameter, "Неверный параметр %d: \"%s\"!")
-TARVEK_MESSAGE(Success, "Компиляция успешно выполнена!")
-TARVEK_MESSAGE(SameAsSource, "Файл \"%s\" совпадает с исходным файлом!")
-TARVEK_MESSAGE(OutputIsLog, "Выходной файл \"%s\" совпадает с протоколом ошибок!")
-TARVEK_MESSAGE(OutOfMemory, "Недостаточно памяти для компиляции!")
-TARVEK_MESSAGE(InternalError, "Внутренняя ошибка компилятора: %s!")
+TARVEK_MESSAGE(FileReadError, AFileReadError)
+TARVEK_MESSAGE(BadLexeme, ABadLexeme)
+TARVEK_MESSAGE(SyntaxError, ASyntaxError)
+TARVEK_MESSAGE(SemanticError, ASemanticError)
+TARVEK_MESSAGE(EndMarker, AEndMarker)
+TARVEK_MESSAGE(LogWriteError, ALogWriteError)
+TARVEK_MESSAGE(SaveError, ASaveError)
+TARVEK_MESSAGE(BadParameter, ABadParameter)
+TARVEK_MESSAGE(Success, ASuccess)
+TARVEK_MESSAGE(SameAsSource, ASameAsSource)
+TARVEK_MESSAGE(OutputIsLog, AOutputIsLog)
+TARVEK_MESSAGE(OutOfMemory, AOutOfMemory)
+TARVEK_MESSAGE(InternalError, AInternalError)
 
 }  // namespace msg
 
-std::string SyntaxErrorText(const TLexem& at) { return rtl::Format(msg::SyntaxError(), {at.Line() + 1, at.Pos()}); }
-std::string SemanticErrorText(const TLexem& at) { return rtl::Format(msg::SemanticError(), {at.Line() + 1, at.Pos()}); }
+std::string SyntaxErrorText(const TLexem& at, TLanguage language) {
+    return rtl::Format(Tx(TText::ASyntaxError, language), {at.Line() + 1, at.Pos()});
+}
+std::string SemanticErrorText(const TLexem& at, TLanguage language) {
+    return rtl::Format(Tx(TText::ASemanticError, language), {at.Line() + 1, at.Pos()});
+}
+
+std::string CompileErrorText(const TCompilation& c, TLanguage language) {
+    const TCompileError& e = c.Error;
+    if (language == TLanguage::Russian) return e.Message;
+    switch (c.Status) {
+    case TCompileStatus::LexicalError:
+        return rtl::Format(Tx(TText::ABadLexeme, language), {TranslatedText(LexemText(*e.Lexem), language), e.Line});
+    case TCompileStatus::SyntaxError: return SyntaxErrorText(*e.Lexem, language);
+    case TCompileStatus::SemanticError: return SemanticErrorText(*e.Lexem, language);
+    default: return TranslatedText(e.Message, language);  // a constant too large is in English already
+    }
+}

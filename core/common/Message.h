@@ -1,13 +1,10 @@
 // A message of the compiler: a function that gives its Windows-1251 text,
-// converted from the UTF-8 in the source once, on first use.
+// the Russian of its key in the catalogue of texts.
 #pragma once
 
 #include <string>
 
-#include "Cp1251.h"
+#include "Texts.h"
 
-#define TARVEK_MESSAGE(name, utf8)                                \
-    const std::string& name() {                                   \
-        static const std::string text = rtl::Utf8ToCp1251(utf8);  \
-        return text;                                              \
-    }
+#define TARVEK_MESSAGE(name, key) \
+    const std::string& name() { return Tx(TText::key); }

@@ -19,6 +19,7 @@
 #include "front/LexList.h"
 #include "StringList.h"
 #include "SysUtils.h"
+#include "Texts.h"
 #include "front/Trace.h"
 
 constexpr bool IsBlank(unsigned char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
@@ -176,8 +177,7 @@ public:
                                 TAutomaton::StateName(self.StateIndex()), emitted, List.Count() - emitted},
                                List);
                 if (self.Failed()) {
-                    static const std::string text = rtl::Utf8ToCp1251("Недопустимая лексема");
-                    PlaceMarker(TLexem::CreateMarker(text, MarkOffset, LineIndex, Col - MarkCol + 1), marker);
+                    PlaceMarker(TLexem::CreateMarker(Tx(TText::ScanBadLexemeMarker), MarkOffset, LineIndex, Col - MarkCol + 1), marker);
                     return LineIndex + 1;
                 }
             }
@@ -185,8 +185,7 @@ public:
         }
         if (self.InComment()) {
             // The mark stays on the brace that opened the comment.
-            static const std::string text = rtl::Utf8ToCp1251("Незакрытый комментарий");
-            PlaceMarker(TLexem::CreateMarker(text, MarkOffset, lines.Count() - 1, static_cast<int>(Counter - MarkOffset)),
+            PlaceMarker(TLexem::CreateMarker(Tx(TText::ScanOpenCommentMarker), MarkOffset, lines.Count() - 1, static_cast<int>(Counter - MarkOffset)),
                         marker);
             return lines.Count();
         }

@@ -1,0 +1,31 @@
+// The texts the programs show, in the two interface languages, from the
+// catalogue (core/texts/catalogue.txt, made into TextTable.h at build time).
+// Russian is the programs' own language: a compiler message's Russian text
+// is the message byte for byte, and the files the compiler writes (the
+// output program, the error log) are always Russian.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "TextTable.h"
+
+enum class TLanguage : uint8_t { Russian, English };
+
+// The text in the language, Windows-1251 (converted once, on first use).
+const std::string& Tx(TText key, TLanguage language = TLanguage::Russian);
+
+// The English of a Russian text the catalogue holds (Windows-1251 both),
+// or the text itself when it holds none or the language is Russian.
+const std::string& TranslatedText(const std::string& russian, TLanguage language);
+
+// The text in the language the environment asks for, UTF-8, for a
+// terminal.
+std::string ConsoleText(TText key);
+
+// The language the environment asks for: the first of LANGUAGE, LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty decides; English when it
+// starts with "en", Russian otherwise.
+TLanguage LanguageFromEnvironment();
+// The same for given values of those four, in that order.
+TLanguage LanguageOf(const char* const values[4]);

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""The catalogue of texts passes its check, and the check fails, saying
+where, for each kind of fault: a text missing in one language, a key given
+twice, placeholders that differ between the languages, a text before any
+key, a key that is no key."""
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CHECK = [sys.executable, os.path.join(ROOT, 'core/texts/catalogue.py'), '--check']
+
+
+def check(path):
+    run = subprocess.run(CHECK + [path], capture_output=True, text=True)
+    return run.returncode, run.stderr
+
+
+FAULTS = [
+    ('no English', 'a.x\n  ru|Текст\n', 'has no en text'),
+    ('no Russian', 'a.x\n  en|Text\n', 'has no ru text'),
+    ('a key twice', 'a.x\n  ru|Т\n  en|T\na.x\n  ru|Т\n  en|T\n', 'given twice'),
+    ('placeholders', 'a.x\n  ru|%s в строке %d\n  en|at line %d: %s\n', 'placeholders'),
+    ('a text first', '  ru|Т\na.x\n  ru|Т\n  en|T\n', 'before any key'),
+    ('no key', 'A Key\n  ru|Т\n  en|T\n', 'is no key'),
+]
+
+
+def main():
+    failed = 0
+    status, said = check(os.path.join(ROOT, 'core/texts/catalogue.txt'))
+    if status != 0:
+        print('the catalogue fails its check:\n' + said)
+        failed += 1
+    with tempfile.TemporaryDirectory() as folder:
+        for name, text, expected in FAULTS:
+            path = os.path.join(folder, 'catalogue.txt')
+            with open(path, 'w', encoding='utf-8') as file:
+                file.write(text)
+            status, said = check(path)
+            if status != 1 or expected not in said:
+                print(f'{name}: status {status}, said: {said!r}')
+                failed += 1
+    print('catalogue: %d failed' % failed)
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
