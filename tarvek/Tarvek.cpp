@@ -18,6 +18,7 @@
 #include "LargePages.h"
 #include "names/FncTree.h"
 #include "SysUtils.h"
+#include "Texts.h"
 
 namespace {
 
@@ -58,29 +59,9 @@ int RunWindow(int argc, char** argv, const std::string& path) {
 
 }  // namespace
 
-constexpr std::string_view kUsage =
-    "usage: tarvek                 open the window\n"
-    "       tarvek SOURCE [-A1|-A0] [-C1|-C0] [-S1|-S0] [-ELOG] [-OOUTPUT]\n"
-    "       tarvek --help | -h | --version\n"
-    "\n"
-    "Compiles the language A program SOURCE into a Pascal console program\n"
-    "(OUTPUT, by default SOURCE with the extension .asm) and appends a dated\n"
-    "header, the command line and any message to the error log (LOG, by\n"
-    "default SOURCE with the extension .err). Both files are Windows-1251\n"
-    "with CR LF line ends; a message also goes to standard error as\n"
-    "FILE:LINE:COLUMN: ошибка: MESSAGE.\n"
-    "\n"
-    "  -A1/-A0  short commands for 0, 1 and -1 (on unless the third character\n"
-    "           is other than 1; so are -C and -S)\n"
-    "  -C1/-C0  fold constants and delete their triads\n"
-    "  -S1/-S0  remove repeated operations and delete their triads\n"
-    "\n"
-    "Exit status: 0 compiled, 1 an error in the source, 2 a file that cannot\n"
-    "be read or written (or would overwrite the source or the log), 3 out of\n"
-    "memory.\n";
 
 int main(int argc, char** argv) {
-    if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek", kUsage)) return rtl::ExitDone;
+    if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek", ConsoleText(TText::TarvekUsage) + "\n")) return rtl::ExitDone;
     const char* source = argc < 2 ? nullptr : argv[1];
     rtl::MayRestartWithLargePages(argv, source);
     if (!source) return RunWindow(argc, argv, ProgramPath(argv[0]));

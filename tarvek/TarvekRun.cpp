@@ -17,32 +17,20 @@
 #include "names/FncTree.h"
 #include "show/StageRuns.h"
 #include "show/StageText.h"
+#include "Texts.h"
 #include "SysUtils.h"
 
 namespace {
 
 constexpr int kExitDisagree = 4;
 
-constexpr std::string_view kUsage =
-    "usage: tarvek-run [-A1|-A0] [-C1|-C0] [-S1|-S0] [--steps N] SOURCE [INPVAR ...]\n"
-    "       tarvek-run --help | -h | --version\n"
-    "\n"
-    "Compiles the language A program SOURCE and runs every stage for each\n"
-    "INPVAR (0 when none is given): the syntax tree (tree), the triads as\n"
-    "generated (triads), after folding (fold), after the removal of repeated\n"
-    "operations (same) and the output program's commands (asm). Prints STAGE, INPVAR, the result\n"
-    "(CompileTest, or \"limit\" after N steps, 10000000 by default) and the\n"
-    "steps, a line each, then \"agree\" or \"disagree\".\n"
-    "\n"
-    "Exit status: 0 the stages agree, 1 an error in the source, 2 a file that\n"
-    "cannot be read, 4 the stages disagree.\n";
 
 void Print(const std::string& utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek-run", kUsage)) return rtl::ExitDone;
+    if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek-run", ConsoleText(TText::TarvekRunUsage) + "\n")) return rtl::ExitDone;
     TCompileOptions options;
     long steps = kDefaultRunSteps;
     int i = 1;
@@ -60,7 +48,7 @@ int main(int argc, char** argv) {
         }
     }
     if (i >= argc || steps <= 0) {
-        std::fputs(kUsage.data(), stderr);
+        std::fputs((ConsoleText(TText::TarvekRunUsage) + "\n").c_str(), stderr);
         return rtl::ExitFileError;
     }
     const std::string fileName = argv[i++];

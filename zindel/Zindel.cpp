@@ -7,18 +7,11 @@
 #include "ExitStatus.h"
 #include "LargePages.h"
 #include "StagesWindow.h"
+#include "Texts.h"
 
-constexpr std::string_view kUsage =
-    "usage: zindel                 open the window\n"
-    "       zindel --help | -h | --version\n"
-    "\n"
-    "Opens the window of Zindel, which compiles a language B file into triads\n"
-    "and shows every stage: the lexemes, the syntax tree, and the triads before\n"
-    "and after folding and the removal of repeated operations. Any other\n"
-    "parameter has no effect.\n";
 
 int main(int argc, char** argv) {
-    if (rtl::AnswerHelpOrVersion(argc, argv, "zindel", kUsage)) return rtl::ExitDone;
+    if (rtl::AnswerHelpOrVersion(argc, argv, "zindel", ConsoleText(TText::ZindelUsage) + "\n")) return rtl::ExitDone;
     rtl::MayRestartWithLargePages(argv, nullptr);
     if (!qtui::HaveDisplay()) {
         std::fprintf(stderr, "zindel: no display to open the window on (set DISPLAY)\n");

@@ -14,36 +14,11 @@
 #include "LargePages.h"
 #include "show/StageSelection.h"
 #include "show/StageText.h"
+#include "Texts.h"
 
-constexpr std::string_view kUsage =
-    "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE\n"
-    "       zindel-dump --help | -h | --version\n"
-    "\n"
-    "Prints every stage of one compilation of the language B program SOURCE\n"
-    "as UTF-8 text: == lexemes, == tree, == triads, == fold, == same; or\n"
-    "== error and the message where the compilation stops (the message also\n"
-    "goes to standard error as FILE:LINE:COLUMN: ошибка: MESSAGE).\n"
-    "\n"
-    "  --json        one JSON object instead, with the links between the\n"
-    "                stages (lexemes, tree, triads, fold, same, error)\n"
-    "  --trace       first the steps of the scanner (== scan trace) and of\n"
-    "                the parser (== parse trace), see docs/traces.md\n"
-    "  --select VIEW:ROW\n"
-    "                instead of the stages, what a click on that row selects\n"
-    "                in every view, as the windows and the page select it:\n"
-    "                VIEW one of lexemes, tree, triads, fold,\n"
-    "                same, ROW from 0 as\n"
-    "                the text dump lists it; a line VIEW<TAB>ROWS a view, then\n"
-    "                source<TAB>START<TAB>LENGTH and note<TAB>TEXT (see\n"
-    "                docs/json-dump.md); repeated, or \"all\" for every row,\n"
-    "                each answer after a line == VIEW:ROW\n"
-    "  --keep-const  keep the folded triads C in the list\n"
-    "  --keep-same   keep the triads same of repeated operations\n"
-    "\n"
-    "Exit status: 0 done, 1 an error in the source, 2 a file that cannot be read.\n";
 
 int main(int argc, char** argv) {
-    if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-dump", kUsage)) return rtl::ExitDone;
+    if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-dump", ConsoleText(TText::ZindelDumpUsage) + "\n")) return rtl::ExitDone;
     TCompileOptions options;
     TDumpFormat format = TDumpFormat::Text;
     bool trace = false;

@@ -17,32 +17,20 @@
 #include "ExitStatus.h"
 #include "names/FncTree.h"
 #include "show/StageText.h"
+#include "Texts.h"
 #include "show/StageRuns.h"
 
 namespace {
 
 constexpr int kExitDisagree = 4;
 
-constexpr std::string_view kUsage =
-    "usage: zindel-run [--steps N] SOURCE [NAME=VALUE ...]\n"
-    "       zindel-run --help | -h | --version\n"
-    "\n"
-    "Compiles the language B program SOURCE and runs every stage with the\n"
-    "variables' start values (0 where none is given): the syntax tree (tree),\n"
-    "the triads as generated (triads), after folding (fold) and after the\n"
-    "removal of repeated operations (same). Prints STAGE, NAME and the final\n"
-    "value of every variable (\"limit\" after N steps), then \"agree\" or\n"
-    "\"disagree\".\n"
-    "\n"
-    "Exit status: 0 the stages agree, 1 an error in the source, 2 a file that\n"
-    "cannot be read, 4 the stages disagree.\n";
 
 void Print(const std::string& utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-run", kUsage)) return rtl::ExitDone;
+    if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-run", ConsoleText(TText::ZindelRunUsage) + "\n")) return rtl::ExitDone;
     long steps = kDefaultRunSteps;
     int i = 1;
     if (i + 1 < argc && std::string(argv[i]) == "--steps") {
@@ -50,7 +38,7 @@ int main(int argc, char** argv) {
         i += 2;
     }
     if (i >= argc || steps <= 0) {
-        std::fputs(kUsage.data(), stderr);
+        std::fputs((ConsoleText(TText::ZindelRunUsage) + "\n").c_str(), stderr);
         return rtl::ExitFileError;
     }
     const std::string fileName = argv[i++];

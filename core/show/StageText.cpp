@@ -75,7 +75,8 @@ void TStageDump::Flush() {
     Out.clear();
 }
 
-std::string ErrorLine(const std::string& fileName, const TCompilation& c, const rtl::TStringList& source) {
+std::string ErrorLine(const std::string& fileName, const TCompilation& c, const rtl::TStringList& source,
+                      TLanguage language) {
     const TLexem* at = c.Error.Lexem;
     if (!at) return "";
     long long line = at->Line(), column = at->Pos();
@@ -91,7 +92,7 @@ std::string ErrorLine(const std::string& fileName, const TCompilation& c, const 
         column = at->Offset() - start + 1;
     }
     return rtl::Format("%s:%d:%d: ", {fileName, static_cast<int>(line + 1), static_cast<int>(column)}) +
-           "ошибка: " + rtl::Cp1251ToUtf8(c.Error.Message) + "\n";
+           rtl::Cp1251ToUtf8(Tx(TText::ToolError, language) + ": " + CompileErrorText(c, language)) + "\n";
 }
 
 namespace {

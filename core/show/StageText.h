@@ -67,8 +67,10 @@ private:
 // of the compilation that names a place, as editors and CI read it; empty
 // for any other. Line and column count from 1, the column in characters of
 // the source's Windows-1251 text. An error marker is placed by its offset,
-// in the source's lines.
-std::string ErrorLine(const std::string& fileName, const TCompilation& c, const rtl::TStringList& source);
+// in the source's lines. In the language the environment asks for
+// ("FILE:LINE:COLUMN: error: MESSAGE" in English).
+std::string ErrorLine(const std::string& fileName, const TCompilation& c, const rtl::TStringList& source,
+                      TLanguage language = LanguageFromEnvironment());
 
 // Compiles the file for the run tools, keeping every triad list: the
 // compilation, or none when it stopped, having printed "== error" and the

@@ -81,9 +81,49 @@ TEST_F(CommandLine, ErrorsAreReportedWhereEditorsFindThem) {
     for (const auto& c : cases) {
         Write("s.txt", c.Source);
         std::string out, err;
-        EXPECT_EQ(Shell(std::string("'") + c.Exe + "' s.txt", out, err), 1) << c.Source;
+        EXPECT_EQ(Shell(std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG '") + c.Exe + "' s.txt", out, err), 1)
+            << c.Source;
         EXPECT_EQ(err, c.Said) << c.Source;
     }
+}
+
+// The environment's language chooses the language of the usage and of the
+// error line; the files the compiler writes stay as they are.
+TEST_F(CommandLine, TheEnvironmentChoosesEnglishOrRussian) {
+    const auto hasCyrillic = [](const std::string& utf8) {
+        return utf8.find("\xD0") != std::string::npos || utf8.find("\xD1") != std::string::npos;
+    };
+    struct {
+        const char* Environment;
+        bool English;
+    } languages[] = {
+        {"LANGUAGE=en", true},          {"LANGUAGE=en_GB:ru LANG=ru_RU.UTF-8", true}, {"LC_ALL=en_US.UTF-8", true},
+        {"LC_MESSAGES=en_US.UTF-8", true}, {"LANG=en_US.UTF-8", true},            {"LANG=ru_RU.UTF-8", false},
+        {"LANGUAGE=ru LANG=en_US.UTF-8", false}, {"LANG=C", false},              {"", false},
+    };
+    const std::string clean = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ";
+    Write("bad.txt", "prog x := 1\r\ny := 2 end.");
+    std::string out, err;
+    // The files of a run in Russian, to compare.
+    ASSERT_EQ(Shell(clean + "'" TARVEK_EXE "' bad.txt", out, err), 1);
+    const std::string log = rtl::ReadFileBytes(Path("bad.err"));
+    const std::string russianLine = err;
+    for (const auto& l : languages) {
+        const std::string env = clean + l.Environment + " ";
+        EXPECT_EQ(Shell(env + "'" TARVEK_DUMP_EXE "' --help", out, err), 0);
+        EXPECT_TRUE(out.starts_with("usage: tarvek-dump")) << l.Environment;
+        EXPECT_EQ(hasCyrillic(out), !l.English) << l.Environment << "\n" << out;
+        fs::remove(Path("bad.err"));
+        EXPECT_EQ(Shell(env + "'" TARVEK_EXE "' bad.txt", out, err), 1);
+        EXPECT_EQ(err, l.English ? "bad.txt:2:1: error: Syntax error at line 2, column 1!\n" : russianLine) << l.Environment;
+        // The log is the compiler's file: Russian whatever the language (after its dated header).
+        const std::string written = rtl::ReadFileBytes(Path("bad.err"));
+        EXPECT_EQ(written.substr(written.find("\r\n")), log.substr(log.find("\r\n"))) << l.Environment;
+    }
+    Write("lex.txt", "x := a ^ b;");
+    EXPECT_EQ(Shell(clean + "LANGUAGE=en '" ZINDEL_DUMP_EXE "' lex.txt", out, err), 1);
+    EXPECT_EQ(err, "lex.txt:1:8: error: Invalid lexeme \"unrecognised text\" at line 1!\n");
+    EXPECT_TRUE(out.find("Неверная лексема") != std::string::npos) << "the dump itself stays as it is";
 }
 
 // tarvek-run prints a line for each stage and input, then whether they
