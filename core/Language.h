@@ -65,8 +65,8 @@ char AdjustRelation(char relation, TLexKind top, TLexKind input, const TSymbStac
 const std::string& LexKindText(TLexKind kind);
 const std::string& LexKindName(TLexKind kind);  // Windows-1251
 // For a kind whose terminal text another kind has too, what tells the two
-// apart (UTF-8, as "binary" or "unary"); nullptr for the others.
-const char* LexKindNote(TLexKind kind);
+// apart ("binary" or "unary"); none for the others.
+std::optional<TText> LexKindNote(TLexKind kind);
 const char* RuleTable(int rule);                // the right-hand side of rule 1..RuleCount
 const char* RuleName(int rule);                 // its left-hand side; "E" outside the table
 char PrecedenceMatrix(TLexKind top, TLexKind input);

@@ -34,10 +34,10 @@ constexpr TLexKindRow LexKindRows[LexKindCount] = {
 };
 static_assert(KeyedInOrder(LexKindRows, &TLexKindRow::Kind, LexKindCount));
 
-const char* LexKindNote(TLexKind kind) {
+std::optional<TText> LexKindNote(TLexKind kind) {
     switch (kind) {
-    case lkMinus: return "бинарный";
-    case lkUnaryMinus: return "унарный";
-    default: return nullptr;
+    case lkMinus: return TText::GrammarBinary;
+    case lkUnaryMinus: return TText::GrammarUnary;
+    default: return std::nullopt;
     }
 }

@@ -21,10 +21,10 @@ constexpr TLexKindRow LexKindRows[LexKindCount] = {
 };
 static_assert(KeyedInOrder(LexKindRows, &TLexKindRow::Kind, LexKindCount));
 
-const char* LexKindNote(TLexKind kind) {
+std::optional<TText> LexKindNote(TLexKind kind) {
     switch (kind) {
-    case lkIdent: return "переменная";
-    case lkNumber: return "константа";
-    default: return nullptr;
+    case lkIdent: return TText::GrammarVariable;
+    case lkNumber: return TText::GrammarConstant;
+    default: return std::nullopt;
     }
 }

@@ -12,8 +12,7 @@
 #include "show/StageText.h"
 #include "show/TraceRows.h"
 #include "SysUtils.h"
-
-using rtl::W;
+#include "Texts.h"
 
 namespace {
 
@@ -40,27 +39,27 @@ ui::TStagesLayout TarvekLayout() {
 TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& messages,
                          ui::TOpenDialogService* openDialog)
     : ui::TStagesForm(messages, openDialog, TarvekLayout()), Params(std::move(params)) {
-    CheckAsm.Caption = W("Оптимизировать команды ассемблера");
+    CheckAsm.Caption = UiText(TText::WindowOptimiseAsm);
     CheckAsm.Checked = true;
     Add(CheckAsm, "CheckAsm", &GroupText, {8, 80, 233, 17});
     AddFileControl(CheckAsm);
-    SheetAsm.Caption = W("Команды");
+    SheetAsm.Caption = UiText(TText::WindowPageCommands);
     Add(SheetAsm, "SheetAsm", &PageControl1, {});
     PageControl1.AddPage(SheetAsm);
     Add(LabelAsmStale, "LabelAsmStale", &SheetAsm, {0, 0, 0, 30}).Align = ui::TAlign::Bottom;
     Add(ListAsm, "ListAsm", &SheetAsm, {}).Align = ui::TAlign::Client;
 
-    SheetRun.Caption = W("Выполнение");
+    SheetRun.Caption = UiText(TText::WindowPageRun);
     Add(SheetRun, "SheetRun", &PageControl1, {});
     PageControl1.AddPage(SheetRun);
     LabelInpVar.Caption = "InpVar =";
     Add(LabelInpVar, "LabelInpVar", &SheetRun, {8, 12, 50, 13});
     EditInpVar.Text = "0";
-    EditInpVar.Hint = W("Входное значение программы");
+    EditInpVar.Hint = UiText(TText::WindowInputHint);
     EditInpVar.ShowHint = true;
     Add(EditInpVar, "EditInpVar", &SheetRun, {62, 8, 121, 21});
-    BtnRun.Caption = W("&Выполнить");
-    BtnRun.Hint = W("Выполнение каждого этапа последней успешной компиляции");
+    BtnRun.Caption = UiText(TText::WindowRun);
+    BtnRun.Hint = UiText(TText::WindowRunHint);
     BtnRun.ShowHint = true;
     BtnRun.Enabled = false;
     BtnRun.OnClick = [this] { BtnRunClick(); };

@@ -7,8 +7,7 @@
 #include "common/EnteredValue.h"
 #include "common/ExplorerTexts.h"
 #include "Cp1251.h"
-
-using rtl::W;
+#include "Texts.h"
 
 namespace ui {
 
@@ -23,40 +22,40 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
     struct {
         TTabSheet& Sheet;
         const char* Name;
-        const char* Caption;
-    } sheets[] = {{SheetFile, "SheetFile", "Исходный файл"},
-                  {SheetLexems, "SheetLexems", "Таблица лексем"},
-                  {SheetSynt, "SheetSynt", "Синтаксис"},
-                  {SheetTriad, "SheetTriad", "Триады"}};
+        TText Caption;
+    } sheets[] = {{SheetFile, "SheetFile", TText::WindowPageSource},
+                  {SheetLexems, "SheetLexems", TText::WindowPageLexemes},
+                  {SheetSynt, "SheetSynt", TText::WindowPageTree},
+                  {SheetTriad, "SheetTriad", TText::WindowPageTriads}};
     for (auto& s : sheets) {
-        s.Sheet.Caption = W(s.Caption);
+        s.Sheet.Caption = UiText(s.Caption);
         Add(s.Sheet, s.Name, &PageControl1, {});
         PageControl1.AddPage(s.Sheet);
     }
 
-    GroupText.Caption = W("Исходные данные");
+    GroupText.Caption = UiText(TText::WindowSourceGroup);
     Add(GroupText, "GroupText", &SheetFile, layout.GroupText, akAll);
     EditFile.Text = layout.FileName;
-    EditFile.Hint = W("Строка для ввода имени загружаемого файла");
+    EditFile.Hint = UiText(TText::WindowFileNameHint);
     EditFile.OnChange = [this] { EditFileChange(); };
     // Enter in the file name loads it, as the button does.
     EditFile.OnEnter = [this] {
         if (BtnLoad.Enabled) BtnLoad.Click();
     };
     Add(EditFile, "EditFile", &GroupText, layout.EditFile, akLeft | akTop | akRight);
-    BtnFile.Caption = W("&Выбрать файл");
-    BtnFile.Hint = W("Выбор загружаемого файла");
+    BtnFile.Caption = UiText(TText::WindowChooseFile);
+    BtnFile.Hint = UiText(TText::WindowChooseFileHint);
     BtnFile.OnClick = [this] { BtnFileClick(); };
     Add(BtnFile, "BtnFile", &GroupText, layout.BtnFile, akTop | akRight);
-    BtnLoad.Caption = W("&Загрузить файл");
-    BtnLoad.Hint = W("Загрузка выбранного файла в хэш-таблицы");
+    BtnLoad.Caption = UiText(TText::WindowLoadFile);
+    BtnLoad.Hint = UiText(TText::WindowLoadFileHint);
     BtnLoad.OnClick = [this] {
         LoadedFile = EditFile.Text;
         Changed();
         BtnLoadClick();
     };
     Add(BtnLoad, "BtnLoad", &GroupText, layout.BtnLoad, akTop | akRight);
-    ListIdents.Hint = W("Перечень всех идентификаторов, загруженных из файла");
+    ListIdents.Hint = UiText(TText::WindowSourceHint);
     ListIdents.ScrollBars = TScrollBars::Both;
     Add(ListIdents, "ListIdents", &GroupText, layout.ListIdents, akAll);
     for (TControl* c : {static_cast<TControl*>(&EditFile), static_cast<TControl*>(&BtnFile),
@@ -64,11 +63,11 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
         c->ShowHint = true;
         c->TabOrder = NextTabOrder++;
     }
-    CheckDel_C.Caption = W("Удалять триады \"C\"");
+    CheckDel_C.Caption = UiText(TText::WindowDeleteC);
     CheckDel_C.Checked = layout.Ticked;
     Add(CheckDel_C, "CheckDel_C", &GroupText, {8, 40, 137, 17});
     AddFileControl(CheckDel_C);
-    CheckDelSame.Caption = W("Удалять триады \"Same\"");
+    CheckDelSame.Caption = UiText(TText::WindowDeleteSame);
     CheckDelSame.Checked = layout.Ticked;
     Add(CheckDelSame, "CheckDelSame", &GroupText, {8, 60, 145, 17});
     AddFileControl(CheckDelSame);
@@ -80,22 +79,22 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
 
     Add(TreeSynt, "TreeSynt", &SheetSynt, {}).Align = TAlign::Client;
 
-    GroupTriadAll.Caption = W("Общий список");
+    GroupTriadAll.Caption = UiText(TText::WindowTriadsAll);
     Add(GroupTriadAll, "GroupTriadAll", &SheetTriad, {0, 0, 169, 0}).Align = TAlign::Left;
     Add(ListTriadAll, "ListTriadAll", &GroupTriadAll, {}).Align = TAlign::Client;
     Add(Splitter1, "Splitter1", &SheetTriad, {169, 0, 3, 0}).Align = TAlign::Left;
-    GroupTriadConst.Caption = W("После свёртки");
+    GroupTriadConst.Caption = UiText(TText::WindowTriadsFold);
     Add(GroupTriadConst, "GroupTriadConst", &SheetTriad, {}).Align = TAlign::Client;
     Add(ListTriadConst, "ListTriadConst", &GroupTriadConst, {}).Align = TAlign::Client;
     Add(Splitter2, "Splitter2", &SheetTriad, {0, 0, 3, 0}).Align = TAlign::Right;
-    GroupTriadSame.Caption = W("Без лишних операций");
+    GroupTriadSame.Caption = UiText(TText::WindowTriadsSame);
     Add(GroupTriadSame, "GroupTriadSame", &SheetTriad, {0, 0, 177, 0}).Align = TAlign::Right;
     Add(ListTriadSame, "ListTriadSame", &GroupTriadSame, {}).Align = TAlign::Client;
     for (TTextView* v : {&ListTriadAll, &ListTriadConst, &ListTriadSame}) v->ScrollBars = layout.TriadScrollBars;
 
     Add(LabelTriads, "LabelTriads", &SheetTriad, {0, 0, 0, 30}).Align = TAlign::Bottom;
 
-    BtnExit.Caption = W("&Завершить работу с программой");
+    BtnExit.Caption = UiText(TText::WindowExit);
     BtnExit.OnClick = [this] { BtnExitClick(); };
     Add(BtnExit, "BtnExit", this, layout.BtnExit, akLeft | akBottom);
     const int statusLeft = layout.BtnExit.Left + layout.BtnExit.Width + 10;
@@ -126,18 +125,18 @@ std::optional<int32_t> TStagesForm::EnteredValue(const std::string& name, const 
 }
 
 void TStagesForm::AddTracePages() {
-    SheetTrace.Caption = W("Трассировка");
+    SheetTrace.Caption = UiText(TText::WindowPageTrace);
     Add(SheetTrace, "SheetTrace", &PageControl1, {});
     PageControl1.AddPage(SheetTrace);
-    GroupScanTrace.Caption = W("Автомат сканера");
+    GroupScanTrace.Caption = UiText(TText::WindowTraceScan);
     Add(GroupScanTrace, "GroupScanTrace", &SheetTrace, {0, 0, 150, 0}).Align = TAlign::Left;
     Add(ListScanTrace, "ListScanTrace", &GroupScanTrace, {}).Align = TAlign::Client;
     Add(Splitter3, "Splitter3", &SheetTrace, {150, 0, 3, 0}).Align = TAlign::Left;
-    GroupParseTrace.Caption = W("Разбор: шаг, стек, отношение, вход, действие");
+    GroupParseTrace.Caption = UiText(TText::WindowTraceParse);
     Add(GroupParseTrace, "GroupParseTrace", &SheetTrace, {}).Align = TAlign::Client;
     Add(ListParseTrace, "ListParseTrace", &GroupParseTrace, {}).Align = TAlign::Client;
     Add(Splitter4, "Splitter4", &SheetTrace, {0, 0, 3, 0}).Align = TAlign::Right;
-    GroupTriadBuild.Caption = W("Построение триад");
+    GroupTriadBuild.Caption = UiText(TText::WindowTraceBuild);
     Add(GroupTriadBuild, "GroupTriadBuild", &SheetTrace, {0, 0, 150, 0}).Align = TAlign::Right;
     Add(ListTriadBuild, "ListTriadBuild", &GroupTriadBuild, {}).Align = TAlign::Client;
     // Listings, drawn a line at a time however long (both scroll bars as needed).
@@ -145,15 +144,15 @@ void TStagesForm::AddTracePages() {
     // Columns of varying width read better a wider stop apart.
     ListParseTrace.TabStop = 8;
 
-    SheetGrammar.Caption = W("Грамматика");
+    SheetGrammar.Caption = UiText(TText::WindowPageGrammar);
     Add(SheetGrammar, "SheetGrammar", &PageControl1, {});
     PageControl1.AddPage(SheetGrammar);
     // The rules keep the width of their table; the matrix takes the rest.
-    GroupRules.Caption = W("Правила");
+    GroupRules.Caption = UiText(TText::WindowGrammarRules);
     // As wide as the rules' table needs, once the language fills it.
     Add(GroupRules, "GroupRules", &SheetGrammar, {0, 0, 200, 0}).Align = TAlign::Left;
     Add(GridRules, "GridRules", &GroupRules, {}).Align = TAlign::Client;
-    GroupMatrix.Caption = W("Матрица: строка — терминал на стеке, столбец — вход");
+    GroupMatrix.Caption = UiText(TText::WindowGrammarMatrix);
     Add(GroupMatrix, "GroupMatrix", &SheetGrammar, {}).Align = TAlign::Client;
     Add(GridMatrix, "GridMatrix", &GroupMatrix, {}).Align = TAlign::Client;
     GridMatrix.FixedCols = 1;

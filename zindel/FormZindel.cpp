@@ -11,8 +11,7 @@
 #include "show/StageRuns.h"
 #include "show/TraceRows.h"
 #include "SysUtils.h"
-
-using rtl::W;
+#include "Texts.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ ui::TStagesLayout ZindelLayout() {
 
 TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* openDialog)
     : ui::TStagesForm(messages, openDialog, ZindelLayout()) {
-    SheetRun.Caption = W("Выполнение");
+    SheetRun.Caption = UiText(TText::WindowPageRun);
     Add(SheetRun, "SheetRun", &PageControl1, {});
     PageControl1.AddPage(SheetRun);
     Add(LabelRun, "LabelRun", &SheetRun, {8, 8, 513, 13}, ui::akLeft | ui::akTop | ui::akRight);

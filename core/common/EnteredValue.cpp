@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Cp1251.h"
+#include "Texts.h"
 
 std::optional<int32_t> EnteredValue(const std::string& text) {
     size_t used = 0;
@@ -19,5 +20,5 @@ std::optional<int32_t> EnteredValue(const std::string& text) {
 }
 
 std::string EnteredValueError(const std::string& name) {
-    return name + rtl::W(": нужно целое число от -2147483648 до 2147483647");
+    return name + ": " + UiText(TText::ExplorerEnteredValue);
 }

@@ -2,17 +2,15 @@
 
 #include "Cp1251.h"
 #include "SysUtils.h"
-
-using rtl::W;
+#include "Texts.h"
 
 std::string TriadLegend(int built, int folded, int same) {
-    return rtl::Format(W("Триад: %d / %d / %d. Фон: синий — свёрнута, красный — лишняя операция, "
-                         "зелёный — изменён операнд, серый — новый номер; * — цель перехода."),
+    return rtl::Format(UiText(TText::ExplorerTriadLegend),
                        {built, folded, same});
 }
 
 std::string StaleNotice() {
-    return W("Текст не компилируется: здесь последняя успешная компиляция, а не текущий текст.");
+    return UiText(TText::ExplorerStaleNotice);
 }
 
-std::vector<std::string> LexemeTableHeader() { return {W("№ п/п"), W("Лексема"), W("Значение")}; }
+std::vector<std::string> LexemeTableHeader() { return {UiText(TText::ExplorerLexemesNumber), UiText(TText::ExplorerLexemesKind), UiText(TText::ExplorerLexemesValue)}; }

@@ -4,27 +4,26 @@
 #include <array>
 
 #include "Cp1251.h"
-
-using rtl::W;
+#include "Texts.h"
 
 std::string StageCaption(std::string_view stage) {
     static const struct {
         std::string_view Stage;
-        const char* Caption;
-    } captions[] = {{"tree", "Синтаксическое дерево"},
-                    {"triads", "Триады: общий список"},
-                    {"fold", "Триады после свёртки"},
-                    {"same", "Триады без лишних операций"},
-                    {"asm", "Команды"}};
+        TText Caption;
+    } captions[] = {{"tree", TText::RunStageTree},
+                    {"triads", TText::RunStageTriads},
+                    {"fold", TText::RunStageFold},
+                    {"same", TText::RunStageSame},
+                    {"asm", TText::RunStageAsm}};
     for (const auto& c : captions)
-        if (c.Stage == stage) return W(c.Caption);
+        if (c.Stage == stage) return UiText(c.Caption);
     return std::string(stage);
 }
 
 TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, const TCompilation* c) {
     static constexpr const char* kStages[] = {"tree", "triads", "fold", "same", "asm"};
     TRunTable t;
-    for (const char* header : {"Этап", "CompileTest", "Шагов", "Сверка с деревом"}) t.Headers.push_back(W(header));
+    t.Headers = {UiText(TText::RunStage), "CompileTest", UiText(TText::RunSteps), UiText(TText::RunCheck)};
     t.Widths = {190, 80, 50, 150};
     if (!compiled) return t;
     if (!runs || !c) {
@@ -69,13 +68,13 @@ TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, cons
 
 TRunTable VariableRowsTable(const std::vector<TStageRun>* runs, const TCompilation* c, const TStartValues& start) {
     TRunTable t;
-    for (const char* header :
-         {"Переменная", "Начальное значение", "Дерево", "Триады", "После свёртки", "Без лишних операций"})
-        t.Headers.push_back(W(header));
+    for (TText header : {TText::RunVariable, TText::RunStartValue, TText::RunTree, TText::RunTriads, TText::RunFold,
+                         TText::RunSame})
+        t.Headers.push_back(UiText(header));
     t.Widths = {76, 126, 50, 50, 90, 132};
     t.EditableColumn = 1;
     if (!runs || !c) {
-        t.Label = W("Нет успешно скомпилированной программы");
+        t.Label = UiText(TText::RunNoProgram);
         return t;
     }
     const std::vector<std::string> names = ProgramVariables(*c);

@@ -5,8 +5,7 @@
 
 #include "Cp1251.h"
 #include "names/TblElem.h"
-
-using rtl::W;
+#include "Texts.h"
 
 std::string FirstDifference(const TStageRun& run, const TStageRun& reference) {
     if (!run.Error.empty() || !reference.Error.empty() || !run.Run.Finished || !reference.Run.Finished) return {};
@@ -39,15 +38,15 @@ std::vector<std::string> ProgramVariables(const TCompilation& c) {
 
 std::string RunResult(const TStageRun& run) {
     if (!run.Error.empty()) return "";
-    return run.Run.Finished ? std::to_string(run.Run.Result) : W("предел шагов");
+    return run.Run.Finished ? std::to_string(run.Run.Result) : UiText(TText::RunStepLimit);
 }
 
 std::string RunVerdict(const TStageRun& run, const TStageRun& reference) {
-    if (&run == &reference) return W("образец");
-    if (!run.Error.empty()) return W("не выполнено: ") + run.Error;
-    if (!run.Run.Finished || !reference.Run.Finished) return W("предел шагов");
+    if (&run == &reference) return UiText(TText::RunReference);
+    if (!run.Error.empty()) return UiText(TText::RunNotRun) + ": " + run.Error;
+    if (!run.Run.Finished || !reference.Run.Finished) return UiText(TText::RunStepLimit);
     const std::string differs = FirstDifference(run, reference);
-    return differs.empty() ? W("совпадает") : W("отличается: ") + differs;
+    return differs.empty() ? UiText(TText::RunAgrees) : UiText(TText::RunDiffers) + ": " + differs;
 }
 
 std::string RunsSummary(const std::vector<TStageRun>& runs) {
@@ -57,7 +56,7 @@ std::string RunsSummary(const std::vector<TStageRun>& runs) {
         limit = limit || !r.Run.Finished;
         if (differs.empty()) differs = FirstDifference(r, runs.front());
     }
-    return limit              ? W("Выполнение остановлено на пределе шагов")
-           : differs.empty() ? W("Все этапы дают те же значения, что и дерево")
-                             : W("Этапы расходятся с деревом: ") + differs;
+    return limit              ? UiText(TText::RunStoppedAtLimit)
+           : differs.empty() ? UiText(TText::RunAllAgree)
+                             : UiText(TText::RunStagesDiffer) + ": " + differs;
 }

@@ -9,8 +9,7 @@
 #include "Language.h"
 #include "show/StageText.h"
 #include "SysUtils.h"
-
-using rtl::W;
+#include "Texts.h"
 
 namespace {
 
@@ -247,9 +246,7 @@ TSelection TStageSelector::FromTriad(int pass, int i) {
             s.Rows[PassView(q)] = {at};
             s.Current[PassView(q)] = at;
         } else if (s.Note.empty()) {
-            s.Note = rtl::Format(W(q == 1 ? "Триада %d свёрнута в константу и удалена"
-                                          : "Триада %d удалена как лишняя операция"),
-                                 {i + 1});
+            s.Note = rtl::Format(UiText(q == 1 ? TText::ExplorerNoteFolded : TText::ExplorerNoteRemoved), {i + 1});
         }
     }
     SelectCommands(s, s.Rows[svSame]);
@@ -281,7 +278,7 @@ TSelection TStageSelector::FromCommand(int line) {
     if (triad < 0) {
         s.Rows[svAsm] = {line};
         s.Current[svAsm] = line;
-        s.Note = W("Эта строка программы не получена ни из одной триады");
+        s.Note = UiText(TText::ExplorerNoteFrameLine);
         return s;
     }
     s = FromTriad(2, triad);

@@ -5,8 +5,7 @@
 #include "Cp1251.h"
 #include "Language.h"
 #include "show/TraceText.h"
-
-using rtl::W;
+#include "Texts.h"
 
 std::string SpacedRule(std::string_view rhs) {
     // The grammar's symbols: every terminal's text and every left-hand side.
@@ -29,7 +28,7 @@ std::string SpacedRule(std::string_view rhs) {
 TTextTable RulesTable() {
     TTextTable t;
     t.Widths = {28, 44, 110};
-    t.Rows.push_back({W("№"), "", W("Правая часть")});
+    t.Rows.push_back({UiText(TText::GrammarNumber), "", UiText(TText::GrammarRightSide)});
     for (int rule = 1; rule <= RuleCount; ++rule) {
         t.Rows.push_back({std::to_string(rule), std::string(RuleName(rule)) + " ->", SpacedRule(RuleTable(rule))});
         t.Widths[2] = std::max(t.Widths[2], 7 * static_cast<int>(t.Rows.back()[2].size()) + 12);
@@ -47,8 +46,8 @@ TTextTable MatrixTable() {
     // A text two kinds share says which kind it is.
     const auto kindText = [](int kind) {
         const std::string& text = LexKindText(static_cast<TLexKind>(kind));
-        const char* note = LexKindNote(static_cast<TLexKind>(kind));
-        return text.empty() ? W("маркер") : note ? text + " (" + W(note) + ")" : text;
+        const std::optional<TText> note = LexKindNote(static_cast<TLexKind>(kind));
+        return text.empty() ? UiText(TText::GrammarMarker) : note ? text + " (" + UiText(*note) + ")" : text;
     };
     TTextTable t;
     t.Widths.push_back(64);

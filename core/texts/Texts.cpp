@@ -1,6 +1,7 @@
 #include "Texts.h"
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -32,6 +33,14 @@ const TLoaded& Loaded() {
 const std::string& Tx(TText key, TLanguage language) {
     return Loaded().Texts[static_cast<size_t>(key)][language == TLanguage::English ? 1 : 0];
 }
+
+namespace {
+std::atomic<TLanguage> Interface{TLanguage::Russian};
+}  // namespace
+
+TLanguage InterfaceLanguage() { return Interface.load(std::memory_order_relaxed); }
+
+void SetInterfaceLanguage(TLanguage language) { Interface.store(language, std::memory_order_relaxed); }
 
 const std::string& TranslatedText(const std::string& russian, TLanguage language) {
     if (language == TLanguage::Russian) return russian;

@@ -15,6 +15,14 @@ enum class TLanguage : uint8_t { Russian, English };
 // The text in the language, Windows-1251 (converted once, on first use).
 const std::string& Tx(TText key, TLanguage language = TLanguage::Russian);
 
+// The language of the interface: what the windows and the page show, not
+// the files the compiler writes. Russian until a face chooses another;
+// read from any thread.
+TLanguage InterfaceLanguage();
+void SetInterfaceLanguage(TLanguage language);
+// A text of the interface, in its language.
+inline const std::string& UiText(TText key) { return Tx(key, InterfaceLanguage()); }
+
 // The English of a Russian text the catalogue holds (Windows-1251 both),
 // or the text itself when it holds none or the language is Russian.
 const std::string& TranslatedText(const std::string& russian, TLanguage language);

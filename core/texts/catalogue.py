@@ -6,8 +6,9 @@ what each face reads:
   catalogue.py --cpp CATALOGUE OUT.h        the C++ table (TextTable.h)
 
 A check fails when an entry lacks its Russian or its English text, a key is
-given twice or is not of lower-case words, or the two texts of an entry do
-not have the same placeholders (%s, %d) in the same order.
+given twice or is not of lower-case words, an English text has Cyrillic
+letters, or the two texts of an entry do not have the same placeholders
+(%s, %d) in the same order.
 """
 import re
 import sys
@@ -52,6 +53,8 @@ def read(path):
         for language in LANGUAGES:
             if language not in texts:
                 errors.append(f'{path}:{number}: {key} has no {language} text')
+        if 'en' in texts and re.search('[\u0400-\u04ff]', texts['en']):
+            errors.append(f'{path}:{number}: {key}: the English text has Cyrillic letters')
         if all(language in texts for language in LANGUAGES):
             if PLACEHOLDER.findall(texts['ru']) != PLACEHOLDER.findall(texts['en']):
                 errors.append(f'{path}:{number}: {key}: the two texts differ in their placeholders')

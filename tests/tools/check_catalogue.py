@@ -24,6 +24,7 @@ FAULTS = [
     ('placeholders', 'a.x\n  ru|%s в строке %d\n  en|at line %d: %s\n', 'placeholders'),
     ('a text first', '  ru|Т\na.x\n  ru|Т\n  en|T\n', 'before any key'),
     ('no key', 'A Key\n  ru|Т\n  en|T\n', 'is no key'),
+    ('Cyrillic in English', 'a.x\n  ru|Т\n  en|Тext\n', 'has Cyrillic'),
 ]
 
 

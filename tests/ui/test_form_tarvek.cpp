@@ -7,6 +7,7 @@
 
 #include "FormTest.h"
 #include "SelectionTable.h"
+#include "common/ExplorerTexts.h"
 #include "names/FncTree.h"
 #include "FormTarvek.h"
 
@@ -496,4 +497,42 @@ TEST_F(FormTarvek, RunPageNeverCutsAStepCount) {
     for (int row = 1; row < Form.GridRun.RowCount(); ++row) longest = std::max(longest, Form.GridRun.Cell(2, row).size());
     EXPECT_GE(longest, 7u);
     EXPECT_GE(Form.GridRun.ColWidths[2], 7 * static_cast<int>(longest) + 12);
+}
+
+// In English, every caption and hint of the window and every text of its
+// tables is English; back in Russian, they are as before.
+TEST(FormTarvekLanguage, EveryCaptionFollowsTheInterfaceLanguage) {
+    const auto cyrillic = [](const std::string& cp1251) {
+        for (unsigned char c : cp1251)
+            if (c >= 0xC0 || c == 0xA8 || c == 0xB8) return true;
+        return false;
+    };
+    const auto texts = [] {
+        TRecordedMessages messages;
+        TScriptedDialog dialog;
+        TTarvekForm form({"tarvek"}, messages, &dialog);
+        std::vector<std::string> all{form.Caption};
+        for (ui::TControl* control : form.Controls) {
+            all.push_back(control->Hint);
+            if (auto* c = dynamic_cast<ui::TButton*>(control)) all.push_back(c->Caption);
+            if (auto* c = dynamic_cast<ui::TCheckBox*>(control)) all.push_back(c->Caption);
+            if (auto* c = dynamic_cast<ui::TGroupBox*>(control)) all.push_back(c->Caption);
+            if (auto* c = dynamic_cast<ui::TLabel*>(control)) all.push_back(c->Caption);
+            if (auto* c = dynamic_cast<ui::TTabSheet*>(control)) all.push_back(c->Caption);
+        }
+        for (const ui::TStringGrid* grid : {&form.GridLex, &form.GridRun, &form.GridRules, &form.GridMatrix})
+            for (int col = 0; col < grid->ColCount(); ++col) all.push_back(grid->Cell(col, 0));
+        for (int row = 0; row < form.GridMatrix.RowCount(); ++row) all.push_back(form.GridMatrix.Cell(0, row));
+        all.push_back(TriadLegend(1, 2, 3));
+        all.push_back(StaleNotice());
+        form.Close();
+        return all;
+    };
+    const std::vector<std::string> russian = texts();
+    SetInterfaceLanguage(TLanguage::English);
+    const std::vector<std::string> english = texts();
+    SetInterfaceLanguage(TLanguage::Russian);
+    for (const std::string& text : english) EXPECT_FALSE(cyrillic(text)) << rtl::Cp1251ToUtf8(text);
+    EXPECT_EQ(texts(), russian);
+    EXPECT_NE(english, russian);
 }

@@ -32,6 +32,7 @@
 #include "QtModels.h"
 #include "ScreenText.h"
 #include "StringGrid.h"
+#include "Texts.h"
 #include "TextView.h"
 #include "TreeRows.h"
 #include "TreeView.h"
@@ -59,7 +60,7 @@ QWidget* BindPageControl(TBindContext& c, ui::TControl& control, QWidget* parent
     // so that none is only behind the scroll arrows.
     auto* all = new QToolButton(tabs);
     all->setText(QStringLiteral("»"));
-    all->setToolTip(QString::fromUtf8("Все страницы"));
+    all->setToolTip(FromWin(UiText(TText::QtAllPages)));
     all->setAutoRaise(true);
     all->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(all);
@@ -312,7 +313,7 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
             QApplication::clipboard()->setText(model->Tsv(table->selectionModel()->selectedIndexes()));
         };
         AddCopyEntries(menu, table, copy, [table] { table->selectAll(); });
-        AddSaveEntry(menu, table, "Сохранить как CSV...", QStringLiteral("CSV (*.csv)"),
+        AddSaveEntry(menu, table, TText::QtSaveCsv, QStringLiteral("CSV (*.csv)"),
                      [&form, model](const std::string& file) { form.Handle([&] { model->SaveCsv(file); }); });
         menu.exec(table->viewport()->mapToGlobal(at));
     });

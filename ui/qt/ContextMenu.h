@@ -7,16 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "Texts.h"
 namespace qtui {
 
 // "Копировать" with Ctrl+C (or another caption), and "Выделить всё" with
 // Ctrl+A when selectAll is given.
 void AddCopyEntries(QMenu& menu, QObject* context, std::function<void()> copy, std::function<void()> selectAll = {},
-                    const char* copyCaption = "Копировать");
+                    TText copyCaption = TText::QtCopy);
 
 // An entry that asks for a file to save into, with the dialog's filter,
 // and hands the chosen file's name over as bytes.
-void AddSaveEntry(QMenu& menu, QWidget* owner, const char* caption, const QString& filter,
+void AddSaveEntry(QMenu& menu, QWidget* owner, TText caption, const QString& filter,
                   std::function<void(const std::string& file)> save);
 
 }  // namespace qtui

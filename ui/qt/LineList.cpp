@@ -17,6 +17,7 @@
 #include "Cp1251.h"
 #include "FileWriter.h"
 #include "ScreenText.h"
+#include "Texts.h"
 
 namespace qtui {
 
@@ -262,13 +263,13 @@ void TLineList::SaveLines(int first, bool askEncoding) {
 void TLineList::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     AddCopyEntries(menu, this, [this] { CopySelection(); }, [this] { selectAll(); });
-    menu.addAction(QString::fromUtf8("Сохранить как текст..."), this, [this] { SaveAs(); });
+    menu.addAction(FromWin(UiText(TText::QtSaveText)), this, [this] { SaveAs(); });
     // A view of programs: the last one alone, as the compiler writes it.
     int last = -1;
     for (size_t i = 0; i < View.LineMarks.size(); ++i)
         if (View.LineMarks[i] & ui::lmProgramStart) last = static_cast<int>(i);
     if (last >= 0)
-        menu.addAction(QString::fromUtf8("Сохранить последнюю программу..."), this,
+        menu.addAction(FromWin(UiText(TText::QtSaveLastProgram)), this,
                        [this, last] { SaveLines(last, false); });
     menu.exec(event->globalPos());
 }

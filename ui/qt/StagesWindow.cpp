@@ -11,6 +11,7 @@
 #include "LineList.h"
 #include "ScreenText.h"
 #include "Settings.h"
+#include "Texts.h"
 
 namespace qtui {
 
@@ -27,7 +28,7 @@ TStagesWindow::TStagesWindow(ui::TStagesForm& form, QSize designClient)
         QObject::connect(source, &QWidget::customContextMenuRequested, source, [this, source](QPoint at) {
             std::unique_ptr<QMenu> menu(source->createStandardContextMenu());
             menu->addSeparator();
-            QAction* reload = menu->addAction(QString::fromUtf8("Перезагружать при изменении файла"));
+            QAction* reload = menu->addAction(FromWin(UiText(TText::QtReloadOnChange)));
             reload->setCheckable(true);
             reload->setChecked(Stages.ReloadOnChange);
             QObject::connect(reload, &QAction::toggled, source, [this](bool on) {

@@ -143,8 +143,8 @@ TTreeList::TTreeList(ui::TTreeView& tree, QWidget* parent)
             [this] {
                 if (currentIndex().isValid()) QApplication::clipboard()->setText(Model->SubtreeText(currentIndex().row()));
             },
-            {}, "Копировать ветвь");
-        QAction* flat = menu.addAction(QString::fromUtf8("Цепочки операторов в один столбец"));
+            {}, TText::QtCopyBranch);
+        QAction* flat = menu.addAction(FromWin(UiText(TText::QtFlatChains)));
         flat->setCheckable(true);
         flat->setChecked(Model->FlatChains);
         QObject::connect(flat, &QAction::toggled, this, [this](bool on) { SetFlatChains(on); });
