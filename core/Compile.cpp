@@ -128,3 +128,14 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
     if (c.Reached == TStage::Same && options.StopAfter > TStage::Same) CompileBackEnd(c, options);
     return compiled;
 }
+
+std::string CompileErrorText(const TCompilation& c, TLanguage language) {
+    const TCompileError& e = c.Error;
+    if (language == TLanguage::Russian) return e.Message;
+    switch (c.Status) {
+    case TCompileStatus::LexicalError: return BadLexemeText(TranslatedText(LexemText(*e.Lexem), language), e.Line, language);
+    case TCompileStatus::SyntaxError: return SyntaxErrorText(*e.Lexem, language);
+    case TCompileStatus::SemanticError: return SemanticErrorText(*e.Lexem, language);
+    default: return TranslatedText(e.Message, language);  // a constant too large is in English already
+    }
+}

@@ -136,3 +136,6 @@ public:
 std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCompileOptions& options = {},
                                       TCompileObserver* observer = nullptr);
 
+// The message of a failed compilation in the language; in Russian, the
+// compilation's own message, byte for byte.
+std::string CompileErrorText(const TCompilation& c, TLanguage language);

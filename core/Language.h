@@ -121,9 +121,8 @@ const std::string& Success();        // the status line after a compilation that
 // the language.
 std::string SyntaxErrorText(const TLexem& at, TLanguage language = TLanguage::Russian);
 std::string SemanticErrorText(const TLexem& at, TLanguage language = TLanguage::Russian);
-// The message of a failed compilation in the language; in Russian, the
-// compilation's own message.
-std::string CompileErrorText(const TCompilation& c, TLanguage language);
+// The message of a bad lexeme (its text, its line from 1), in the language.
+std::string BadLexemeText(const std::string& lexeme, int line, TLanguage language);
 
 // --- The stages after the triads (BackEnd) ------------------------------
 // The language's stages after the removal of repeated operations, up to

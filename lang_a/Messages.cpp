@@ -1,6 +1,5 @@
 #include "Messages.h"
 
-#include "Compile.h"
 #include "common/Message.h"
 #include "front/Lexem.h"
 #include "SysUtils.h"
@@ -30,14 +29,6 @@ std::string SemanticErrorText(const TLexem& at, TLanguage language) {
     return rtl::Format(Tx(TText::ASemanticError, language), {at.Line() + 1, at.Pos()});
 }
 
-std::string CompileErrorText(const TCompilation& c, TLanguage language) {
-    const TCompileError& e = c.Error;
-    if (language == TLanguage::Russian) return e.Message;
-    switch (c.Status) {
-    case TCompileStatus::LexicalError:
-        return rtl::Format(Tx(TText::ABadLexeme, language), {TranslatedText(LexemText(*e.Lexem), language), e.Line});
-    case TCompileStatus::SyntaxError: return SyntaxErrorText(*e.Lexem, language);
-    case TCompileStatus::SemanticError: return SemanticErrorText(*e.Lexem, language);
-    default: return TranslatedText(e.Message, language);  // a constant too large is in English already
-    }
+std::string BadLexemeText(const std::string& lexeme, int line, TLanguage language) {
+    return rtl::Format(Tx(TText::ABadLexeme, language), {lexeme, line});
 }
