@@ -41,10 +41,11 @@ protected:
         std::ofstream(Path(name), std::ios::binary) << text;
     }
 
-    // Runs tarvek with the arguments (each quoted) and reads the log.
+    // Runs tarvek with the arguments (each quoted) and reads the log; in
+    // Russian, whatever language the environment asks for.
     TRun Run(const std::vector<std::string>& args, const std::string& log,
              const std::string& output) const {
-        std::string command = "cd '" + Dir.string() + "' && '" TARVEK_EXE "'";
+        std::string command = "cd '" + Dir.string() + "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG '" TARVEK_EXE "'";
         for (const std::string& a : args) command += " '" + a + "'";
         command += " 2>stderr.txt";
         int status = std::system(command.c_str());
