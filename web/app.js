@@ -24,7 +24,10 @@ let replacing = false;
 source.addEventListener('beforeinput', () => {
   replacing = source.value.length > 0 && source.selectionStart === 0 && source.selectionEnd === source.value.length;
 });
-source.addEventListener('input', () => sourceTyped(replacing));
+source.addEventListener('input', () => {
+  sourceTyped(replacing);
+  replacing = false;
+});
 source.addEventListener('click', () => clickSource(source.selectionStart));
 source.addEventListener('keyup', (event) => {
   if (event.key.startsWith('Arrow') || event.key === 'Home' || event.key === 'End') clickSource(source.selectionStart);
