@@ -1,7 +1,5 @@
 #include "FormTarvek.h"
 
-#include <algorithm>
-
 #include "Cp1251.h"
 #include "FileWriter.h"
 #include "names/FncTree.h"
@@ -72,8 +70,7 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     GridRun.ColSizing = true;
     Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
     ShowRunTable(GridRun, StageRowsTable(false, nullptr, nullptr));
-    AddTracePages();
-    GroupRules.Bounds.Width = std::max(GroupRules.Bounds.Width, RulesPaneWidth());
+    AddTracePages(RulesPaneWidth());
     OnClose = [this] { Close(); };
 }
 
@@ -254,11 +251,7 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     case TCompileStatus::ConstantTooLarge:
         // Leaves to the caller, as the conversion's own failure; the window
         // first tells it in the status line and selects the constant.
-        if (ShowStages) {
-            SetStatus(e.Message);
-            ListIdents.Select(static_cast<int>(e.Start), e.Length);
-            ListIdents.SetFocus();
-        }
+        if (ShowStages) ShowConstantTooLarge(e.Message, e.Start, e.Length);
         throw rtl::EConvertError(e.Message);
     case TCompileStatus::LexicalError:
         ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), e.Lexem->Pos());

@@ -124,7 +124,7 @@ std::optional<int32_t> TStagesForm::EnteredValue(const std::string& name, const 
     return value;
 }
 
-void TStagesForm::AddTracePages() {
+void TStagesForm::AddTracePages(int rulesWidth) {
     SheetTrace.Caption = UiText(TText::WindowPageTrace);
     Add(SheetTrace, "SheetTrace", &PageControl1, {});
     PageControl1.AddPage(SheetTrace);
@@ -149,8 +149,7 @@ void TStagesForm::AddTracePages() {
     PageControl1.AddPage(SheetGrammar);
     // The rules keep the width of their table; the matrix takes the rest.
     GroupRules.Caption = UiText(TText::WindowGrammarRules);
-    // As wide as the rules' table needs, once the language fills it.
-    Add(GroupRules, "GroupRules", &SheetGrammar, {0, 0, 200, 0}).Align = TAlign::Left;
+    Add(GroupRules, "GroupRules", &SheetGrammar, {0, 0, rulesWidth > 200 ? rulesWidth : 200, 0}).Align = TAlign::Left;
     Add(GridRules, "GridRules", &GroupRules, {}).Align = TAlign::Client;
     GroupMatrix.Caption = UiText(TText::WindowGrammarMatrix);
     Add(GroupMatrix, "GroupMatrix", &SheetGrammar, {}).Align = TAlign::Client;

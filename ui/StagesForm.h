@@ -120,13 +120,23 @@ public:
     TStringGrid GridRules;
     TGroupBox GroupMatrix;
     TStringGrid GridMatrix;
-    void AddTracePages();
+    // The trace and grammar pages; the rules' pane as wide as the
+    // language's table of rules needs (at least its design width).
+    void AddTracePages(int rulesWidth);
 
     // Beside the exit button: the last message, or what a link found.
     TLabel StatusLine;
     void SetStatus(std::string text) {
         StatusLine.Caption = std::move(text);
         StatusLine.Changed();
+    }
+    // A constant too large, before its conversion error leaves the
+    // handler: the status line tells it and the source selects the
+    // constant (the compilation's place of it).
+    void ShowConstantTooLarge(const std::string& message, long long start, int length) {
+        SetStatus(message);
+        ListIdents.Select(static_cast<int>(start), length);
+        ListIdents.SetFocus();
     }
     TOpenDialogOptions FileOpenDlg;
 

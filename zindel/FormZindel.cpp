@@ -44,8 +44,7 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     Add(GridRun, "GridRun", &SheetRun, {0, 28, 529, 313}, ui::akAll);
     ShowRunTable(VariableRowsTable(nullptr, nullptr, {}));
     GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
-    AddTracePages();
-    GroupRules.Bounds.Width = std::max(GroupRules.Bounds.Width, RulesPaneWidth());
+    AddTracePages(RulesPaneWidth());
     OnClose = [this] { Close(); };
 }
 
@@ -143,11 +142,8 @@ void TZindelForm::BtnLoadClick() {
     const TCompileError& e = Compiled->Error;
     switch (Compiled->Status) {
     case TCompileStatus::ConstantTooLarge:
-        // Leaves the handler, as the conversion's own failure, once the
-        // status line tells it and the constant is selected.
-        SetStatus(e.Message);
-        ListIdents.Select(static_cast<int>(e.Start), e.Length);
-        ListIdents.SetFocus();
+        // Leaves the handler, as the conversion's own failure.
+        ShowConstantTooLarge(e.Message, e.Start, e.Length);
         throw rtl::EConvertError(e.Message);
     case TCompileStatus::LexicalError:
     case TCompileStatus::SyntaxError:

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Cp1251.h"
+#include "show/ColumnWidth.h"
 #include "Texts.h"
 
 std::string StageCaption(std::string_view stage) {
@@ -51,7 +52,7 @@ TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, cons
         row[1].Text = RunResult(r);
         row[2].Text = std::to_string(r.Run.Steps);
         // A step count is never cut.
-        t.Widths[2] = std::max(t.Widths[2], 7 * static_cast<int>(row[2].Text.size()) + 12);
+        WidenFor(t.Widths[2], row[2].Text);
         row[3] = {RunVerdict(r, tree), !r.Error.empty() || !FirstDifference(r, tree).empty()};
         for (const auto& [name, value] : r.Run.Vars) {
             if (name == kResult) {

@@ -4,6 +4,7 @@
 
 #include "Cp1251.h"
 #include "Language.h"
+#include "show/ColumnWidth.h"
 #include "show/TraceText.h"
 #include "Texts.h"
 
@@ -31,7 +32,7 @@ TTextTable RulesTable() {
     t.Rows.push_back({UiText(TText::GrammarNumber), "", UiText(TText::GrammarRightSide)});
     for (int rule = 1; rule <= RuleCount; ++rule) {
         t.Rows.push_back({std::to_string(rule), std::string(RuleName(rule)) + " ->", SpacedRule(RuleTable(rule))});
-        t.Widths[2] = std::max(t.Widths[2], 7 * static_cast<int>(t.Rows.back()[2].size()) + 12);
+        WidenFor(t.Widths[2], t.Rows.back()[2]);
     }
     return t;
 }
@@ -54,12 +55,12 @@ TTextTable MatrixTable() {
     t.Rows.emplace_back(1, "");
     for (int kind = 0; kind < LexKindCount; ++kind) {
         // A column as wide as its heading.
-        t.Widths.push_back(std::max(24, 7 * static_cast<int>(kindText(kind).size()) + 12));
+        t.Widths.push_back(std::max(24, ColumnWidthFor(kindText(kind))));
         t.Rows[0].push_back(kindText(kind));
     }
     for (int top = 0; top < LexKindCount; ++top) {
         std::vector<std::string> row{kindText(top)};
-        t.Widths[0] = std::max(t.Widths[0], 7 * static_cast<int>(row[0].size()) + 12);
+        WidenFor(t.Widths[0], row[0]);
         for (int input = 0; input < LexKindCount; ++input) {
             const char relation = PrecedenceMatrix(static_cast<TLexKind>(top), static_cast<TLexKind>(input));
             row.push_back(relation == ' ' ? "" : std::string(1, relation));
