@@ -116,6 +116,9 @@ const std::string& FileReadError();  // a source that cannot be read
 const std::string& BadLexeme();      // %s the bad lexeme's text, %d its line
 const std::string& EndMarker();      // the text of the end marker lexeme
 const std::string& Success();        // the status line after a compilation that succeeded
+// The same two in a language, for a face.
+const std::string& FileReadError(TLanguage language);
+const std::string& Success(TLanguage language);
 }  // namespace msg
 // The messages of a syntax and a semantic error at a lexeme, filled in, in
 // the language.

@@ -37,27 +37,27 @@ ui::TStagesLayout TarvekLayout() {
 TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& messages,
                          ui::TOpenDialogService* openDialog)
     : ui::TStagesForm(messages, openDialog, TarvekLayout()), Params(std::move(params)) {
-    CheckAsm.Caption = UiText(TText::WindowOptimiseAsm);
+    SetText(CheckAsm, CheckAsm.Caption, TText::WindowOptimiseAsm);
     CheckAsm.Checked = true;
     Add(CheckAsm, "CheckAsm", &GroupText, {8, 80, 233, 17});
     AddFileControl(CheckAsm);
-    SheetAsm.Caption = UiText(TText::WindowPageCommands);
+    SetText(SheetAsm, SheetAsm.Caption, TText::WindowPageCommands);
     Add(SheetAsm, "SheetAsm", &PageControl1, {});
     PageControl1.AddPage(SheetAsm);
     Add(LabelAsmStale, "LabelAsmStale", &SheetAsm, {0, 0, 0, 30}).Align = ui::TAlign::Bottom;
     Add(ListAsm, "ListAsm", &SheetAsm, {}).Align = ui::TAlign::Client;
 
-    SheetRun.Caption = UiText(TText::WindowPageRun);
+    SetText(SheetRun, SheetRun.Caption, TText::WindowPageRun);
     Add(SheetRun, "SheetRun", &PageControl1, {});
     PageControl1.AddPage(SheetRun);
     LabelInpVar.Caption = "InpVar =";
     Add(LabelInpVar, "LabelInpVar", &SheetRun, {8, 12, 50, 13});
     EditInpVar.Text = "0";
-    EditInpVar.Hint = UiText(TText::WindowInputHint);
+    SetText(EditInpVar, EditInpVar.Hint, TText::WindowInputHint);
     EditInpVar.ShowHint = true;
     Add(EditInpVar, "EditInpVar", &SheetRun, {62, 8, 121, 21});
-    BtnRun.Caption = UiText(TText::WindowRun);
-    BtnRun.Hint = UiText(TText::WindowRunHint);
+    SetText(BtnRun, BtnRun.Caption, TText::WindowRun);
+    SetText(BtnRun, BtnRun.Hint, TText::WindowRunHint);
     BtnRun.ShowHint = true;
     BtnRun.Enabled = false;
     BtnRun.OnClick = [this] { BtnRunClick(); };
@@ -74,15 +74,38 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     OnClose = [this] { Close(); };
 }
 
-void TTarvekForm::ResetRunGrid() { ShowRunTable(GridRun, StageRowsTable(true, nullptr, nullptr)); }
+void TTarvekForm::ResetRunGrid() {
+    Runs.reset();
+    ShowRuns();
+}
+
+void TTarvekForm::ShowRuns() {
+    ShowRunTable(GridRun, StageRowsTable(LastSucceeded != nullptr, Runs ? &*Runs : nullptr, LastSucceeded.get()));
+}
 
 void TTarvekForm::BtnRunClick() {
     if (!LastSucceeded) return;
     const std::optional<int32_t> input = EnteredValue("InpVar", EditInpVar.Text);
     if (!input) return;
-    const std::vector<TStageRun> runs =
-        RunStages(*LastSucceeded, {{"InpVar", *input}}, kDefaultRunSteps, {&ListAsm.Lines, LastProgramLine});
-    ShowRunTable(GridRun, StageRowsTable(true, &runs, LastSucceeded.get()));
+    Runs = RunStages(*LastSucceeded, {{"InpVar", *input}}, kDefaultRunSteps, {&ListAsm.Lines, LastProgramLine});
+    ShowRuns();
+}
+
+void TTarvekForm::LanguageChanged() {
+    // The lexeme table shows the lexemes of a source that scanned.
+    if (Compiled && (Compiled->Status == TCompileStatus::Done || Compiled->Status == TCompileStatus::SyntaxError ||
+                     Compiled->Status == TCompileStatus::SemanticError))
+        FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
+    Links.TellAgain();
+    Traces.TellAgain();
+    ShowRuns();
+}
+
+std::string TTarvekForm::LoadStatus() const {
+    const TLanguage language = InterfaceLanguage();
+    if (!HasLoaded) return "";
+    if (!Compiled) return msg::FileReadError(language);
+    return Compiled->Status == TCompileStatus::Done ? msg::Success(language) : CompileErrorText(*Compiled, language);
 }
 
 void TTarvekForm::StaleChanged(bool stale) {
@@ -103,6 +126,7 @@ void TTarvekForm::BtnLoadClick() {
     const bool deleteSame = CheckDelSame.Checked;
     const bool optimizeAsm = CheckAsm.Checked;
     const TSymbol* Root = nullptr;
+    HasLoaded = true;
     const TCompileResult r = CompileSource(EditFile.Text, "", "", Root, true, deleteConst,
                                            deleteSame, true, true, optimizeAsm);
     if (r == crDone) {
@@ -117,14 +141,14 @@ void TTarvekForm::BtnLoadClick() {
         marks[static_cast<size_t>(LastProgramLine)] |= ui::lmProgramStart;
         ListAsm.SetMarks(std::move(marks));
     }
-    SetStatus(r == crDone ? msg::Success() : Compiled ? Compiled->Error.Message : msg::FileReadError());
+    SetStatus(LoadStatus());
     if (LinkPages) Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
     if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
     if (r > crSemanticError) {
-        Messages.Show(ui::TMessageKind::Information, msg::Success());
+        Messages.Show(ui::TMessageKind::Information, msg::Success(InterfaceLanguage()));
         PageControl1.SetActivePageIndex(4);
     }
 }
@@ -220,7 +244,7 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     try {
         ListIdents.LoadFromFile(InputFile);
     } catch (const std::exception&) {
-        Messages.Show(ui::TMessageKind::Error, msg::FileReadError());
+        Messages.Show(ui::TMessageKind::Error, msg::FileReadError(InterfaceLanguage()));
         return crFileError;
     }
 
@@ -247,20 +271,22 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     Root = c.Root;
 
     const TCompileError& e = c.Error;
+    // The log is Russian; the window speaks the interface language.
+    const std::string message = ErrorLogFile.empty() ? CompileErrorText(c, InterfaceLanguage()) : e.Message;
     switch (c.Status) {
     case TCompileStatus::ConstantTooLarge:
         // Leaves to the caller, as the conversion's own failure; the window
         // first tells it in the status line and selects the constant.
-        if (ShowStages) ShowConstantTooLarge(e.Message, e.Start, e.Length);
-        throw rtl::EConvertError(e.Message);
+        if (ShowStages) ShowConstantTooLarge(message, e.Start, e.Length);
+        throw rtl::EConvertError(message);
     case TCompileStatus::LexicalError:
-        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), e.Lexem->Pos());
+        ReportError(ErrorLogFile, message, e.Lexem->Offset(), e.Lexem->Pos());
         return crLexError;
     case TCompileStatus::SyntaxError:
-        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), 0);
+        ReportError(ErrorLogFile, message, e.Lexem->Offset(), 0);
         return crSyntaxError;
     case TCompileStatus::SemanticError:
-        ReportError(ErrorLogFile, e.Message, e.Lexem->Offset(), 0);
+        ReportError(ErrorLogFile, message, e.Lexem->Offset(), 0);
         return crSemanticError;
     case TCompileStatus::ProgramNotSaved:
         return crFileError;

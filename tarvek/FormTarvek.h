@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BatchRun.h"
 #include "Compile.h"
+#include "show/StageRuns.h"
 #include "LinkedStages.h"
 #include "StageTraces.h"
 #include "StagesForm.h"
@@ -85,7 +87,20 @@ private:
     // The run page's rows for a new successful compilation, not yet run.
     void ResetRunGrid();
 
+protected:
+    void LanguageChanged() override;
+    std::string LoadStatus() const override;
+
+private:
+    // The run page's table: the runs of the last successful compilation,
+    // when it was run.
+    void ShowRuns();
+    std::optional<std::vector<TStageRun>> Runs;
+    bool HasLoaded = false;
+
     std::vector<std::string> Params;
+
+public:
     // The log being written, locked until it is closed or another is opened.
     TErrorLog Log{Messages};
 };

@@ -1,6 +1,9 @@
 // Models of a push button, a check box, a group box, a label and a splitter.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "Control.h"
 
 namespace ui {
@@ -14,6 +17,15 @@ public:
     // A click on a disabled button does nothing.
     void Click() {
         if (Enabled && OnClick) OnClick();
+    }
+
+    // A button that opens a menu instead: its items (Windows-1251), the
+    // one ticked (none when negative), and what choosing one does.
+    std::vector<std::string> MenuItems;
+    int MenuTicked = -1;
+    std::function<void(int item)> OnChoose;
+    void Choose(int item) {
+        if (Enabled && OnChoose && item >= 0 && item < static_cast<int>(MenuItems.size())) OnChoose(item);
     }
 };
 

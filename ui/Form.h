@@ -11,6 +11,7 @@
 #include "Control.h"
 #include "MessageBox.h"
 #include "OpenDialog.h"
+#include "Texts.h"
 
 namespace ui {
 
@@ -41,7 +42,26 @@ public:
         }
     }
 
+    // Every text given by SetText again, in the interface language as it
+    // is now; each control whose text that was is told.
+    void Retranslate() {
+        TControl* last = nullptr;
+        for (const TKeyedText& t : Texts) {
+            *t.Field = UiText(t.Key);
+            if (t.Owner != last && last) last->Changed();
+            last = t.Owner;
+        }
+        if (last) last->Changed();
+    }
+
 protected:
+    // Gives a caption or hint of a control its text, in the interface
+    // language, and again whenever Retranslate is called.
+    void SetText(TControl& owner, std::string& field, TText key) {
+        field = UiText(key);
+        Texts.push_back({&owner, &field, key});
+    }
+
     // Adds a control of the form, placed in its parent.
     template <class T>
     T& Add(T& control, const char* name, TControl* parent, TBounds bounds,
@@ -51,6 +71,14 @@ protected:
         Controls.push_back(&control);
         return control;
     }
+
+private:
+    struct TKeyedText {
+        TControl* Owner;
+        std::string* Field;
+        TText Key;
+    };
+    std::vector<TKeyedText> Texts;
 };
 
 }  // namespace ui

@@ -37,9 +37,19 @@ void TLinkedStages::Show(std::shared_ptr<const TCompilation> front, std::shared_
     for (ui::TTextView* pane : Panes) pane->ShowLinks(-1, {});
     if (Commands) Commands->ShowLinks(-1, {});
     SetNote("");
+    Counts.reset();
     std::string legend;
     if (Back) legend = MarkPasses();
     Form.ShowStale(Back && Back != Front, legend);
+}
+
+void TLinkedStages::TellAgain() {
+    SetNote("");
+    Form.ShowStale(Back && Back != Front, Legend());
+}
+
+std::string TLinkedStages::Legend() const {
+    return Counts ? TriadLegend((*Counts)[0], (*Counts)[1], (*Counts)[2]) : "";
 }
 
 TStageSelector& TLinkedStages::Selector() {
@@ -161,5 +171,6 @@ std::string TLinkedStages::MarkPasses() {
             if (lists[pass]->Triad(i).IsJumpTarget) marks[static_cast<size_t>(i)] |= ui::lmJumpTarget;
         Panes[pass]->SetMarks(std::move(marks));
     }
-    return TriadLegend(links.Count(0), links.Count(1), links.Count(2));
+    Counts = std::array<int, 3>{links.Count(0), links.Count(1), links.Count(2)};
+    return Legend();
 }

@@ -6,6 +6,8 @@
 // one and hands it every compilation it shows.
 #pragma once
 
+#include <array>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,9 @@ public:
     // commandsFrom, made with optimizeAsm. After a success both are one.
     void Show(std::shared_ptr<const TCompilation> front, std::shared_ptr<const TCompilation> triads,
               int commandsFrom = 0, bool optimizeAsm = true);
+    // The legend and the notice of what is shown, again in the interface
+    // language (the last note is dropped).
+    void TellAgain();
 
     void FromSource(int offset);
     void FromLexeme(int lexeme);
@@ -57,6 +62,8 @@ private:
     void SetNote(std::string note);
     // Marks what each pass did to each triad; the triad legend.
     std::string MarkPasses();
+    // The triad legend of what the panes show, or empty.
+    std::string Legend() const;
 
     ui::TStagesForm& Form;
     ui::TTextView* Commands;
@@ -67,4 +74,6 @@ private:
     std::optional<TStageSelector> Selection;
     std::string StatusBeforeNote;
     std::vector<int> ViewNodeByNode;  // -1 for none
+    // The triads each pane holds, once MarkPasses has counted them.
+    std::optional<std::array<int, 3>> Counts;
 };

@@ -22,6 +22,8 @@ public:
 
     // As TLinkedStages::Show; traces made before are dropped.
     void Show(std::shared_ptr<const TCompilation> front, std::shared_ptr<const TCompilation> triads);
+    // The grammar page's headings again, in the interface language.
+    void TellAgain() { FillGrammar(); }
     // A page was opened: the trace page makes its traces once.
     void PageOpened();
 

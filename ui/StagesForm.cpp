@@ -28,46 +28,60 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
                   {SheetSynt, "SheetSynt", TText::WindowPageTree},
                   {SheetTriad, "SheetTriad", TText::WindowPageTriads}};
     for (auto& s : sheets) {
-        s.Sheet.Caption = UiText(s.Caption);
+        SetText(s.Sheet, s.Sheet.Caption, s.Caption);
         Add(s.Sheet, s.Name, &PageControl1, {});
         PageControl1.AddPage(s.Sheet);
     }
 
-    GroupText.Caption = UiText(TText::WindowSourceGroup);
+    SetText(GroupText, GroupText.Caption, TText::WindowSourceGroup);
     Add(GroupText, "GroupText", &SheetFile, layout.GroupText, akAll);
     EditFile.Text = layout.FileName;
-    EditFile.Hint = UiText(TText::WindowFileNameHint);
+    SetText(EditFile, EditFile.Hint, TText::WindowFileNameHint);
     EditFile.OnChange = [this] { EditFileChange(); };
     // Enter in the file name loads it, as the button does.
     EditFile.OnEnter = [this] {
         if (BtnLoad.Enabled) BtnLoad.Click();
     };
     Add(EditFile, "EditFile", &GroupText, layout.EditFile, akLeft | akTop | akRight);
-    BtnFile.Caption = UiText(TText::WindowChooseFile);
-    BtnFile.Hint = UiText(TText::WindowChooseFileHint);
+    SetText(BtnFile, BtnFile.Caption, TText::WindowChooseFile);
+    SetText(BtnFile, BtnFile.Hint, TText::WindowChooseFileHint);
     BtnFile.OnClick = [this] { BtnFileClick(); };
     Add(BtnFile, "BtnFile", &GroupText, layout.BtnFile, akTop | akRight);
-    BtnLoad.Caption = UiText(TText::WindowLoadFile);
-    BtnLoad.Hint = UiText(TText::WindowLoadFileHint);
+    SetText(BtnLoad, BtnLoad.Caption, TText::WindowLoadFile);
+    SetText(BtnLoad, BtnLoad.Hint, TText::WindowLoadFileHint);
     BtnLoad.OnClick = [this] {
         LoadedFile = EditFile.Text;
         Changed();
         BtnLoadClick();
     };
     Add(BtnLoad, "BtnLoad", &GroupText, layout.BtnLoad, akTop | akRight);
-    ListIdents.Hint = UiText(TText::WindowSourceHint);
+    // The language of the window, beside the load button: its caption
+    // names it in both languages while Russian is on, so that a reader of
+    // either finds it.
+    SetText(BtnLanguage, BtnLanguage.Caption, TText::WindowLanguage);
+    SetText(BtnLanguage, BtnLanguage.Hint, TText::WindowLanguageHint);
+    for (TLanguage language : {TLanguage::Russian, TLanguage::English})
+        BtnLanguage.MenuItems.push_back(rtl::Utf8ToCp1251(LanguageName(language)));
+    BtnLanguage.MenuTicked = static_cast<int>(InterfaceLanguage());
+    BtnLanguage.OnChoose = [this](int item) { SetLanguage(static_cast<TLanguage>(item)); };
+    const int languageWidth = 125;  // both names and the menu's arrow
+    Add(BtnLanguage, "BtnLanguage", &GroupText,
+        {layout.BtnLoad.Left - languageWidth - 8, layout.BtnLoad.Top, languageWidth, layout.BtnLoad.Height},
+        akTop | akRight);
+    SetText(ListIdents, ListIdents.Hint, TText::WindowSourceHint);
     ListIdents.ScrollBars = TScrollBars::Both;
     Add(ListIdents, "ListIdents", &GroupText, layout.ListIdents, akAll);
     for (TControl* c : {static_cast<TControl*>(&EditFile), static_cast<TControl*>(&BtnFile),
-                        static_cast<TControl*>(&BtnLoad), static_cast<TControl*>(&ListIdents)}) {
+                        static_cast<TControl*>(&BtnLoad), static_cast<TControl*>(&ListIdents),
+                        static_cast<TControl*>(&BtnLanguage)}) {
         c->ShowHint = true;
         c->TabOrder = NextTabOrder++;
     }
-    CheckDel_C.Caption = UiText(TText::WindowDeleteC);
+    SetText(CheckDel_C, CheckDel_C.Caption, TText::WindowDeleteC);
     CheckDel_C.Checked = layout.Ticked;
     Add(CheckDel_C, "CheckDel_C", &GroupText, {8, 40, 137, 17});
     AddFileControl(CheckDel_C);
-    CheckDelSame.Caption = UiText(TText::WindowDeleteSame);
+    SetText(CheckDelSame, CheckDelSame.Caption, TText::WindowDeleteSame);
     CheckDelSame.Checked = layout.Ticked;
     Add(CheckDelSame, "CheckDelSame", &GroupText, {8, 60, 145, 17});
     AddFileControl(CheckDelSame);
@@ -79,22 +93,22 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
 
     Add(TreeSynt, "TreeSynt", &SheetSynt, {}).Align = TAlign::Client;
 
-    GroupTriadAll.Caption = UiText(TText::WindowTriadsAll);
+    SetText(GroupTriadAll, GroupTriadAll.Caption, TText::WindowTriadsAll);
     Add(GroupTriadAll, "GroupTriadAll", &SheetTriad, {0, 0, 169, 0}).Align = TAlign::Left;
     Add(ListTriadAll, "ListTriadAll", &GroupTriadAll, {}).Align = TAlign::Client;
     Add(Splitter1, "Splitter1", &SheetTriad, {169, 0, 3, 0}).Align = TAlign::Left;
-    GroupTriadConst.Caption = UiText(TText::WindowTriadsFold);
+    SetText(GroupTriadConst, GroupTriadConst.Caption, TText::WindowTriadsFold);
     Add(GroupTriadConst, "GroupTriadConst", &SheetTriad, {}).Align = TAlign::Client;
     Add(ListTriadConst, "ListTriadConst", &GroupTriadConst, {}).Align = TAlign::Client;
     Add(Splitter2, "Splitter2", &SheetTriad, {0, 0, 3, 0}).Align = TAlign::Right;
-    GroupTriadSame.Caption = UiText(TText::WindowTriadsSame);
+    SetText(GroupTriadSame, GroupTriadSame.Caption, TText::WindowTriadsSame);
     Add(GroupTriadSame, "GroupTriadSame", &SheetTriad, {0, 0, 177, 0}).Align = TAlign::Right;
     Add(ListTriadSame, "ListTriadSame", &GroupTriadSame, {}).Align = TAlign::Client;
     for (TTextView* v : {&ListTriadAll, &ListTriadConst, &ListTriadSame}) v->ScrollBars = layout.TriadScrollBars;
 
     Add(LabelTriads, "LabelTriads", &SheetTriad, {0, 0, 0, 30}).Align = TAlign::Bottom;
 
-    BtnExit.Caption = UiText(TText::WindowExit);
+    SetText(BtnExit, BtnExit.Caption, TText::WindowExit);
     BtnExit.OnClick = [this] { BtnExitClick(); };
     Add(BtnExit, "BtnExit", this, layout.BtnExit, akLeft | akBottom);
     const int statusLeft = layout.BtnExit.Left + layout.BtnExit.Width + 10;
@@ -125,18 +139,18 @@ std::optional<int32_t> TStagesForm::EnteredValue(const std::string& name, const 
 }
 
 void TStagesForm::AddTracePages(int rulesWidth) {
-    SheetTrace.Caption = UiText(TText::WindowPageTrace);
+    SetText(SheetTrace, SheetTrace.Caption, TText::WindowPageTrace);
     Add(SheetTrace, "SheetTrace", &PageControl1, {});
     PageControl1.AddPage(SheetTrace);
-    GroupScanTrace.Caption = UiText(TText::WindowTraceScan);
+    SetText(GroupScanTrace, GroupScanTrace.Caption, TText::WindowTraceScan);
     Add(GroupScanTrace, "GroupScanTrace", &SheetTrace, {0, 0, 150, 0}).Align = TAlign::Left;
     Add(ListScanTrace, "ListScanTrace", &GroupScanTrace, {}).Align = TAlign::Client;
     Add(Splitter3, "Splitter3", &SheetTrace, {150, 0, 3, 0}).Align = TAlign::Left;
-    GroupParseTrace.Caption = UiText(TText::WindowTraceParse);
+    SetText(GroupParseTrace, GroupParseTrace.Caption, TText::WindowTraceParse);
     Add(GroupParseTrace, "GroupParseTrace", &SheetTrace, {}).Align = TAlign::Client;
     Add(ListParseTrace, "ListParseTrace", &GroupParseTrace, {}).Align = TAlign::Client;
     Add(Splitter4, "Splitter4", &SheetTrace, {0, 0, 3, 0}).Align = TAlign::Right;
-    GroupTriadBuild.Caption = UiText(TText::WindowTraceBuild);
+    SetText(GroupTriadBuild, GroupTriadBuild.Caption, TText::WindowTraceBuild);
     Add(GroupTriadBuild, "GroupTriadBuild", &SheetTrace, {0, 0, 150, 0}).Align = TAlign::Right;
     Add(ListTriadBuild, "ListTriadBuild", &GroupTriadBuild, {}).Align = TAlign::Client;
     // Listings, drawn a line at a time however long (both scroll bars as needed).
@@ -144,17 +158,31 @@ void TStagesForm::AddTracePages(int rulesWidth) {
     // Columns of varying width read better a wider stop apart.
     ListParseTrace.TabStop = 8;
 
-    SheetGrammar.Caption = UiText(TText::WindowPageGrammar);
+    SetText(SheetGrammar, SheetGrammar.Caption, TText::WindowPageGrammar);
     Add(SheetGrammar, "SheetGrammar", &PageControl1, {});
     PageControl1.AddPage(SheetGrammar);
     // The rules keep the width of their table; the matrix takes the rest.
-    GroupRules.Caption = UiText(TText::WindowGrammarRules);
+    SetText(GroupRules, GroupRules.Caption, TText::WindowGrammarRules);
     Add(GroupRules, "GroupRules", &SheetGrammar, {0, 0, rulesWidth > 200 ? rulesWidth : 200, 0}).Align = TAlign::Left;
     Add(GridRules, "GridRules", &GroupRules, {}).Align = TAlign::Client;
-    GroupMatrix.Caption = UiText(TText::WindowGrammarMatrix);
+    SetText(GroupMatrix, GroupMatrix.Caption, TText::WindowGrammarMatrix);
     Add(GroupMatrix, "GroupMatrix", &SheetGrammar, {}).Align = TAlign::Client;
     Add(GridMatrix, "GridMatrix", &GroupMatrix, {}).Align = TAlign::Client;
     GridMatrix.FixedCols = 1;
+}
+
+void TStagesForm::SetLanguage(TLanguage language) {
+    SetInterfaceLanguage(language);
+    Retranslate();
+    BtnLanguage.MenuTicked = static_cast<int>(language);
+    BtnLanguage.Changed();
+    PageControl1.Changed();
+    const std::vector<std::string> header = LexemeTableHeader();
+    for (int col = 0; col < 3; ++col) GridLex.SetCell(col, 0, header[static_cast<size_t>(col)]);
+    GridLex.Changed();
+    LanguageChanged();
+    SetStatus(LoadStatus());
+    if (OnLanguageChanged) OnLanguageChanged();
 }
 
 void TStagesForm::AddFileControl(TControl& control) { control.TabOrder = NextTabOrder++; }

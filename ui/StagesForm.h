@@ -51,7 +51,8 @@ public:
     bool Closed() const { return WasClosed; }
 
     // Rows of the grid: the number, the kind's name and the text of each
-    // of the first count lexemes of the list.
+    // of the first count lexemes of the list, in the interface language
+    // where they are the language's own words.
     template <class TList>
     void FillLexGrid(const TList& list, int count);
     // Adds the children of the symbol under the node, and theirs in turn.
@@ -78,6 +79,8 @@ public:
     TEdit EditFile;
     TButton BtnFile;
     TButton BtnLoad;
+    // Opens the choice of the interface language.
+    TButton BtnLanguage;
     TTextView ListIdents;
     TCheckBox CheckDel_C;
     TCheckBox CheckDelSame;
@@ -140,6 +143,14 @@ public:
     }
     TOpenDialogOptions FileOpenDlg;
 
+    // Switches the interface language: every caption, hint and heading,
+    // what the pages made of the last compilation say (legends, notices,
+    // the run page), and the status line; then the face, for its own texts
+    // and to keep the choice (OnLanguageChanged). The files the compiler
+    // writes stay Russian.
+    void SetLanguage(TLanguage language);
+    std::function<void()> OnLanguageChanged;
+
     // Whether the file is loaded again whenever it changes on disk (an
     // option of the source view), and the file the last load read.
     bool ReloadOnChange = false;
@@ -149,6 +160,12 @@ public:
     std::vector<const void*> TreeSymbols;
 
 protected:
+    // What the program's own pages say of the last compilation, told
+    // again in the language just chosen.
+    virtual void LanguageChanged() {}
+    // The status line after the last load, in the interface language;
+    // empty before any.
+    virtual std::string LoadStatus() const { return ""; }
     // Set by the program's FormCreate once it holds what FormClose frees.
     bool Created = false;
     // Adds the controls that come after the common ones of the file page.
@@ -168,8 +185,8 @@ void TStagesForm::FillLexGrid(const TList& list, int count) {
     for (int i = 0; i < count; ++i) {
         const auto& lexem = list.GetLexem(i);
         numbers[i + 1] = std::to_string(i + 1);
-        kinds[i + 1] = LexKindName(lexem.Kind());
-        texts[i + 1] = LexemText(lexem);
+        kinds[i + 1] = TranslatedText(LexKindName(lexem.Kind()), InterfaceLanguage());
+        texts[i + 1] = LexemText(lexem, InterfaceLanguage());
     }
     GridLex.Changed();
 }

@@ -37,7 +37,7 @@ ui::TStagesLayout ZindelLayout() {
 
 TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* openDialog)
     : ui::TStagesForm(messages, openDialog, ZindelLayout()) {
-    SheetRun.Caption = UiText(TText::WindowPageRun);
+    SetText(SheetRun, SheetRun.Caption, TText::WindowPageRun);
     Add(SheetRun, "SheetRun", &PageControl1, {});
     PageControl1.AddPage(SheetRun);
     Add(LabelRun, "LabelRun", &SheetRun, {8, 8, 513, 13}, ui::akLeft | ui::akTop | ui::akRight);
@@ -66,6 +66,23 @@ void TZindelForm::RunStagesAgain() {
         if (const auto given = StartValues.find(name); given != StartValues.end()) start.insert(*given);
     const std::vector<TStageRun> runs = RunStages(*LastSucceeded, start, kDefaultRunSteps);
     ShowRunTable(VariableRowsTable(&runs, LastSucceeded.get(), start));
+}
+
+void TZindelForm::LanguageChanged() {
+    // The lexeme table shows the lexemes of a source that scanned.
+    if (Compiled && (Compiled->Status == TCompileStatus::Done || Compiled->Status == TCompileStatus::SyntaxError ||
+                     Compiled->Status == TCompileStatus::SemanticError))
+        FillLexGrid(Compiled->Lexemes, Compiled->SourceLexemes);
+    Links.TellAgain();
+    Traces.TellAgain();
+    RunStagesAgain();
+}
+
+std::string TZindelForm::LoadStatus() const {
+    const TLanguage language = InterfaceLanguage();
+    if (!HasLoaded) return "";
+    if (!Compiled) return msg::FileReadError(language);
+    return Compiled->Status == TCompileStatus::Done ? msg::Success(language) : CompileErrorText(*Compiled, language);
 }
 
 void TZindelForm::ShowRunTable(const TRunTable& table) {
@@ -118,6 +135,7 @@ private:
 
 void TZindelForm::BtnLoadClick() {
     Compiled.reset();
+    HasLoaded = true;
     Links.Show(nullptr, LastSucceeded);
     Traces.Show(nullptr, LastSucceeded);
     ResetLexGrid();
@@ -126,8 +144,8 @@ void TZindelForm::BtnLoadClick() {
     try {
         ListIdents.LoadFromFile(EditFile.Text);
     } catch (const std::exception&) {
-        Messages.Show(ui::TMessageKind::Error, msg::FileReadError());
-        SetStatus(msg::FileReadError());
+        SetStatus(LoadStatus());
+        Messages.Show(ui::TMessageKind::Error, LoadStatus());
         return;
     }
 
@@ -140,20 +158,21 @@ void TZindelForm::BtnLoadClick() {
     TShowStages show(*this);
     Compiled = Compile(ListIdents.Lines, options, &show);
     const TCompileError& e = Compiled->Error;
+    const std::string message = LoadStatus();
     switch (Compiled->Status) {
     case TCompileStatus::ConstantTooLarge:
         // Leaves the handler, as the conversion's own failure.
-        ShowConstantTooLarge(e.Message, e.Start, e.Length);
-        throw rtl::EConvertError(e.Message);
+        ShowConstantTooLarge(message, e.Start, e.Length);
+        throw rtl::EConvertError(message);
     case TCompileStatus::LexicalError:
     case TCompileStatus::SyntaxError:
     case TCompileStatus::SemanticError:
         Links.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
         Traces.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
-        SetStatus(e.Message);
+        SetStatus(message);
         // The caret goes to the lexeme after the box has closed; a bad
         // lexeme is selected whole.
-        Messages.Show(ui::TMessageKind::Warning, e.Message);
+        Messages.Show(ui::TMessageKind::Warning, message);
         ListIdents.Select(e.Lexem->Offset(),
                           Compiled->Status == TCompileStatus::LexicalError ? e.Lexem->Pos() : 0);
         ListIdents.SetFocus();
@@ -162,7 +181,7 @@ void TZindelForm::BtnLoadClick() {
         LastSucceeded = Compiled;
         Links.Show(Compiled, LastSucceeded);
         Traces.Show(Compiled, LastSucceeded);
-        SetStatus(msg::Success());
+        SetStatus(message);
         RunStagesAgain();
         return;
     default:

@@ -50,7 +50,12 @@ public:
 
     void StaleChanged(bool stale) override;
 
+protected:
+    void LanguageChanged() override;
+    std::string LoadStatus() const override;
+
 private:
+    bool HasLoaded = false;
     void GridRunEdit(int col, int row, const std::string& text);
     void ShowRunTable(const TRunTable& table);
     std::string RunLabel;  // what the last runs said

@@ -63,3 +63,7 @@ std::string LexemText(const TLexem& lexem) {
     default: return LexKindText(lexem.Kind());
     }
 }
+
+std::string LexemText(const TLexem& lexem, TLanguage language) {
+    return lexem.Kind() == lkMarker ? TranslatedText(lexem.MarkerText(), language) : LexemText(lexem);
+}

@@ -63,3 +63,5 @@ private:
 
 const std::string& VarName(const TLexem& lexem);
 std::string LexemText(const TLexem& lexem);
+// The same for a face in a language: a marker's words in that language.
+std::string LexemText(const TLexem& lexem, TLanguage language);

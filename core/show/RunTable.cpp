@@ -28,7 +28,10 @@ TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, cons
     t.Widths = {190, 80, 50, 150};
     if (!compiled) return t;
     if (!runs || !c) {
-        for (const char* stage : kStages) t.Rows.push_back({{StageCaption(stage)}, {}, {}, {}});
+        for (const char* stage : kStages) {
+            t.Rows.push_back({{StageCaption(stage)}, {}, {}, {}});
+            WidenFor(t.Widths[0], t.Rows.back()[0].Text);
+        }
         return t;
     }
     // A column a variable, the program's first, then any other a run met;
@@ -49,6 +52,7 @@ TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, cons
     for (const TStageRun& r : *runs) {
         std::vector<TRunCell> row(t.Headers.size());
         row[0].Text = StageCaption(r.Stage);
+        WidenFor(t.Widths[0], row[0].Text);
         row[1].Text = RunResult(r);
         row[2].Text = std::to_string(r.Run.Steps);
         // A step count is never cut.
@@ -73,6 +77,8 @@ TRunTable VariableRowsTable(const std::vector<TStageRun>* runs, const TCompilati
                          TText::RunSame})
         t.Headers.push_back(UiText(header));
     t.Widths = {76, 126, 50, 50, 90, 132};
+    // A heading is never cut, in either language.
+    for (size_t col = 0; col < t.Headers.size(); ++col) WidenFor(t.Widths[col], t.Headers[col]);
     t.EditableColumn = 1;
     if (!runs || !c) {
         t.Label = UiText(TText::RunNoProgram);

@@ -5,6 +5,7 @@
 // output program, the error log) are always Russian.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,9 @@ void SetInterfaceLanguage(TLanguage language);
 // A text of the interface, in its language.
 inline const std::string& UiText(TText key) { return Tx(key, InterfaceLanguage()); }
 
-// The English of a Russian text the catalogue holds (Windows-1251 both),
-// or the text itself when it holds none or the language is Russian.
-const std::string& TranslatedText(const std::string& russian, TLanguage language);
+// A text the catalogue holds in either language, in the language asked
+// for (Windows-1251 both); any other text as it is.
+const std::string& TranslatedText(const std::string& text, TLanguage language);
 
 // The text in the language the environment asks for, UTF-8, for a
 // terminal.
@@ -37,3 +38,11 @@ std::string ConsoleText(TText key);
 TLanguage LanguageFromEnvironment();
 // The same for given values of those four, in that order.
 TLanguage LanguageOf(const char* const values[4]);
+
+// A language's code ("ru", "en"), as settings and addresses keep it, and
+// the language of a code (none for another).
+const char* LanguageCode(TLanguage language);
+std::optional<TLanguage> LanguageOfCode(std::string_view code);
+// A language's name in that language, UTF-8: a list of languages reads the
+// same whichever is chosen, so that a reader of either finds theirs.
+const char* LanguageName(TLanguage language);

@@ -4,12 +4,14 @@ what each face reads:
 
   catalogue.py --check CATALOGUE            checks it, and says what is wrong
   catalogue.py --cpp CATALOGUE OUT.h        the C++ table (TextTable.h)
+  catalogue.py --js CATALOGUE OUT.js        the web page's texts (catalogue.js)
 
 A check fails when an entry lacks its Russian or its English text, a key is
 given twice or is not of lower-case words, an English text has Cyrillic
 letters, or the two texts of an entry do not have the same placeholders
 (%s, %d) in the same order.
 """
+import json
 import re
 import sys
 
@@ -101,7 +103,22 @@ def write_cpp(entries, out):
     for key, texts, _ in entries:
         lines.append(f'    {{TText::{identifier(key)}, "{key}", {cpp_string(texts["ru"])}, {cpp_string(texts["en"])}}},')
     lines.append('};')
-    text = '\n'.join(lines) + '\n'
+    write_if_changed(out, '\n'.join(lines) + '\n')
+
+
+# The texts the page writes itself; the compiler's module gives the rest.
+PAGE_TEXTS = ('window.', 'page.', 'qt.', 'explorer.')
+
+
+def write_js(entries, out):
+    texts = {key: [texts['ru'], texts['en']] for key, texts, _ in entries if key.startswith(PAGE_TEXTS)}
+    text = ('// Made by core/texts/catalogue.py from core/texts/catalogue.txt: edit that.\n'
+            '// The page\'s texts by key: [Russian, English].\n'
+            'export const kTexts = ' + json.dumps(texts, ensure_ascii=False, indent=0, sort_keys=True) + ';\n')
+    write_if_changed(out, text)
+
+
+def write_if_changed(out, text):
     try:
         with open(out, encoding='utf-8') as file:
             if file.read() == text:
@@ -113,7 +130,7 @@ def write_cpp(entries, out):
 
 
 def main(argv):
-    if len(argv) < 3 or argv[1] not in ('--check', '--cpp'):
+    if len(argv) < 3 or argv[1] not in ('--check', '--cpp', '--js'):
         print(__doc__, file=sys.stderr)
         return 2
     entries, errors = read(argv[2])
@@ -123,6 +140,8 @@ def main(argv):
         return 1
     if argv[1] == '--cpp':
         write_cpp(entries, argv[3])
+    if argv[1] == '--js':
+        write_js(entries, argv[3])
     return 0
 
 

@@ -536,3 +536,76 @@ TEST(FormTarvekLanguage, EveryCaptionFollowsTheInterfaceLanguage) {
     EXPECT_EQ(texts(), russian);
     EXPECT_NE(english, russian);
 }
+
+// The language chosen in the window: every text it shows, including what
+// the pages say of the compilations, follows at once; Russian again gives
+// the same bytes as before; the log and the output program stay Russian.
+TEST_F(FormTarvek, ChoosingTheLanguageRetellsEveryTextAndBack) {
+    const auto cyrillic = [](const std::string& cp1251) {
+        return std::any_of(cp1251.begin(), cp1251.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b >= 0xC0 || b == 0xA8 || b == 0xB8;
+        });
+    };
+    const auto texts = [&] {
+        std::vector<std::string> all;
+        for (ui::TControl* control : Form.Controls) {
+            all.push_back(control->Hint);
+            if (auto* c = dynamic_cast<ui::TButton*>(control)) all.push_back(c->Caption);
+            if (auto* c = dynamic_cast<ui::TCheckBox*>(control)) all.push_back(c->Caption);
+            if (auto* c = dynamic_cast<ui::TGroupBox*>(control)) all.push_back(c->Caption);
+            if (auto* c = dynamic_cast<ui::TLabel*>(control)) all.push_back(c->Caption);
+            if (auto* c = dynamic_cast<ui::TTabSheet*>(control)) all.push_back(c->Caption);
+        }
+        for (const ui::TStringGrid* grid : {&Form.GridLex, &Form.GridRules, &Form.GridMatrix})
+            for (int col = 0; col < grid->ColCount(); ++col) all.push_back(grid->Cell(col, 0));
+        for (int row = 0; row < Form.GridRun.RowCount(); ++row)
+            for (int col = 0; col < 4; ++col) all.push_back(Form.GridRun.Cell(col, row));
+        for (int row = 0; row < Form.GridLex.RowCount(); ++row)
+            for (int col = 1; col < 3; ++col) all.push_back(Form.GridLex.Cell(col, row));
+        return all;
+    };
+    // A success that was run, then a syntax error: notices, a legend, a
+    // run table and an error in the status line.
+    Load(Source("sum.txt", "prog\r\n  s := 2 + 3;\r\n  CompileTest := s + InpVar\r\nend.\r\n"));
+    Form.EditInpVar.SetText("7");
+    Form.BtnRun.Click();
+    Load(Source("bad.txt", "prog\r\n  x := 1;\r\n  else end.\r\n"));
+    const std::vector<std::string> russian = texts();
+    ASSERT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption), "Синтаксическая ошибка в строке 3 поз. 3!");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnLanguage.Caption), "Язык / Language");
+    ASSERT_EQ(Form.BtnLanguage.MenuItems.size(), 2u);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnLanguage.MenuItems[1]), "English");
+    EXPECT_EQ(Form.BtnLanguage.MenuTicked, 0);
+
+    int told = 0;
+    Form.OnLanguageChanged = [&] { ++told; };
+    Form.BtnLanguage.Choose(1);
+    EXPECT_EQ(InterfaceLanguage(), TLanguage::English);
+    EXPECT_EQ(told, 1) << "the face keeps the choice";
+    EXPECT_EQ(Form.BtnLanguage.MenuTicked, 1);
+    for (const std::string& text : texts()) EXPECT_FALSE(cyrillic(text)) << rtl::Cp1251ToUtf8(text);
+    EXPECT_EQ(Form.StatusLine.Caption, "Syntax error at line 3, column 3!");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridRun.Cell(3, 2)), "agrees");
+    EXPECT_EQ(Form.GridLex.Cell(1, 1), "Keyword");
+    // A load in English: its box and status are English, its log Russian.
+    Messages.Boxes.clear();
+    Load(Source("bad2.txt", "prog }"));
+    ASSERT_EQ(Messages.Boxes.size(), 1u);
+    EXPECT_EQ(Messages.Boxes[0].Text, "Invalid lexeme \"unrecognised text\" at line 1!");
+    const std::string logName = (Dir / "errors.log").string();
+    Form.OpenErrorLog(logName);
+    const TSymbol* root = nullptr;
+    EXPECT_EQ(Form.CompileSource(Source("bad3.txt", "prog\r\n  x := 1;\r\n  else end."), "", logName, root, false, true, true,
+                                 true, true, true),
+              crSyntaxError);
+    Form.Log.Close();
+    std::ifstream logFile(logName, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(logFile), {}};
+    EXPECT_NE(rtl::Cp1251ToUtf8(log).find("Синтаксическая ошибка в строке 3 поз. 3!"), std::string::npos) << log;
+
+    Load(Source("bad.txt", "prog\r\n  x := 1;\r\n  else end.\r\n"));
+    Form.BtnLanguage.Choose(0);
+    EXPECT_EQ(InterfaceLanguage(), TLanguage::Russian);
+    EXPECT_EQ(texts(), russian);
+}

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "ScreenText.h"
+#include "Settings.h"
 
 namespace qtui {
 
@@ -84,7 +85,9 @@ std::unique_ptr<QApplication> StartApplication(const char* program, const char* 
     auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(name);
     QApplication::setApplicationDisplayName(name);
-    UseQtTranslations(QStringLiteral("ru"));
+    // The interface speaks the language chosen last (or the environment's).
+    SetInterfaceLanguage(ReadLanguage());
+    UseQtTranslations(QString::fromLatin1(LanguageCode(InterfaceLanguage())));
     return app;
 }
 

@@ -53,14 +53,15 @@ QWidget* BindPageControl(TBindContext& c, ui::TControl& control, QWidget* parent
         pages->ActivePageIndex = index;
         if (pages->OnChange) form.Handle([&] { pages->OnChange(); });
     });
-    pages->OnChanged = [tabs, pages] {
-        if (tabs->currentIndex() != pages->ActivePageIndex) tabs->setCurrentIndex(pages->ActivePageIndex);
-    };
     // Where the tabs do not all fit, a button beside them lists every page,
     // so that none is only behind the scroll arrows.
     auto* all = new QToolButton(tabs);
     all->setText(QStringLiteral("»"));
-    all->setToolTip(FromWin(UiText(TText::QtAllPages)));
+    pages->OnChanged = [tabs, pages, all] {
+        if (tabs->currentIndex() != pages->ActivePageIndex) tabs->setCurrentIndex(pages->ActivePageIndex);
+        all->setToolTip(FromWin(UiText(TText::QtAllPages)));
+    };
+    pages->OnChanged();
     all->setAutoRaise(true);
     all->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(all);
@@ -88,13 +89,17 @@ QWidget* BindPageControl(TBindContext& c, ui::TControl& control, QWidget* parent
 QWidget* BindTabSheet(TBindContext&, ui::TControl& control, QWidget* parent) {
     auto* sheet = static_cast<ui::TTabSheet*>(&control);
     auto* page = new QWidget;
-    static_cast<QTabWidget*>(parent)->addTab(page, FromWin(sheet->Caption));
+    auto* tabs = static_cast<QTabWidget*>(parent);
+    tabs->addTab(page, FromWin(sheet->Caption));
+    sheet->OnChanged = [tabs, page, sheet] { tabs->setTabText(tabs->indexOf(page), FromWin(sheet->Caption)); };
     return page;
 }
 
 QWidget* BindGroupBox(TBindContext&, ui::TControl& control, QWidget* parent) {
     auto* group = static_cast<ui::TGroupBox*>(&control);
-    return new QGroupBox(FromWin(group->Caption), parent);
+    auto* box = new QGroupBox(FromWin(group->Caption), parent);
+    group->OnChanged = [box, group] { box->setTitle(FromWin(group->Caption)); };
+    return box;
 }
 
 QWidget* BindLabel(TBindContext&, ui::TControl& control, QWidget* parent) {
@@ -136,10 +141,31 @@ QWidget* BindButton(TBindContext& c, ui::TControl& control, QWidget* parent) {
     auto* button = static_cast<ui::TButton*>(&control);
     ui::TForm& form = c.Form;
     auto* push = new QPushButton(FromWin(button->Caption), parent);
-    QObject::connect(push, &QPushButton::clicked, push, [&form, button] {
-        form.Handle([&] { button->Click(); });
-    });
-    button->OnChanged = [push, button] { push->setEnabled(button->Enabled); };
+    if (button->MenuItems.empty()) {
+        QObject::connect(push, &QPushButton::clicked, push, [&form, button] {
+            form.Handle([&] { button->Click(); });
+        });
+    } else {
+        // A menu of the model's items, made as it opens.
+        auto* menu = new QMenu(push);
+        push->setMenu(menu);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [&form, button, menu, push] {
+            menu->clear();
+            for (int i = 0; i < static_cast<int>(button->MenuItems.size()); ++i) {
+                QAction* item = menu->addAction(FromWin(button->MenuItems[static_cast<size_t>(i)]));
+                item->setCheckable(true);
+                item->setChecked(i == button->MenuTicked);
+                // Chosen once the menu has closed: the choice may change the menu's button.
+                QObject::connect(item, &QAction::triggered, menu, [&form, button, i, push] {
+                    QTimer::singleShot(0, push, [&form, button, i] { form.Handle([&] { button->Choose(i); }); });
+                });
+            }
+        });
+    }
+    button->OnChanged = [push, button] {
+        push->setEnabled(button->Enabled);
+        push->setText(FromWin(button->Caption));
+    };
     return push;
 }
 
@@ -148,7 +174,10 @@ QWidget* BindCheckBox(TBindContext&, ui::TControl& control, QWidget* parent) {
     auto* box = new QCheckBox(FromWin(check->Caption), parent);
     box->setChecked(check->Checked);
     QObject::connect(box, &QCheckBox::toggled, box, [check](bool on) { check->Checked = on; });
-    check->OnChanged = [box, check] { box->setChecked(check->Checked); };
+    check->OnChanged = [box, check] {
+        box->setChecked(check->Checked);
+        box->setText(FromWin(check->Caption));
+    };
     return box;
 }
 

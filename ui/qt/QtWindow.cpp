@@ -89,7 +89,15 @@ void TQtWindow::Build() {
         QWidget* widget = Create(*control, parent);
         if (!widget) continue;
         Widgets[control] = widget;
-        if (control->ShowHint && !control->Hint.empty()) widget->setToolTip(FromWin(control->Hint));
+        if (control->ShowHint) {
+            // The hint follows the model, as its other texts do.
+            widget->setToolTip(FromWin(control->Hint));
+            control->OnChanged = [shown = std::move(control->OnChanged), widget, control] {
+                if (shown) shown();
+                const QString hint = FromWin(control->Hint);
+                if (widget->toolTip() != hint) widget->setToolTip(hint);
+            };
+        }
         widget->setEnabled(control->Enabled);
         // A control is a container for the controls placed in it.
         Layout.SetDesign(widget, QSize(control->Bounds.Width, control->Bounds.Height));

@@ -35,4 +35,13 @@ QByteArray ReadWindowPlace() { return ProgramSettings().value(QStringLiteral("wi
 
 void WriteWindowPlace(const QByteArray& place) { ProgramSettings().setValue(QStringLiteral("window"), place); }
 
+TLanguage ReadLanguage() {
+    const QString code = ProgramSettings().value(QStringLiteral("language")).toString();
+    return LanguageOfCode(code.toStdString()).value_or(LanguageFromEnvironment());
+}
+
+void WriteLanguage(TLanguage language) {
+    ProgramSettings().setValue(QStringLiteral("language"), QString::fromLatin1(LanguageCode(language)));
+}
+
 }  // namespace qtui

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "Texts.h"
+
 namespace qtui {
 
 enum class TSetting : uint8_t {
@@ -19,5 +21,10 @@ void WriteSetting(TSetting setting, int value);
 // empty before the first run.
 QByteArray ReadWindowPlace();
 void WriteWindowPlace(const QByteArray& place);
+
+// The interface language chosen last; before any choice, the one the
+// environment asks for.
+TLanguage ReadLanguage();
+void WriteLanguage(TLanguage language);
 
 }  // namespace qtui

@@ -8,6 +8,7 @@
 #include <climits>
 #include <memory>
 
+#include "AppServices.h"
 #include "LineList.h"
 #include "ScreenText.h"
 #include "Settings.h"
@@ -42,6 +43,11 @@ TStagesWindow::TStagesWindow(ui::TStagesForm& form, QSize designClient)
         if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w))
             Zoomed.emplace_back(w, w->font().pointSize());
     SetZoom(ReadSetting(TSetting::Zoom));
+    // A language chosen in the window is kept, and Qt's own texts follow it.
+    form.OnLanguageChanged = [] {
+        WriteLanguage(InterfaceLanguage());
+        UseQtTranslations(QString::fromLatin1(LanguageCode(InterfaceLanguage())));
+    };
 }
 
 void TStagesWindow::WatchLoadedFile() {

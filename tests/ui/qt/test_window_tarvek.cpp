@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -32,6 +33,7 @@
 #include "ScreenText.h"
 #include "AppServices.h"
 #include "PaneWidths.h"
+#include "Settings.h"
 #include "StagesWindow.h"
 #include "TreeRows.h"
 
@@ -471,6 +473,73 @@ TEST_F(WindowTarvek, EveryPageStaysReachableAndEveryTriadFitsWhenThereIsRoom) {
         auto* list = Widget<qtui::TLineList>(*view);
         EXPECT_GE(list->viewport()->width(), list->Rows()->RowWidth) << view->Name << ": no triad is cut";
     }
+}
+
+// Every text a student reads in the window: captions, tabs, hints, labels
+// and the headers of the tables.
+QStringList WindowTexts(QWidget& window) {
+    QStringList texts;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        texts << w->toolTip();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+        if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+        if (auto* v = qobject_cast<QTableView*>(w); v && v->model())
+            for (int col = 0; col < v->model()->columnCount(); ++col) {
+                texts << v->model()->headerData(col, Qt::Horizontal).toString();
+                for (int row = 0; row < v->model()->rowCount() && col < 4; ++row)
+                    texts << v->model()->index(row, col).data().toString();
+            }
+    }
+    // In no order, and only what says something: pages shown make widgets
+    // of their own (scroll buttons) and change the order.
+    texts.removeAll(QString());
+    texts.sort();
+    return texts;
+}
+
+bool HasCyrillic(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
+}
+
+// The language menu beside the load button switches every text at once and
+// is kept for the next start; Russian again gives the texts as they were.
+TEST_F(WindowTarvek, TheLanguageMenuSwitchesEveryTextAndIsKept) {
+    Load(Source("sum.txt", "prog\r\n  s := 2 + 3;\r\n  CompileTest := s + InpVar\r\nend.\r\n"));
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnRun), Qt::LeftButton);
+    Load(Source("bad.txt", "prog\r\n  x := 1;\r\n  else end.\r\n"));
+    const QStringList russian = WindowTexts(*Window);
+    auto* language = Widget<QPushButton>(Form.BtnLanguage);
+    ASSERT_TRUE(language && language->menu());
+    EXPECT_EQ(language->text(), QString::fromUtf8("Язык / Language"));
+    const auto choose = [&](int item) {
+        emit language->menu()->aboutToShow();
+        ASSERT_EQ(language->menu()->actions().size(), 2);
+        EXPECT_TRUE(language->menu()->actions()[Form.BtnLanguage.MenuTicked]->isChecked());
+        language->menu()->actions()[item]->trigger();
+        QApplication::processEvents();
+    };
+    choose(1);
+    EXPECT_EQ(InterfaceLanguage(), TLanguage::English);
+    EXPECT_EQ(qtui::ReadLanguage(), TLanguage::English) << "kept for the next start";
+    for (const QString& text : WindowTexts(*Window)) EXPECT_FALSE(HasCyrillic(text)) << text.toStdString();
+    EXPECT_EQ(Widget<QLabel>(Form.StatusLine)->text(), "Syntax error at line 3, column 3!");
+    std::unique_ptr<QMenu> menu(Widget<QPlainTextEdit>(Form.ListIdents)->createStandardContextMenu());
+    EXPECT_EQ(menu->actions().first()->text().contains(QString::fromUtf8("Отменить")), false) << "Qt's own texts follow";
+    Screenshots("tarvek_english");
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_english_large");
+    EXPECT_TRUE(Load(Source("bad2.txt", "prog x := 1 end")).startsWith("Syntax error at line 1, column ")) << "a new load too";
+
+    Load(Source("bad.txt", "prog\r\n  x := 1;\r\n  else end.\r\n"));
+    choose(0);
+    EXPECT_EQ(qtui::ReadLanguage(), TLanguage::Russian);
+    Window->resize(583, 410);
+    QApplication::processEvents();
+    EXPECT_EQ(WindowTexts(*Window), russian);
 }
 
 TEST(PaneWidths, ShareByNeedThenEqually) {

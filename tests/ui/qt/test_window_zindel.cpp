@@ -92,6 +92,20 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
             EXPECT_TRUE(window.grab().save(QString::fromStdString(file)));
         }
 
+        // In English every caption and the run page speak English.
+        window.resize(538, 413);
+        form.BtnLanguage.Choose(1);
+        EXPECT_EQ(tabs->tabText(4), "Run");
+        EXPECT_EQ(runs->model()->headerData(1, Qt::Horizontal).toString(), "Start value");
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            const std::string file = std::string(SCREENSHOT_DIR) + "/zindel_english_page" + std::to_string(i) + ".png";
+            EXPECT_TRUE(window.grab().save(QString::fromStdString(file)));
+        }
+        form.BtnLanguage.Choose(0);
+        EXPECT_EQ(tabs->tabText(4), QString::fromUtf8("Выполнение"));
+
         // With the option on, a file saved by another editor is loaded
         // again and every stage follows.
         form.ReloadOnChange = true;
