@@ -16,6 +16,8 @@ fi
 cmake --build --preset web
 mkdir -p build/web/examples
 cp web/index.html web/style.css web/favicon.svg web/*.js build/web/
+# The texts of the page in both languages, from the catalogue.
+python3 core/texts/catalogue.py --js core/texts/catalogue.txt build/web/catalogue.js
 cp build-web/web/tarvek.js build-web/web/tarvek.wasm build-web/web/zindel.js build-web/web/zindel.wasm build/web/
 cp examples/Tarvek1.txt examples/Zindel.txt build/web/examples/
 

@@ -252,7 +252,8 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
         for (int v = wvTriads; v < wvCount; ++v) Answer.Views[v] = good.Views[v];
     }
     Answer.CommandsFrom = Good ? Good->CommandsFrom : 0;
-    Status = Current->Succeeded() ? msg::Success() : std::string(Answer.ErrorText, std::max(Answer.ErrorLength, 0));
+    Status = Current->Succeeded() ? msg::Success(InterfaceLanguage())
+                                  : std::string(Answer.ErrorText, std::max(Answer.ErrorLength, 0));
     Legend.clear();
     if (Good) {
         const TCompilation& c = *Good->Compilation;
@@ -379,7 +380,9 @@ EMSCRIPTEN_KEEPALIVE const TWebBytes* web_export(int view, int format, int first
 // The grammar's rules and precedence matrix, as JSON: {"rules": rows,
 // "matrix": rows}, each a list of rows of texts, the header first.
 EMSCRIPTEN_KEEPALIVE const char* web_grammar() {
-    static const std::string grammar = [] {
+    static std::string made[2];
+    std::string& grammar = made[InterfaceLanguage() == TLanguage::English ? 1 : 0];
+    if (grammar.empty()) {
         const auto rows = [](const TTextTable& t) {
             std::string json = "[";
             for (size_t r = 0; r < t.Rows.size(); ++r) {
@@ -389,8 +392,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_grammar() {
             }
             return json + "]";
         };
-        return rtl::Cp1251ToUtf8("{\"rules\":" + rows(RulesTable()) + ",\"matrix\":" + rows(MatrixTable()) + "}");
-    }();
+        grammar = rtl::Cp1251ToUtf8("{\"rules\":" + rows(RulesTable()) + ",\"matrix\":" + rows(MatrixTable()) + "}");
+    }
     return grammar.c_str();
 }
 
@@ -419,6 +422,12 @@ EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues, int run) {
     Json = TableJson(kWebLanguage.RunPage(good ? good->Compilation.get() : nullptr,
                                           good ? good->Options : TCompileOptions{}, start, run != 0));
     return Json.c_str();
+}
+
+// The language of every text the module answers with from now on: 1
+// English, 0 Russian. The files the page saves stay Russian.
+EMSCRIPTEN_KEEPALIVE void web_set_language(int english) {
+    SetInterfaceLanguage(english ? TLanguage::English : TLanguage::Russian);
 }
 
 }  // extern "C"

@@ -91,9 +91,9 @@ void TWebTables::Lexemes(const TCompilation& c) {
     for (int i = 0; i < count; ++i) {
         const TLexem& lexem = c.Lexemes.GetLexem(i);
         const TSourceSpan span = spans.Of(lexem);
-        row = LexKindName(lexem.Kind());
+        row = TranslatedText(LexKindName(lexem.Kind()), InterfaceLanguage());
         row += '\t';
-        row += LexemText(lexem);
+        row += LexemText(lexem, InterfaceLanguage());
         view.Row(row);
         view.Links.insert(view.Links.end(), {static_cast<int32_t>(span.Start), span.Length, lexem.Line()});
     }
@@ -150,7 +150,9 @@ void TWebTables::LinkTriads() {
 int TWebTables::Fail(const std::string& message, const TCompilation* c, rtl::TExitStatus status) {
     LinkTriads();
     Failed = true;
-    Error = message;
+    // The message in the page's language (the compilation's own is Russian).
+    Error = c && c->Error.Message == message ? CompileErrorText(*c, InterfaceLanguage())
+                                             : TranslatedText(message, InterfaceLanguage());
     if (c && c->Error.Lexem) {
         const TLexem& at = *c->Error.Lexem;
         const TSourceSpan span = TSourceSpans(Source).OfError(at);

@@ -3,6 +3,7 @@
 // unpacked only up to a limit, stopped while it streams, and whatever in
 // it cannot be read is said in the page and left out of the address.
 import { boxesValue } from './boxes.js';
+import { kLanguages, pageLanguage, tx } from './language.js';
 import { source } from './source.js';
 import { $, state } from './state.js';
 import { keepSource } from './storage.js';
@@ -23,7 +24,7 @@ async function packed(text) {
 }
 
 class TooLarge extends Error {}
-const tooLarge = () => `Ссылка слишком велика: её исходный текст длиннее ${kUnpackedLimit} байт и не открыт.`;
+const tooLarge = () => tx('page.link-too-large', kUnpackedLimit);
 
 // The source packed in an address; throws TooLarge past kUnpackedLimit
 // bytes, anything else when the text is damaged.
@@ -67,6 +68,8 @@ async function unpacked(base64) {
 
 function addressOf(withSource) {
   const params = new URLSearchParams({ program: state.program, boxes: String(boxesValue()) });
+  // Russian, the default, needs no word in a link.
+  if (pageLanguage() !== 'ru') params.set('lang', pageLanguage());
   return withSource ? packed(source.value).then((text) => {
     params.set('source', text);
     return params;
@@ -85,34 +88,38 @@ export function scheduleAddress() {
   }, 300);
 }
 
-// "Ссылка": the address with the whole source, on the clipboard; a source
+// The link button: the address with the whole source, on the clipboard; a source
 // too large for an address is left out, and the status line says so.
 export async function share() {
   clearTimeout(addressTimer);
   const fits = source.value.length <= kAddressLimit;
   history.replaceState(null, '', `#${await addressOf(fits)}`);
   if (!fits) {
-    $('status').textContent = `Исходный текст длиннее ${kAddressLimit} знаков не передаётся ссылкой: в ней только программа и флажки`;
+    $('status').textContent = tx('page.link-too-long', kAddressLimit);
     return;
   }
   try {
     await navigator.clipboard.writeText(location.href);
-    $('status').textContent = 'Ссылка на программу скопирована';
+    $('status').textContent = tx('page.link-copied');
   } catch {
-    $('status').textContent = 'Ссылка на программу — в адресной строке';
+    $('status').textContent = tx('page.link-in-address');
   }
 }
 
-// What the address asks for: the program, the check boxes' number and the
-// source (undefined where it says nothing or cannot be read), and notes on
+// What the address asks for: the program, the check boxes' number, the
+// source and the language (undefined where it says nothing or cannot be
+// read; the language is chosen before the notes are made), and notes on
 // what could not be read. An unreadable part is taken out of the address,
 // so that a reload does not meet it again.
-export async function readAddress() {
+export async function readAddress(onLanguage) {
   const params = new URLSearchParams(location.hash.slice(1));
   const notes = [];
+  const language = kLanguages.includes(params.get('lang')) ? params.get('lang') : undefined;
+  if (params.has('lang') && !language) params.delete('lang');
+  onLanguage(language);
   const asked = params.get('program');
   if (asked !== null && asked !== 'tarvek' && asked !== 'zindel') {
-    notes.push(`В ссылке неизвестная программа «${asked.slice(0, 40)}»: открыт Tarvek.`);
+    notes.push(tx('page.link-unknown-program', asked.slice(0, 40)));
     params.delete('program');
   }
   const program = asked === 'zindel' ? 'zindel' : 'tarvek';
@@ -121,7 +128,7 @@ export async function readAddress() {
     if (/^[0-9]{1,3}$/.test(params.get('boxes'))) {
       boxes = Number(params.get('boxes'));
     } else {
-      notes.push(`В ссылке неверные флажки «${params.get('boxes').slice(0, 40)}»: они не изменены.`);
+      notes.push(tx('page.link-bad-boxes', params.get('boxes').slice(0, 40)));
       params.delete('boxes');
     }
   }
@@ -130,7 +137,7 @@ export async function readAddress() {
     try {
       text = await unpacked(params.get('source'));
     } catch (error) {
-      notes.push(error instanceof TooLarge ? tooLarge() : 'Ссылка повреждена: исходный текст из неё не прочитан.');
+      notes.push(error instanceof TooLarge ? tooLarge() : tx('page.link-damaged'));
       params.delete('source');
     }
   }

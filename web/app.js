@@ -4,19 +4,42 @@
 // (stageviews.js) on their pages (pages.js), what a click selects
 // (selection.js), compiling as the source is typed (compiling.js), the
 // run page (runpage.js), files (files.js), the address (address.js), the
-// two programs (programs.js) and the tests' hooks (testhooks.js).
+// two programs (programs.js), the language (language.js) and the tests'
+// hooks (testhooks.js).
 import { readAddress, share } from './address.js';
 import { onBoxChange } from './boxes.js';
-import { compileNow, sourceTyped } from './compiling.js';
+import { compileNow, showFileName, sourceTyped } from './compiling.js';
+import { tellLanguage } from './core.js';
 import { bindFiles } from './files.js';
-import { showPage } from './pages.js';
+import { applyTexts, chooseLanguage, pageLanguage, startLanguage } from './language.js';
+import { activePage, buildTabs, showPage } from './pages.js';
 import { bindPrograms, switchProgram } from './programs.js';
-import { runStages } from './runpage.js';
+import { drawRunsAgain, runStages } from './runpage.js';
 import { clickSource } from './selection.js';
 import { source } from './source.js';
 import { $, showMessage, state } from './state.js';
 import { keptSource } from './storage.js';
 import { testHooks } from './testhooks.js';
+import { forgetGrammar } from './tracepages.js';
+
+// The page in a language: its own texts, the modules' answers (the
+// compilation is shown again), the run page and the address.
+function useLanguage(code) {
+  const changed = code !== pageLanguage();
+  chooseLanguage(code);
+  $('language').value = pageLanguage();
+  applyTexts();
+  if (!changed) return;
+  tellLanguage();
+  const page = activePage();
+  buildTabs();
+  forgetGrammar();
+  showFileName();
+  compileNow();
+  drawRunsAgain();
+  if (page) showPage(page);
+}
+$('language').addEventListener('change', () => useLanguage($('language').value));
 
 // An edit that replaces the whole text (a paste over everything) leaves
 // the file the text came from.
@@ -42,7 +65,7 @@ bindPrograms();
 
 // Opens what the address asks for, and says what in it could not be read.
 async function openAddress() {
-  const { program, boxes, text, notes } = await readAddress();
+  const { program, boxes, text, notes } = await readAddress((asked) => useLanguage(startLanguage(asked)));
   // The file name stays with a text the browser kept (a reload).
   if (text !== undefined) {
     const kept = await keptSource(program);

@@ -5,6 +5,7 @@
 import { scheduleAddress } from './address.js';
 import { checkedBoxes } from './boxes.js';
 import { compile } from './core.js';
+import { tx } from './language.js';
 import { programSaveable } from './files.js';
 import { activePage } from './pages.js';
 import { runStages } from './runpage.js';
@@ -88,7 +89,7 @@ export function compileNow(settled = true) {
 // name goes.
 export function showFileName() {
   const name = state.fileNames[state.program];
-  setText($('file-name'), !name ? '' : state.edited[state.program] ? `${name} (изменён)` : name);
+  setText($('file-name'), !name ? '' : state.edited[state.program] ? tx('page.edited', name) : name);
 }
 
 // A keystroke in the source; replacing: it replaced the whole text.

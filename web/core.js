@@ -4,17 +4,27 @@
 // words of an answer, the pass marks, the check boxes' bits), so nothing
 // here retypes the module's layout or values.
 
+import { pageLanguage } from './language.js';
+
 const loading = new Map();
+const loaded = [];
 
 export function loadCore(program) {
   if (!loading.has(program)) {
     loading.set(program, import(`./${program}.js`).then(async (module) => {
       const core = await module.default();
       core.layout = JSON.parse(core.UTF8ToString(core._web_layout()));
+      core._web_set_language(pageLanguage() === 'en' ? 1 : 0);
+      loaded.push(core);
       return core;
     }));
   }
   return loading.get(program);
+}
+
+// Every module loaded answers in the page's language from now on.
+export function tellLanguage() {
+  for (const core of loaded) core._web_set_language(pageLanguage() === 'en' ? 1 : 0);
 }
 
 function callWithText(core, name, text, ...numbers) {

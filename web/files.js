@@ -3,6 +3,7 @@
 // CR LF.
 import { setSource } from './compiling.js';
 import { decodeFile, encode } from './cp1251.js';
+import { tx } from './language.js';
 import { showPage } from './pages.js';
 import { $, state } from './state.js';
 
@@ -10,7 +11,7 @@ import { $, state } from './state.js';
 // user is asked before it is put into the editor.
 async function openFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
-  if (bytes.includes(0) && !confirm(`Файл «${file.name}» не похож на текст: в нём есть нулевые байты. Открыть его всё же?`)) return;
+  if (bytes.includes(0) && !confirm(tx('page.binary-file', file.name))) return;
   const text = decodeFile(bytes);
   state.fileNames[state.program] = file.name;
   setSource(text.replace(/\r\n?/g, '\n'));
@@ -27,7 +28,7 @@ function saveProgram() {
   const name = (state.fileNames.tarvek ?? 'program.txt').replace(/\.[^.]*$/, '') + '.asm';
   download(name, encode(text));
   $('status').textContent = state.stages.stale
-    ? `Сохранена программа последней успешной компиляции: ${name}` : `Программа сохранена: ${name}`;
+    ? tx('page.saved-last-success', name) : tx('page.saved', name);
 }
 
 export function programSaveable() {

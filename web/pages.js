@@ -1,19 +1,20 @@
 // The page's tabs: a page a stage, the commands only for Tarvek, then the
 // pages of how the stages work.
+import { tx } from './language.js';
 import { sourceShown } from './source.js';
 import { $, state } from './state.js';
 import { kLists } from './stageviews.js';
 import { showGrammar, showTraces, traceLists } from './tracepages.js';
 
 const kPages = [
-  { id: 'source', caption: 'Исходный файл' },
-  { id: 'lexemes', caption: 'Таблица лексем' },
-  { id: 'tree', caption: 'Синтаксис' },
-  { id: 'triads', caption: 'Триады' },
-  { id: 'asm', caption: 'Команды', only: 'tarvek' },
-  { id: 'run', caption: 'Выполнение' },
-  { id: 'trace', caption: 'Трассировка' },
-  { id: 'grammar', caption: 'Грамматика' },
+  { id: 'source', caption: 'window.page.source' },
+  { id: 'lexemes', caption: 'window.page.lexemes' },
+  { id: 'tree', caption: 'window.page.tree' },
+  { id: 'triads', caption: 'window.page.triads' },
+  { id: 'asm', caption: 'window.page.commands', only: 'tarvek' },
+  { id: 'run', caption: 'window.page.run' },
+  { id: 'trace', caption: 'window.page.trace' },
+  { id: 'grammar', caption: 'window.page.grammar' },
 ];
 
 export function buildTabs() {
@@ -24,7 +25,7 @@ export function buildTabs() {
     const tab = document.createElement('button');
     tab.type = 'button';
     tab.role = 'tab';
-    tab.textContent = page.caption;
+    tab.textContent = tx(page.caption);
     tab.dataset.page = page.id;
     tab.addEventListener('click', () => showPage(page.id));
     tabs.append(tab);

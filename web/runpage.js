@@ -50,6 +50,7 @@ function editStartValue(name, text) {
 }
 
 let emptyTableOf = null;  // the program (and whether it compiled) whose table, not yet run, is drawn
+let ranWith = null;  // the InpVar Tarvek's table was last run with, while it shows that run
 
 // After a compilation (clicked: the run button). While the source does not
 // compile, the page keeps the last successful compilation's table.
@@ -60,13 +61,30 @@ export function runStages(clicked = false) {
   if (state.program === 'tarvek') {
     // A new program empties the table until the next run; drawn once.
     if (clicked) {
-      if (shown(runPage(state.core, { InpVar: $('inp-var').value }, true))) emptyTableOf = null;
+      if (shown(runPage(state.core, { InpVar: $('inp-var').value }, true))) {
+        emptyTableOf = null;
+        ranWith = $('inp-var').value;
+      }
     } else if (!state.stages?.stale && emptyTableOf !== `${state.program}:${hasProgram}`) {
       draw(runPage(state.core, {}, false));
       emptyTableOf = `${state.program}:${hasProgram}`;
+      ranWith = null;
     }
     return;
   }
   emptyTableOf = null;
+  ranWith = null;
   if (!state.stages?.stale) shown(runPage(state.core, state.startValues, true));
+}
+
+// The table again as it was (in the page's new language): the same run,
+// or the same table not yet run.
+export function drawRunsAgain() {
+  if (!state.core) return;
+  if (state.program === 'tarvek' && ranWith !== null) {
+    shown(runPage(state.core, { InpVar: ranWith }, true));
+    return;
+  }
+  emptyTableOf = null;
+  runStages();
 }

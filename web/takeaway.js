@@ -4,6 +4,7 @@
 // lexeme table as CSV). The module makes the bytes (core.js exportRows).
 import { exportRows } from './core.js';
 import { download } from './files.js';
+import { tx } from './language.js';
 import { $, state } from './state.js';
 
 const kSaveAll = 0x7fffffff;
@@ -67,12 +68,12 @@ export function takeRowsFrom(view, list) {
   });
   list.scroller.addEventListener('contextmenu', (event) => {
     const entries = [
-      ['Копировать', () => copyRows(view, list)],
-      ['Выделить всё', () => list.select(Array.from({ length: Math.min(list.count, 1 << 20) }, (_, i) => i), false)],
-      ['Сохранить как текст (Windows-1251, CR LF)...', () => saveRows(view, 'windows-1251')],
-      ['Сохранить как текст (UTF-8)...', () => saveRows(view, 'utf-8')],
+      [tx('qt.copy'), () => copyRows(view, list)],
+      [tx('qt.select-all'), () => list.select(Array.from({ length: Math.min(list.count, 1 << 20) }, (_, i) => i), false)],
+      [tx('page.save-text-cp1251'), () => saveRows(view, 'windows-1251')],
+      [tx('page.save-text-utf8'), () => saveRows(view, 'utf-8')],
     ];
-    if (view === 'lexemes') entries.push(['Сохранить как CSV...', () => saveRows(view, 'csv')]);
+    if (view === 'lexemes') entries.push([tx('qt.save-csv'), () => saveRows(view, 'csv')]);
     openMenu(event, entries);
   });
 }

@@ -62,6 +62,11 @@ export function followClick(view, row) {
 
 let grammarOf = null;  // the program whose grammar the page shows
 
+// The grammar's headings in the page's new language, when next shown.
+export function forgetGrammar() {
+  grammarOf = null;
+}
+
 export function showGrammar() {
   if (grammarOf === state.program || !state.core) return;
   grammarOf = state.program;

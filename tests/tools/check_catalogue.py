@@ -2,8 +2,12 @@
 """The catalogue of texts passes its check, and the check fails, saying
 where, for each kind of fault: a text missing in one language, a key given
 twice, placeholders that differ between the languages, a text before any
-key, a key that is no key."""
+key, a key that is no key. Every key the web page names (tx('key') in
+its modules, data-text, data-title and data-label in its page) is among
+the texts the page is given."""
+import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -28,8 +32,26 @@ FAULTS = [
 ]
 
 
+def page_keys_missing():
+    sys.path.insert(0, os.path.join(ROOT, 'core/texts'))
+    import catalogue
+    entries, _ = catalogue.read(os.path.join(ROOT, 'core/texts/catalogue.txt'))
+    given = {key for key, _, _ in entries if key.startswith(catalogue.PAGE_TEXTS)}
+    named = set()
+    for path in glob.glob(os.path.join(ROOT, 'web/*.js')) + [os.path.join(ROOT, 'web/index.html')]:
+        with open(path, encoding='utf-8') as file:
+            text = file.read()
+        named |= {(os.path.basename(path), k) for k in re.findall(r"\btx\('([^']+)'", text)}
+        named |= {(os.path.basename(path), k) for k in re.findall(r'data-(?:text|title|label)="([^"]+)"', text)}
+        named |= {(os.path.basename(path), k) for k in re.findall(r"caption: '([^']+)'", text)}
+    return sorted(f'{file}: {key}' for file, key in named if key not in given)
+
+
 def main():
     failed = 0
+    for missing in page_keys_missing():
+        print('the page names a text the catalogue does not give it: ' + missing)
+        failed += 1
     status, said = check(os.path.join(ROOT, 'core/texts/catalogue.txt'))
     if status != 0:
         print('the catalogue fails its check:\n' + said)

@@ -120,6 +120,13 @@ TEST_F(CommandLine, TheEnvironmentChoosesEnglishOrRussian) {
         const std::string written = rtl::ReadFileBytes(Path("bad.err"));
         EXPECT_EQ(written.substr(written.find("\r\n")), log.substr(log.find("\r\n"))) << l.Environment;
     }
+    // The output program is the compiler's file too: the same bytes.
+    Write("good.txt", "prog CompileTest := InpVar + 1 end.");
+    ASSERT_EQ(Shell(clean + "'" TARVEK_EXE "' good.txt", out, err), 0);
+    const std::string program = rtl::ReadFileBytes(Path("good.asm"));
+    fs::remove(Path("good.asm"));
+    ASSERT_EQ(Shell(clean + "LANGUAGE=en '" TARVEK_EXE "' good.txt", out, err), 0);
+    EXPECT_EQ(rtl::ReadFileBytes(Path("good.asm")), program);
     Write("lex.txt", "x := a ^ b;");
     EXPECT_EQ(Shell(clean + "LANGUAGE=en '" ZINDEL_DUMP_EXE "' lex.txt", out, err), 1);
     EXPECT_EQ(err, "lex.txt:1:8: error: Invalid lexeme \"unrecognised text\" at line 1!\n");
