@@ -106,6 +106,8 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
 
     if (TLexem* at = parsed->ErrorAt) {
         Fail(c, TCompileStatus::SyntaxError, at, SyntaxErrorText(*at));
+        c.Error.Top = parsed->ErrorTop;
+        c.Error.Relation = parsed->ErrorRelation;
         return compiled;
     }
     c.Root = parsed->Root;

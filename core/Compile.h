@@ -43,6 +43,9 @@ struct TCompileError {
     // offset (every line end counting two) and length; -1 otherwise.
     long long Start = -1;
     int Length = 0;
+    // A syntax error's topmost terminal and relation (TParseResult).
+    const TLexem* Top = nullptr;
+    char Relation = ' ';
     std::string Message;  // the language's message, Windows-1251
 };
 

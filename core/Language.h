@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <map>
 #include <optional>
 #include <string>
@@ -124,6 +125,11 @@ const std::string& Success(TLanguage language);
 // the language.
 std::string SyntaxErrorText(const TLexem& at, TLanguage language = TLanguage::Russian);
 std::string SemanticErrorText(const TLexem& at, TLanguage language = TLanguage::Russian);
+// What of the language's own rules a semantic error at the lexeme broke
+// (a name the output program cannot carry, a name it reserves), in the
+// language; empty when none of them.
+class TCompilation;
+std::string LanguageSemanticReason(const TCompilation& c, const TLexem& at, TLanguage language);
 // The message of a bad lexeme (its text, its line from 1), in the language.
 std::string BadLexemeText(const std::string& lexeme, int line, TLanguage language);
 
@@ -144,6 +150,9 @@ using TStartValues = std::map<std::string, int32_t, std::less<>>;
 // Every stage of a successful compilation that keeps its triad stages,
 // run from the same start values: the tree by the language's rules first,
 // then the three triad lists, then, where the language has them and the
-// commands are given, the output program's commands.
+// commands are given, the output program's commands. watch gives the
+// watcher of a stage's run by the stage's name, or none.
+class TRunWatcher;
+using TStageWatchers = std::function<TRunWatcher*(std::string_view stage)>;
 std::vector<TStageRun> RunStages(const TCompilation& c, const TStartValues& start, long maxSteps,
-                                 TCommandLines commands);
+                                 TCommandLines commands, const TStageWatchers& watch);

@@ -22,6 +22,7 @@ struct TCommand {
     TOperand A, B;
     std::string_view Label;  // a jump's target in the program's text, until it becomes an index
     int Target = -1;
+    int Line = -1;  // the program's line it was read from
 };
 
 constexpr std::string_view kRegisters[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
@@ -116,7 +117,7 @@ bool Assemble(const rtl::TStringList& program, int from, TAssembler& as, std::ve
             const auto known = byName.find(name);
             const TMnemonic* m = known == byName.end() ? nullptr : known->second;
             if (!m) return Error = "unknown command: " + std::string(line), false;
-            TCommand c{m->Op, {}, {}, {}, -1};
+            TCommand c{m->Op, {}, {}, {}, -1, i};
             bool ok = true;
             if (m->Operands == -1) {
                 c.Label = rest;
@@ -148,7 +149,7 @@ done:
 }  // namespace
 
 TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxSteps, std::string& Error,
-                       int from) {
+                       int from, TRunWatcher* watch) {
     TAssembler as;
     std::vector<TCommand> commands;
     TRunResult run;
@@ -174,6 +175,13 @@ TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxS
         if (o.Where == TWhere::Register) regs[static_cast<size_t>(o.Value)] = v;
         else if (o.Where == TWhere::Low) regs[0] = (regs[0] & ~0xFFu) | (v & 0xFF);
         else if (o.Where == TWhere::Memory) memory[static_cast<size_t>(o.Value)] = static_cast<int32_t>(v);
+        if (!watch || o.Where == TWhere::None || o.Where == TWhere::Number) return;
+        if (o.Where == TWhere::Memory) {
+            watch->Assigned(as.Names[static_cast<size_t>(o.Value)], static_cast<int32_t>(v));
+        } else {
+            const size_t r = o.Where == TWhere::Low ? 0 : static_cast<size_t>(o.Value);
+            watch->Assigned(kRegisters[r], static_cast<int32_t>(regs[r]));
+        }
     };
     // The flags of a result, as a comparison of it with 0.
     auto flagsOf = [&](uint32_t v) {
@@ -188,6 +196,7 @@ TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxS
         if (run.Steps == maxSteps) break;
         ++run.Steps;
         const TCommand& c = commands[pc++];
+        if (watch) watch->Step(c.Line, nullptr);
         switch (c.Op) {
         case TOp::Mov: write(c.A, read(c.B)); break;
         case TOp::Add: write(c.A, flagsOf(read(c.A) + read(c.B))); break;

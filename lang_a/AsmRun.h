@@ -14,5 +14,7 @@
 #include "triads/TriadRun.h"
 
 // The run of the commands for the input; Error says why it could not run.
+// A watcher sees each command's line of the program, and each variable and
+// register it writes.
 TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxSteps, std::string& Error,
-                       int from = 0);
+                       int from = 0, TRunWatcher* watch = nullptr);

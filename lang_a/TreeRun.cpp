@@ -35,9 +35,9 @@ bool Counts(int rule) {
 
 }  // namespace
 
-TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps) {
+TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps, TRunWatcher* watch) {
     const TStartValues start{{"InpVar", input}};
-    return TTreeRunner(start).Run(root, maxSteps, Counts, [](TTreeRunner& r, const TSymbol& node, int step) {
+    return TTreeRunner(start, watch).Run(root, maxSteps, Counts, [](TTreeRunner& r, const TSymbol& node, int step) {
         switch (node.Rule()) {
         case rProgram:
         case rBlock:

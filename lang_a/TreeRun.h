@@ -13,4 +13,4 @@
 #include "front/SyntSymb.h"
 #include "triads/TriadRun.h"
 
-TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps = kDefaultRunSteps);
+TRunResult RunTree(const TSymbol& root, int32_t input, long maxSteps = kDefaultRunSteps, TRunWatcher* watch = nullptr);

@@ -25,3 +25,6 @@ std::string SemanticErrorText(const TLexem& at, TLanguage language) {
 std::string BadLexemeText(const std::string& lexeme, int line, TLanguage language) {
     return rtl::Format(Tx(TText::BBadLexeme, language), {lexeme, line});
 }
+
+// Language B reserves no name: its semantic errors are the core's.
+std::string LanguageSemanticReason(const TCompilation&, const TLexem&, TLanguage) { return ""; }

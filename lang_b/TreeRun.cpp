@@ -11,8 +11,8 @@ bool Counts(int rule) {
 
 }  // namespace
 
-TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps) {
-    return TTreeRunner(start).Run(root, maxSteps, Counts, [](TTreeRunner& r, const TSymbol& node, int step) {
+TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps, TRunWatcher* watch) {
+    return TTreeRunner(start, watch).Run(root, maxSteps, Counts, [](TTreeRunner& r, const TSymbol& node, int step) {
         switch (node.Rule()) {
         // if E then E [else E]: the condition, then one branch.
         case rIf: r.Choice(step, 1, 3, -1); break;

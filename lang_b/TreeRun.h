@@ -12,4 +12,5 @@
 #include "front/SyntSymb.h"
 #include "triads/TriadRun.h"
 
-TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps = kDefaultRunSteps);
+TRunResult RunTree(const TSymbol& root, const TStartValues& start, long maxSteps = kDefaultRunSteps,
+                   TRunWatcher* watch = nullptr);

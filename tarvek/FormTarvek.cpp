@@ -5,6 +5,7 @@
 #include "names/FncTree.h"
 #include "Messages.h"
 #include "common/ExplorerTexts.h"
+#include "show/ErrorReason.h"
 #include "show/RunTable.h"
 #include "show/StageRuns.h"
 #include "show/StageText.h"
@@ -105,7 +106,7 @@ std::string TTarvekForm::LoadStatus() const {
     const TLanguage language = InterfaceLanguage();
     if (!HasLoaded) return "";
     if (!Compiled) return msg::FileReadError(language);
-    return Compiled->Status == TCompileStatus::Done ? msg::Success(language) : CompileErrorText(*Compiled, language);
+    return Compiled->Status == TCompileStatus::Done ? msg::Success(language) : MessageWithReason(*Compiled, language);
 }
 
 void TTarvekForm::StaleChanged(bool stale) {
@@ -189,8 +190,8 @@ void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string
         return;
     }
     ListIdents.Select(SelStart, SelLength);
-    // The status line tells the error while its box is open.
-    SetStatus(Message);
+    // The status line tells the error, and why, while its box is open.
+    SetStatus(HasLoaded && Compiled && !Compiled->Succeeded() ? LoadStatus() : Message);
     Messages.Show(ui::TMessageKind::Warning, Message);
     ListIdents.SetFocus();
 }
@@ -277,7 +278,7 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     case TCompileStatus::ConstantTooLarge:
         // Leaves to the caller, as the conversion's own failure; the window
         // first tells it in the status line and selects the constant.
-        if (ShowStages) ShowConstantTooLarge(message, e.Start, e.Length);
+        if (ShowStages) ShowConstantTooLarge(HasLoaded ? LoadStatus() : message, e.Start, e.Length);
         throw rtl::EConvertError(message);
     case TCompileStatus::LexicalError:
         ReportError(ErrorLogFile, message, e.Lexem->Offset(), e.Lexem->Pos());

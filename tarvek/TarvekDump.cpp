@@ -1,7 +1,9 @@
 // tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints
 // the stages of one compilation of language A as UTF-8 text, one section
-// after another, for scripts, tests and teaching handouts. Exit status:
-// 0 done, 1 compile error, 2 file error.
+// after another, for scripts, tests and teaching handouts; with
+// --timeline SOURCE [INPVAR], every step of the compilation (and of each
+// stage's run for the input) in order. Exit status: 0 done, 1 compile
+// error, 2 file error.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,10 +11,12 @@
 #include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
+#include "common/EnteredValue.h"
 #include "names/FncTree.h"
 #include "LargePages.h"
 #include "show/StageSelection.h"
 #include "show/StageText.h"
+#include "show/Timeline.h"
 #include "Texts.h"
 
 
@@ -20,8 +24,9 @@ int main(int argc, char** argv) {
     if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek-dump", ConsoleText(TText::TarvekDumpUsage) + "\n")) return rtl::ExitDone;
     TCompileOptions options;
     TDumpFormat format = TDumpFormat::Text;
-    bool trace = false;
+    bool trace = false, timeline = false;
     const char* source = nullptr;
+    std::optional<TStartValues> start;
     std::vector<TClick> clicks;
     bool every = false, bad = false;
     for (int i = 1; i < argc && !bad; ++i) {
@@ -35,6 +40,8 @@ int main(int argc, char** argv) {
             format = TDumpFormat::Json;
         } else if (arg == "--trace") {
             trace = true;
+        } else if (arg == "--timeline") {
+            timeline = true;
         } else if (arg == "--keep-const") {
             options.DeleteConstTriads = false;
         } else if (arg == "--keep-same") {
@@ -43,18 +50,23 @@ int main(int argc, char** argv) {
             options.OptimizeAsm = false;
         } else if (!source && !arg.starts_with("--")) {
             source = argv[i];
+        } else if (source && !start && EnteredValue(arg)) {
+            start = TStartValues{{"InpVar", *EnteredValue(arg)}};
         } else {
             bad = true;
         }
     }
-    if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text))) {
-        std::fprintf(stderr, "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n");
+    if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
+        (timeline && (trace || every || !clicks.empty() || format != TDumpFormat::Text)) || (start && !timeline)) {
+        std::fprintf(stderr, "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
+                             "       tarvek-dump --timeline [--keep-const] [--keep-same] [--no-opt-asm] SOURCE [INPVAR]\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
-    const int code = clicks.empty() && !every ? DumpStages(source, options, true, format, trace)
-                                              : PrintSelections(source, options, true, true, clicks, every);
+    const int code = timeline                   ? DumpTimeline(source, options, start ? &*start : nullptr)
+                     : clicks.empty() && !every ? DumpStages(source, options, true, format, trace)
+                                                : PrintSelections(source, options, true, true, clicks, every);
     FreeIdentTable();
     return code;
 }

@@ -21,6 +21,7 @@
 #include "common/TextExport.h"
 #include "Cp1251.h"
 #include "names/FncTree.h"
+#include "show/ErrorReason.h"
 #include "show/StageSelection.h"
 #include "show/TraceRows.h"
 #include "WebTables.h"
@@ -252,8 +253,10 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
         for (int v = wvTriads; v < wvCount; ++v) Answer.Views[v] = good.Views[v];
     }
     Answer.CommandsFrom = Good ? Good->CommandsFrom : 0;
-    Status = Current->Succeeded() ? msg::Success(InterfaceLanguage())
-                                  : std::string(Answer.ErrorText, std::max(Answer.ErrorLength, 0));
+    // The status line says why, after the message.
+    Status = Current->Succeeded()   ? msg::Success(InterfaceLanguage())
+             : Current->Compilation ? MessageWithReason(*Current->Compilation, InterfaceLanguage())
+                                    : std::string(Answer.ErrorText, std::max(Answer.ErrorLength, 0));
     Legend.clear();
     if (Good) {
         const TCompilation& c = *Good->Compilation;

@@ -7,6 +7,7 @@
 #include "names/FncTree.h"
 #include "Messages.h"
 #include "common/ExplorerTexts.h"
+#include "show/ErrorReason.h"
 #include "show/RunTable.h"
 #include "show/StageRuns.h"
 #include "show/TraceRows.h"
@@ -82,7 +83,7 @@ std::string TZindelForm::LoadStatus() const {
     const TLanguage language = InterfaceLanguage();
     if (!HasLoaded) return "";
     if (!Compiled) return msg::FileReadError(language);
-    return Compiled->Status == TCompileStatus::Done ? msg::Success(language) : CompileErrorText(*Compiled, language);
+    return Compiled->Status == TCompileStatus::Done ? msg::Success(language) : MessageWithReason(*Compiled, language);
 }
 
 void TZindelForm::ShowRunTable(const TRunTable& table) {
@@ -158,18 +159,19 @@ void TZindelForm::BtnLoadClick() {
     TShowStages show(*this);
     Compiled = Compile(ListIdents.Lines, options, &show);
     const TCompileError& e = Compiled->Error;
-    const std::string message = LoadStatus();
+    // The box says the message; the status line adds why.
+    const std::string message = CompileErrorText(*Compiled, InterfaceLanguage());
     switch (Compiled->Status) {
     case TCompileStatus::ConstantTooLarge:
         // Leaves the handler, as the conversion's own failure.
-        ShowConstantTooLarge(message, e.Start, e.Length);
+        ShowConstantTooLarge(LoadStatus(), e.Start, e.Length);
         throw rtl::EConvertError(message);
     case TCompileStatus::LexicalError:
     case TCompileStatus::SyntaxError:
     case TCompileStatus::SemanticError:
         Links.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
         Traces.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
-        SetStatus(message);
+        SetStatus(LoadStatus());
         // The caret goes to the lexeme after the box has closed; a bad
         // lexeme is selected whole.
         Messages.Show(ui::TMessageKind::Warning, message);
@@ -181,7 +183,7 @@ void TZindelForm::BtnLoadClick() {
         LastSucceeded = Compiled;
         Links.Show(Compiled, LastSucceeded);
         Traces.Show(Compiled, LastSucceeded);
-        SetStatus(message);
+        SetStatus(LoadStatus());
         RunStagesAgain();
         return;
     default:

@@ -2,7 +2,9 @@
 // compilation of language B as UTF-8 text, in the format of tarvek-dump:
 // the lexemes (as Zindel's grid shows them, without the end marker), the
 // tree, the triads, and the triads after folding and after the removal of
-// repeated operations. Exit status: 0 done, 1 compile error, 2 file error.
+// repeated operations; with --timeline SOURCE [NAME=VALUE...], every step
+// of the compilation (and of each stage's run from those start values) in
+// order. Exit status: 0 done, 1 compile error, 2 file error.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,10 +12,12 @@
 #include "CommandLine.h"
 #include "Compile.h"
 #include "ExitStatus.h"
+#include "common/EnteredValue.h"
 #include "names/FncTree.h"
 #include "LargePages.h"
 #include "show/StageSelection.h"
 #include "show/StageText.h"
+#include "show/Timeline.h"
 #include "Texts.h"
 
 
@@ -21,8 +25,9 @@ int main(int argc, char** argv) {
     if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-dump", ConsoleText(TText::ZindelDumpUsage) + "\n")) return rtl::ExitDone;
     TCompileOptions options;
     TDumpFormat format = TDumpFormat::Text;
-    bool trace = false;
+    bool trace = false, timeline = false;
     const char* source = nullptr;
+    std::optional<TStartValues> start;
     bool bad = false;
     std::vector<TClick> clicks;
     bool every = false;
@@ -37,23 +42,32 @@ int main(int argc, char** argv) {
             format = TDumpFormat::Json;
         else if (arg == "--trace")
             trace = true;
+        else if (arg == "--timeline")
+            timeline = true;
         else if (arg == "--keep-const")
             options.DeleteConstTriads = false;
         else if (arg == "--keep-same")
             options.DeleteSameTriads = false;
         else if (!source && !arg.starts_with("--"))
             source = argv[i];
-        else
+        else if (const size_t equals = arg.find('=');
+                 source && equals != std::string::npos && equals > 0 && EnteredValue(arg.substr(equals + 1))) {
+            if (!start) start.emplace();
+            (*start)[arg.substr(0, equals)] = *EnteredValue(arg.substr(equals + 1));
+        } else
             bad = true;
     }
-    if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text))) {
-        std::fprintf(stderr, "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE\n");
+    if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
+        (timeline && (trace || every || !clicks.empty() || format != TDumpFormat::Text)) || (start && !timeline)) {
+        std::fprintf(stderr, "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE\n"
+                             "       zindel-dump --timeline [--keep-const] [--keep-same] SOURCE [NAME=VALUE...]\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
-    const int status = clicks.empty() && !every ? DumpStages(source, options, false, format, trace)
-                                                : PrintSelections(source, options, false, false, clicks, every);
+    const int status = timeline                   ? DumpTimeline(source, options, start ? &*start : nullptr)
+                       : clicks.empty() && !every ? DumpStages(source, options, false, format, trace)
+                                                  : PrintSelections(source, options, false, false, clicks, every);
     FreeIdentTable();
     return status;
 }

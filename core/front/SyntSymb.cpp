@@ -187,14 +187,15 @@ TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace tra
     stack.StartMarker.emplace(TLexem::CreateMarker(startText, 0, 0, 0));
     stack.PushLexem(*stack.StartMarker);
 
-    auto errorAt = [&](TLexem& lexem) {
+    auto errorAt = [&](TLexem& lexem, const TLexem* top, char relation) {
         trace.Ended(nullptr, &lexem);
-        return TParseResult{nullptr, &lexem};
+        return TParseResult{nullptr, &lexem, top, relation};
     };
     int steps = 0;
     for (TLexem* next = source.Next(); next;) {
         TLexem& lexem = *next;
-        const TLexKind top = stack.TopTerminal()->Kind();
+        const TLexem* topLexem = stack.TopTerminal();
+        const TLexKind top = topLexem->Kind();
         const TLexKind input = lexem.Kind();
         if (top == MarkerKind && input == MarkerKind) break;
         const char matrix = stack.Relation(top, input);
@@ -207,7 +208,7 @@ TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace tra
         } else if (relation == '>') {
             if (!stack.ReduceHandle()) {
                 trace.Stopped(lexem);
-                return errorAt(lexem);
+                return errorAt(lexem, topLexem, relation);
             }
             if constexpr (TTrace::Enabled) {
                 const TSymbol& made = *stack.Symbol(stack.Count() - 1);
@@ -215,14 +216,14 @@ TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace tra
             }
         } else {
             trace.Stopped(lexem);
-            return errorAt(lexem);
+            return errorAt(lexem, topLexem, relation);
         }
     }
     if (stack.Count() == 2 && stack.Symbol(1)->SymbKind() == skNonterminal) {
         trace.Ended(stack.Symbol(1), nullptr);
         return {stack.Symbol(1), nullptr};
     }
-    return errorAt(list.GetLexem(list.Count() - 1));
+    return errorAt(list.GetLexem(list.Count() - 1), stack.TopTerminal(), '>');
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ private:
 struct TParseResult {
     TSymbol* Root = nullptr;
     TLexem* ErrorAt = nullptr;
+    // At a syntax error: the topmost terminal's kind, and the relation the
+    // parser found between it and the input (' ' for none; '>' where no
+    // rule reduces the stack).
+    const TLexem* ErrorTop = nullptr;
+    char ErrorRelation = ' ';
 };
 
 class TParseTracer;

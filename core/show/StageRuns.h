@@ -24,9 +24,10 @@ struct TCommandLines {
     int From = 0;
 };
 
-// RunStages (Language.h), here with no commands unless they are given.
+// RunStages (Language.h), here with no commands unless they are given and
+// no watcher unless one is given for a stage.
 std::vector<TStageRun> RunStages(const TCompilation& c, const TStartValues& start, long maxSteps,
-                                 TCommandLines commands = {});
+                                 TCommandLines commands = {}, const TStageWatchers& watch = {});
 
 // The variables of the source, in the order they first appear in it; the
 // compilation must keep its lexemes.

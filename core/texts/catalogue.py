@@ -7,8 +7,9 @@ what each face reads:
   catalogue.py --js CATALOGUE OUT.js        the web page's texts (catalogue.js)
 
 A check fails when an entry lacks its Russian or its English text, a key is
-given twice or is not of lower-case words, an English text has Cyrillic
-letters, or the two texts of an entry do not have the same placeholders
+given twice or is not of lower-case words, a text has a character that
+Windows-1251 cannot hold (the programs' texts are Windows-1251), an English
+text has Cyrillic letters, or the two texts of an entry do not have the same placeholders
 (%s, %d) in the same order.
 """
 import json
@@ -55,6 +56,12 @@ def read(path):
         for language in LANGUAGES:
             if language not in texts:
                 errors.append(f'{path}:{number}: {key} has no {language} text')
+        for language, text in texts.items():
+            try:
+                text.encode('cp1251')
+            except UnicodeEncodeError as error:
+                errors.append(f'{path}:{number}: {key}: the {language} text has "{text[error.start]}", '
+                              'which Windows-1251 cannot hold')
         if 'en' in texts and re.search('[\u0400-\u04ff]', texts['en']):
             errors.append(f'{path}:{number}: {key}: the English text has Cyrillic letters')
         if all(language in texts for language in LANGUAGES):

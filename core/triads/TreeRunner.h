@@ -17,7 +17,7 @@
 
 class TTreeRunner {
 public:
-    explicit TTreeRunner(const TStartValues& start) : Slot(start) {}
+    explicit TTreeRunner(const TStartValues& start, TRunWatcher* watch = nullptr) : Slot(start), Watch(watch) {}
 
     // Runs the tree from its root, at most maxSteps steps. counts(rule) says
     // whether entering a node of the rule is a step (what a triad would do);
@@ -39,7 +39,10 @@ public:
                 Frames.pop_back();
                 continue;
             }
-            if (n == 0 && counts(node.Rule())) ++run.Steps;
+            if (n == 0 && counts(node.Rule())) {
+                ++run.Steps;
+                if (Watch) Watch->Step(-1, &node);
+            }
             act(*this, node, n);
         }
         run.Finished = Frames.empty();
@@ -68,7 +71,10 @@ public:
         Values.pop_back();
         return v.Var ? Slot[v.Var] : v.Value;
     }
-    void Assign(const TSymbol& variable, int32_t value) { Slot[variable.Lexem()->VarInfo()] = value; }
+    void Assign(const TSymbol& variable, int32_t value) {
+        Slot[variable.Lexem()->VarInfo()] = value;
+        if (Watch) Watch->Assigned(variable.Lexem()->VarInfo()->Name, value);
+    }
 
     // The steps of the shapes of rule both languages have, for a node at
     // its step n.
@@ -132,6 +138,7 @@ private:
     };
 
     TRunVariables Slot;
+    TRunWatcher* Watch;
     std::vector<TFrame> Frames;
     std::vector<TOperand> Values;
 };

@@ -26,7 +26,7 @@ void TRunVariables::Report(TRunResult& run) const {
     }
 }
 
-TRunResult RunTriadList(const TTriadList& list, const TStartValues& start, long maxSteps) {
+TRunResult RunTriadList(const TTriadList& list, const TStartValues& start, long maxSteps, TRunWatcher* watch) {
     TRunVariables slot(start);
     std::vector<int32_t> results(static_cast<size_t>(list.Count()), 0);
     auto value = [&](const TTriadArg& a) -> int32_t {
@@ -44,6 +44,10 @@ TRunResult RunTriadList(const TTriadList& list, const TStartValues& start, long 
         if (run.Steps == maxSteps) break;
         ++run.Steps;
         const TTriad& t = list.Triad(pc);
+        if (watch) {
+            watch->Step(pc, nullptr);
+            if (t.Kind == tdAssign) watch->Assigned(t.Arg(1).Var()->Name, value(t.Arg(2)));
+        }
         switch (t.Kind) {
         case tdIf: pc = value(t.Arg(1)) == 0 ? t.ArgValue(2) : pc + 1; break;
         case tdJump: pc = t.ArgValue(2); break;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,23 @@ struct TRunResult {
     std::vector<std::pair<std::string, int32_t>> Vars;
 };
 
+class TSymbol;
+
+// Sees every step of a run, for a timeline: where the step is (a triad's
+// index, a node of the tree, or a command's line of the program), then
+// each variable or register it gave a value. A run without one pays a
+// test of a null pointer a step.
+class TRunWatcher {
+public:
+    virtual ~TRunWatcher() = default;
+    virtual void Step(int at, const TSymbol* node) = 0;
+    virtual void Assigned(std::string_view name, int32_t value) = 0;
+};
+
 // The values variables start with, by name (TStartValues, Language.h); any
 // other starts at 0.
-TRunResult RunTriadList(const TTriadList& list, const TStartValues& start, long maxSteps = kDefaultRunSteps);
+TRunResult RunTriadList(const TTriadList& list, const TStartValues& start, long maxSteps = kDefaultRunSteps,
+                        TRunWatcher* watch = nullptr);
 // With InpVar the input.
 inline TRunResult RunTriadList(const TTriadList& list, int32_t input, long maxSteps = kDefaultRunSteps) {
     return RunTriadList(list, TStartValues{{"InpVar", input}}, maxSteps);

@@ -2,6 +2,7 @@
 
 #include "IdentTableTest.h"
 #include "PipelineA.h"
+#include "show/ErrorReason.h"
 
 namespace {
 
@@ -109,4 +110,33 @@ TEST_F(TrdMakeA, NamesTheOutputProgramCannotCarry) {
                            "prog self := 1; rax := 2; xmm8 := 3; zmm0 := 4 end.",
                            "prog x := 1; x := x + 1 end."})
         EXPECT_TRUE(CompileA(ok)->Built()) << ok;
+}
+
+// Why a compilation failed, in words made from the compiler's data.
+TEST_F(TrdMakeA, AFailedCompilationSaysWhy) {
+    const struct {
+        const char* Source;
+        const char* Reason;
+    } cases[] = {
+        {"prog S := 1; s := 2 end.", "'s' differs from 'S' (line 1) only in case, and the output program takes them for one name"},
+        {"prog InpVar := 1 end.", "InpVar is the program's input: it cannot be assigned"},
+        {"prog x := Result end.", "Result names the result in the output program: it can be neither read nor assigned"},
+        {"prog var := 1 end.", "'var' is a word of the output program and cannot name a variable"},
+        {"prog x := 1\r\n  y := 2 end.", "'y' cannot follow '1'"},
+        {"prog end.", "'end.' on top of the stack, 'End of text' next: no rule reduces the stack"},
+        {"prog x := 12x end.", "no lexeme of the language starts or goes on like this here"},
+        {"prog x := 99999999999 end.", "a constant greater than 2147483647"},
+    };
+    for (const auto& c : cases) {
+        rtl::TStringList source;
+        source.SetText(c.Source);
+        const std::unique_ptr<TCompilation> compiled = Compile(source);
+        EXPECT_EQ(ErrorReason(*compiled, TLanguage::English), c.Reason) << c.Source;
+        EXPECT_FALSE(ErrorReason(*compiled, TLanguage::Russian).empty()) << c.Source;
+    }
+    rtl::TStringList source;
+    source.SetText("prog S := 1; s := 2 end.");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(MessageWithReason(*Compile(source), TLanguage::Russian)),
+              "Семантическая ошибка в строке 1 поз. 14! — «s» отличается от «S» (строка 1) только регистром букв, "
+              "а в выходной программе это одно имя");
 }

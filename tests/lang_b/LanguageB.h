@@ -18,7 +18,10 @@
 #include "SysUtils.h"
 #include "TreeRun.h"
 #include "TrdMake.h"
+#include "show/ErrorReason.h"
+#include "show/StageRuns.h"
 #include "show/StageText.h"
+#include "show/Timeline.h"
 #include "triads/TrdOpt.h"
 #include "triads/TriadRun.h"
 

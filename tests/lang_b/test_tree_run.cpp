@@ -29,3 +29,46 @@ TEST_F(TreeRunB, RunsTheTreeInTheProgramsOrder) {
         }
     }
 }
+
+// A timeline's run phases have a step for each step the runners count, and
+// a step's line says what it assigned.
+TEST_F(TreeRunB, TheTimelineHasAStepForEveryStepOfEveryRun) {
+    rtl::TStringList source;
+    source.SetText("if a and b then\r\n  x := (5 or 2) xor (a and b)\r\nelse y := a;\r\n");
+    const TStartValues start{{"a", 1}, {"b", 1}};
+    std::map<std::string, int> counts;
+    std::vector<std::string> runTree;
+    const std::unique_ptr<TCompilation> c =
+        TimelineSteps(source, {}, &start, kDefaultRunSteps, TLanguage::English, [&](TPhase phase, const std::string& explain) {
+            ++counts[PhaseName(phase)];
+            if (phase == TPhase::RunTree) runTree.push_back(explain);
+        });
+    ASSERT_TRUE(c->Succeeded());
+    for (const TStageRun& run : RunStages(*c, start, kDefaultRunSteps))
+        EXPECT_EQ(counts[std::string("run ") + run.Stage], run.Run.Steps) << run.Stage;
+    EXPECT_EQ(counts["triads"], c->Built.Count());
+    EXPECT_EQ(counts["fold"], c->Built.Count());
+    EXPECT_EQ(counts["same"], c->Folded.Count());
+    EXPECT_EQ(counts.count("asm"), 0u) << "language B makes no commands";
+    EXPECT_TRUE(std::any_of(runTree.begin(), runTree.end(), [](const std::string& s) { return s.ends_with(": x = 6"); }));
+}
+
+// Why a compilation failed, beside its message.
+TEST_F(TreeRunB, AFailedCompilationSaysWhy) {
+    const struct {
+        const char* Source;
+        const char* Reason;
+    } cases[] = {
+        {"x := a ^ b;", "no lexeme of the language starts or goes on like this here"},
+        {"x := ;", "':=' on top of the stack, ';' next: no rule reduces the stack"},
+        {"x := a b;", "'b' cannot follow 'a'"},
+        {"1 := a;", "a variable must stand left of ':=', not '1'"},
+    };
+    for (const auto& c : cases) {
+        rtl::TStringList source;
+        source.SetText(c.Source);
+        const std::unique_ptr<TCompilation> compiled = ::Compile(source);
+        EXPECT_EQ(ErrorReason(*compiled, TLanguage::English), c.Reason) << c.Source;
+        EXPECT_FALSE(ErrorReason(*compiled, TLanguage::Russian).empty()) << c.Source;
+    }
+}

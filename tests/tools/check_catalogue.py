@@ -29,6 +29,7 @@ FAULTS = [
     ('a text first', '  ru|Т\na.x\n  ru|Т\n  en|T\n', 'before any key'),
     ('no key', 'A Key\n  ru|Т\n  en|T\n', 'is no key'),
     ('Cyrillic in English', 'a.x\n  ru|Т\n  en|Тext\n', 'has Cyrillic'),
+    ('beyond Windows-1251', 'a.x\n  ru|Т → У\n  en|T -> U\n', 'Windows-1251 cannot hold'),
 ]
 
 

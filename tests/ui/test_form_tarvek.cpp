@@ -122,7 +122,8 @@ TEST_F(FormTarvek, ErrorsSelectTheFaultyText) {
         ASSERT_EQ(Messages.Boxes.size(), 1u) << c.Source;
         EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Warning);
         EXPECT_EQ(Messages.Boxes[0].Text, c.Box);
-        EXPECT_EQ(Messages.Boxes[0].Status, c.Box) << "the status line tells the error while its box is open";
+        EXPECT_TRUE(Messages.Boxes[0].Status.starts_with(std::string(c.Box) + " — "))
+            << "the status line tells the error, and why, while its box is open: " << Messages.Boxes[0].Status;
         EXPECT_EQ(Form.ListIdents.SelStart, c.SelStart) << c.Source;
         EXPECT_EQ(Form.ListIdents.SelLength, c.SelLength) << c.Source;
         EXPECT_TRUE(Form.ListIdents.Focused);
@@ -180,7 +181,7 @@ TEST_F(FormTarvek, TooLargeConstantShowsTheConversionFailure) {
     ASSERT_EQ(Messages.Boxes.size(), 1u);
     EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Error);
     EXPECT_EQ(Messages.Boxes[0].Text, "'99999999999' is not a valid integer value");
-    EXPECT_EQ(Messages.Boxes[0].Status, Messages.Boxes[0].Text);
+    EXPECT_EQ(Messages.Boxes[0].Status, Messages.Boxes[0].Text + " — константа больше 2147483647");
     EXPECT_EQ(Form.ListIdents.SelStart, 10) << "the constant is selected";
     EXPECT_EQ(Form.ListIdents.SelLength, 11);
     EXPECT_EQ(Form.GridLex.RowCount(), 2);
@@ -572,7 +573,7 @@ TEST_F(FormTarvek, ChoosingTheLanguageRetellsEveryTextAndBack) {
     Form.BtnRun.Click();
     Load(Source("bad.txt", "prog\r\n  x := 1;\r\n  else end.\r\n"));
     const std::vector<std::string> russian = texts();
-    ASSERT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption), "Синтаксическая ошибка в строке 3 поз. 3!");
+    ASSERT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption), "Синтаксическая ошибка в строке 3 поз. 3! — «else» не может идти после «;»");
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnLanguage.Caption), "Язык / Language");
     ASSERT_EQ(Form.BtnLanguage.MenuItems.size(), 2u);
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnLanguage.MenuItems[1]), "English");
@@ -585,7 +586,7 @@ TEST_F(FormTarvek, ChoosingTheLanguageRetellsEveryTextAndBack) {
     EXPECT_EQ(told, 1) << "the face keeps the choice";
     EXPECT_EQ(Form.BtnLanguage.MenuTicked, 1);
     for (const std::string& text : texts()) EXPECT_FALSE(cyrillic(text)) << rtl::Cp1251ToUtf8(text);
-    EXPECT_EQ(Form.StatusLine.Caption, "Syntax error at line 3, column 3!");
+    EXPECT_EQ(Form.StatusLine.Caption, "Syntax error at line 3, column 3! \x97 'else' cannot follow ';'");
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridRun.Cell(3, 2)), "agrees");
     EXPECT_EQ(Form.GridLex.Cell(1, 1), "Keyword");
     // A load in English: its box and status are English, its log Russian.

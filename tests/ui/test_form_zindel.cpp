@@ -78,7 +78,8 @@ TEST_F(FormZindel, ErrorsNameTheLineAndKeepTheTriadViews) {
         ASSERT_EQ(Messages.Boxes.size(), 1u) << c.Source;
         EXPECT_EQ(Messages.Boxes[0].Kind, ui::TMessageKind::Warning);
         EXPECT_EQ(Messages.Boxes[0].Text, c.Box);
-        EXPECT_EQ(Messages.Boxes[0].Status, c.Box) << "the status line tells the error while its box is open";
+        EXPECT_TRUE(Messages.Boxes[0].Status.starts_with(std::string(c.Box) + " — "))
+            << "the status line tells the error, and why, while its box is open: " << Messages.Boxes[0].Status;
         EXPECT_EQ(Form.ListIdents.SelStart, c.SelStart) << c.Source;
         EXPECT_EQ(Form.ListIdents.SelLength, c.SelLength) << c.Source;
         EXPECT_TRUE(Form.ListIdents.Focused);
@@ -96,7 +97,7 @@ TEST_F(FormZindel, ErrorsNameTheLineAndKeepTheTriadViews) {
     Load("x := 1;\r\ny := 4294967296;");
     ASSERT_EQ(Messages.Boxes.size(), 1u);
     EXPECT_EQ(Messages.Boxes[0].Text, "'4294967296' is not a valid integer value");
-    EXPECT_EQ(Messages.Boxes[0].Status, Messages.Boxes[0].Text);
+    EXPECT_EQ(Messages.Boxes[0].Status, Messages.Boxes[0].Text + " — константа больше 2147483647");
     EXPECT_EQ(Form.GridLex.RowCount(), 2);
     EXPECT_EQ(Form.ListIdents.SelStart, 14) << "the constant is selected";
     EXPECT_EQ(Form.ListIdents.SelLength, 10);

@@ -73,7 +73,8 @@ test('the page in English speaks English everywhere, keeps the choice, and Russi
     await page.fill('#source', program === 'tarvek' ? 'prog\n  x := 1;\n  else end.' : 'x := ;');
     await page.waitForSelector('#message:not([hidden])');
     assert.match(await page.textContent('#message-text'), /^Syntax error at line \d+(, column \d+)?!$/);
-    assert.equal(await page.textContent('#status'), await page.textContent('#message-text'));
+    // The status line adds why.
+    assert.match(await page.textContent('#status'), /^Syntax error at line \d+(, column \d+)?! — (.* cannot follow .*|.* no rule reduces the stack)$/);
 
     // Back to Russian: the texts as a Russian page shows them.
     await page.fill('#source', example);

@@ -103,7 +103,8 @@ describe('every view shows what the dump prints', () => {
         const status = await page.evaluate(() => window.stagesPage.viewLines('status')[0]);
         const notices = await page.$$eval('.stale-notice', (all) => all.map((n) => !n.hidden));
         if (sections.error) {
-          assert.equal(status, sections.error[0], relative);
+          // The status line adds why after a dash; the message is the dump's.
+          assert.ok(status === sections.error[0] || status.startsWith(`${sections.error[0]} — `), `${relative}: ${status}`);
           assert.equal(await page.textContent('#message-text'), sections.error[0], relative);
           assert.ok(notices.every(Boolean), `${relative}: the later pages say they are the last success's`);
         } else {

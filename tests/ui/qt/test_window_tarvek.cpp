@@ -525,7 +525,7 @@ TEST_F(WindowTarvek, TheLanguageMenuSwitchesEveryTextAndIsKept) {
     EXPECT_EQ(InterfaceLanguage(), TLanguage::English);
     EXPECT_EQ(qtui::ReadLanguage(), TLanguage::English) << "kept for the next start";
     for (const QString& text : WindowTexts(*Window)) EXPECT_FALSE(HasCyrillic(text)) << text.toStdString();
-    EXPECT_EQ(Widget<QLabel>(Form.StatusLine)->text(), "Syntax error at line 3, column 3!");
+    EXPECT_EQ(Widget<QLabel>(Form.StatusLine)->text(), QString::fromUtf8("Syntax error at line 3, column 3! — 'else' cannot follow ';'"));
     std::unique_ptr<QMenu> menu(Widget<QPlainTextEdit>(Form.ListIdents)->createStandardContextMenu());
     EXPECT_EQ(menu->actions().first()->text().contains(QString::fromUtf8("Отменить")), false) << "Qt's own texts follow";
     Screenshots("tarvek_english");

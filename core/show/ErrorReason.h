@@ -1,0 +1,20 @@
+// Why a compilation failed, in words made from the compiler's own data,
+// to stand beside its message (which stays as it is): for a bad lexeme
+// its text; for a syntax error the two symbols the precedence matrix does
+// not allow side by side, or that no rule reduces the stack; for a
+// semantic error what the name or the part clashes with; for a constant
+// its limit.
+#pragma once
+
+#include <string>
+
+#include "Compile.h"
+#include "Texts.h"
+
+// Windows-1251, in the language; empty for a compilation that did not
+// fail in the source.
+std::string ErrorReason(const TCompilation& c, TLanguage language);
+
+// The failed compilation's message in the language and, where it has one,
+// its reason after a dash: what a status line shows.
+std::string MessageWithReason(const TCompilation& c, TLanguage language);
