@@ -112,6 +112,11 @@ public:
     TCompilation& operator=(const TCompilation&) = delete;
 
     bool Succeeded() const { return Status == TCompileStatus::Done; }
+    // Whether the whole source was scanned: its lexemes are all there.
+    bool Scanned() const {
+        return Status == TCompileStatus::Done || Status == TCompileStatus::SyntaxError ||
+               Status == TCompileStatus::SemanticError;
+    }
 
     TCompileStatus Status = TCompileStatus::Done;
     TStage Reached = TStage::None;  // the last stage made

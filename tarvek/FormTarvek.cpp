@@ -94,19 +94,14 @@ void TTarvekForm::BtnRunClick() {
 
 void TTarvekForm::LanguageChanged() {
     // The lexeme table shows the lexemes of a source that scanned.
-    if (Compiled && (Compiled->Status == TCompileStatus::Done || Compiled->Status == TCompileStatus::SyntaxError ||
-                     Compiled->Status == TCompileStatus::SemanticError))
-        FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
+    if (Compiled && Compiled->Scanned()) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     Links.TellAgain();
     Traces.TellAgain();
     ShowRuns();
 }
 
 std::string TTarvekForm::LoadStatus() const {
-    const TLanguage language = InterfaceLanguage();
-    if (!HasLoaded) return "";
-    if (!Compiled) return msg::FileReadError(language);
-    return Compiled->Status == TCompileStatus::Done ? msg::Success(language) : MessageWithReason(*Compiled, language);
+    return HasLoaded ? StatusAfterLoad(Compiled.get(), InterfaceLanguage()) : "";
 }
 
 void TTarvekForm::StaleChanged(bool stale) {

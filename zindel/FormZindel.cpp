@@ -71,19 +71,14 @@ void TZindelForm::RunStagesAgain() {
 
 void TZindelForm::LanguageChanged() {
     // The lexeme table shows the lexemes of a source that scanned.
-    if (Compiled && (Compiled->Status == TCompileStatus::Done || Compiled->Status == TCompileStatus::SyntaxError ||
-                     Compiled->Status == TCompileStatus::SemanticError))
-        FillLexGrid(Compiled->Lexemes, Compiled->SourceLexemes);
+    if (Compiled && Compiled->Scanned()) FillLexGrid(Compiled->Lexemes, Compiled->SourceLexemes);
     Links.TellAgain();
     Traces.TellAgain();
     RunStagesAgain();
 }
 
 std::string TZindelForm::LoadStatus() const {
-    const TLanguage language = InterfaceLanguage();
-    if (!HasLoaded) return "";
-    if (!Compiled) return msg::FileReadError(language);
-    return Compiled->Status == TCompileStatus::Done ? msg::Success(language) : MessageWithReason(*Compiled, language);
+    return HasLoaded ? StatusAfterLoad(Compiled.get(), InterfaceLanguage()) : "";
 }
 
 void TZindelForm::ShowRunTable(const TRunTable& table) {

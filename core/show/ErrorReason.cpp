@@ -48,3 +48,8 @@ std::string MessageWithReason(const TCompilation& c, TLanguage language) {
     const std::string message = CompileErrorText(c, language);
     return reason.empty() ? message : message + " \x97 " + reason;  // an em dash
 }
+
+std::string StatusAfterLoad(const TCompilation* c, TLanguage language) {
+    if (!c) return msg::FileReadError(language);
+    return c->Succeeded() ? msg::Success(language) : MessageWithReason(*c, language);
+}

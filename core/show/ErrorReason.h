@@ -18,3 +18,6 @@ std::string ErrorReason(const TCompilation& c, TLanguage language);
 // The failed compilation's message in the language and, where it has one,
 // its reason after a dash: what a status line shows.
 std::string MessageWithReason(const TCompilation& c, TLanguage language);
+// The status line after a load: the file that could not be read (no
+// compilation), the success, or the message with its reason.
+std::string StatusAfterLoad(const TCompilation* c, TLanguage language);

@@ -321,11 +321,7 @@ int PrintSelections(const std::string& fileName, const TCompileOptions& options,
                     const std::vector<TClick>& clicks, bool every) {
     TStageDump dump;
     rtl::TStringList source;
-    try {
-        source.LoadFromFile(fileName);
-    } catch (const std::exception&) {
-        return dump.Fail(msg::FileReadError(), rtl::ExitFileError);
-    }
+    if (const std::optional<int> failed = ReadDumpSource(fileName, source, dump)) return *failed;
     TCompileOptions kept = options;
     kept.KeepFrontEnd = kept.KeepTriadStages = kept.KeepLinks = true;
     const std::unique_ptr<TCompilation> c = Compile(source, kept);

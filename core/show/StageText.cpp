@@ -203,13 +203,20 @@ int CompileToWriter(TDumpWriter& writer, const rtl::TStringList& source, const T
     return WriteStages(unused, writer, source, options, TDumpFormat::Json, false, "", &kept);
 }
 
-std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status) {
-    TStageDump dump;
-    rtl::TStringList source;
+std::optional<int> ReadDumpSource(const std::string& fileName, rtl::TStringList& source, TStageDump& dump) {
     try {
         source.LoadFromFile(fileName);
     } catch (const std::exception&) {
-        status = dump.Fail(msg::FileReadError(), rtl::ExitFileError);
+        return dump.Fail(msg::FileReadError(), rtl::ExitFileError);
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status) {
+    TStageDump dump;
+    rtl::TStringList source;
+    if (const std::optional<int> failed = ReadDumpSource(fileName, source, dump)) {
+        status = *failed;
         return nullptr;
     }
     options.KeepTriadStages = true;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
 private:
     std::string Out;
 };
+
+// Reads a dump's source: nothing when it was read, else the exit status,
+// the dump's "== error" and its message written.
+std::optional<int> ReadDumpSource(const std::string& fileName, rtl::TStringList& source, TStageDump& dump);
 
 // "FILE:LINE:COLUMN: ошибка: MESSAGE" and a line end (UTF-8) for an error
 // of the compilation that names a place, as editors and CI read it; empty

@@ -131,6 +131,16 @@ void TriadSteps(const TCompilation& c, TLanguage language, const TStepSink& sink
     }
 }
 
+// A triad a pass kept, by its mark: with an operand changed (the pass's
+// own words, changed), under a new number, or as it was.
+std::string KeptLine(uint8_t mark, int number, int index, const TTriad& now, TText changed, TLanguage language) {
+    switch (mark) {
+    case pmChanged: return rtl::Format(Tx(changed, language), {number, index + 1, TriadBody(now, index)});
+    case pmRenumbered: return rtl::Format(Tx(TText::TimelineRenumbered, language), {number, index + 1, TriadBody(now, index)});
+    default: return rtl::Format(Tx(TText::TimelineKept, language), {number, TriadBody(now, index)});
+    }
+}
+
 // What folding did to each triad as built, and what the removal of
 // repeated operations did to each triad after folding.
 // kept: the same source compiled with its C and same triads kept, which
@@ -163,20 +173,9 @@ void FateSteps(const TCompilation& c, const TCompilation* kept, TLanguage langua
             continue;
         }
         const TTriad& now = c.Folded.Triad(j);
-        switch (folded[static_cast<size_t>(j)]) {
-        case pmFolded:
-            sink(TPhase::Fold, rtl::Format(Tx(TText::TimelineFolded, language), {number, now.ArgValue(1)}));
-            break;
-        case pmChanged:
-            sink(TPhase::Fold, rtl::Format(Tx(TText::TimelineOperandReplaced, language), {number, j + 1, TriadBody(now, j)}));
-            break;
-        case pmRenumbered:
-            sink(TPhase::Fold, rtl::Format(Tx(TText::TimelineRenumbered, language), {number, j + 1, TriadBody(now, j)}));
-            break;
-        default:
-            sink(TPhase::Fold, rtl::Format(Tx(TText::TimelineKept, language), {number, TriadBody(now, j)}));
-            break;
-        }
+        const uint8_t mark = folded[static_cast<size_t>(j)];
+        sink(TPhase::Fold, mark == pmFolded ? rtl::Format(Tx(TText::TimelineFolded, language), {number, now.ArgValue(1)})
+                                            : KeptLine(mark, number, j, now, TText::TimelineOperandReplaced, language));
     }
     for (int f = 0; f < c.Folded.Count(); ++f) {
         const int s = links.InStage(2, links.BuiltOf(1, f));
@@ -188,21 +187,10 @@ void FateSteps(const TCompilation& c, const TCompilation* kept, TLanguage langua
             continue;
         }
         const TTriad& now = c.Triads.Triad(s);
-        switch (final[static_cast<size_t>(s)]) {
-        case pmRemoved:
-            sink(TPhase::Same, rtl::Format(Tx(TText::TimelineSameAs, language),
-                                           {number, links.Previous(2, now.ArgValue(1)) + 1}));
-            break;
-        case pmChanged:
-            sink(TPhase::Same, rtl::Format(Tx(TText::TimelineOperandEarlier, language), {number, s + 1, TriadBody(now, s)}));
-            break;
-        case pmRenumbered:
-            sink(TPhase::Same, rtl::Format(Tx(TText::TimelineRenumbered, language), {number, s + 1, TriadBody(now, s)}));
-            break;
-        default:
-            sink(TPhase::Same, rtl::Format(Tx(TText::TimelineKept, language), {number, TriadBody(now, s)}));
-            break;
-        }
+        const uint8_t mark = final[static_cast<size_t>(s)];
+        sink(TPhase::Same, mark == pmRemoved ? rtl::Format(Tx(TText::TimelineSameAs, language),
+                                                           {number, links.Previous(2, now.ArgValue(1)) + 1})
+                                             : KeptLine(mark, number, s, now, TText::TimelineOperandEarlier, language));
     }
 }
 
@@ -323,11 +311,7 @@ std::unique_ptr<TCompilation> TimelineSteps(const rtl::TStringList& source, TCom
 int DumpTimeline(const std::string& fileName, const TCompileOptions& options, const TStartValues* start) {
     TStageDump dump;
     rtl::TStringList source;
-    try {
-        source.LoadFromFile(fileName);
-    } catch (const std::exception&) {
-        return dump.Fail(msg::FileReadError(), rtl::ExitFileError);
-    }
+    if (const std::optional<int> failed = ReadDumpSource(fileName, source, dump)) return *failed;
     dump.Section("== timeline");
     long step = 0;
     const std::unique_ptr<TCompilation> c = TimelineSteps(

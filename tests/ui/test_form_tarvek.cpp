@@ -502,25 +502,39 @@ TEST_F(FormTarvek, RunPageNeverCutsAStepCount) {
 
 // In English, every caption and hint of the window and every text of its
 // tables is English; back in Russian, they are as before.
+namespace {
+
+// Every caption and hint of the form's controls.
+std::vector<std::string> CaptionsAndHints(const TTarvekForm& form) {
+    std::vector<std::string> all;
+    for (const ui::TControl* control : form.Controls) {
+        all.push_back(control->Hint);
+        if (auto* c = dynamic_cast<const ui::TButton*>(control)) all.push_back(c->Caption);
+        if (auto* c = dynamic_cast<const ui::TCheckBox*>(control)) all.push_back(c->Caption);
+        if (auto* c = dynamic_cast<const ui::TGroupBox*>(control)) all.push_back(c->Caption);
+        if (auto* c = dynamic_cast<const ui::TLabel*>(control)) all.push_back(c->Caption);
+        if (auto* c = dynamic_cast<const ui::TTabSheet*>(control)) all.push_back(c->Caption);
+    }
+    return all;
+}
+
+// Whether a Windows-1251 text has a Cyrillic letter.
+bool HasCyrillic(const std::string& cp1251) {
+    return std::any_of(cp1251.begin(), cp1251.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0xC0 || b == 0xA8 || b == 0xB8;
+    });
+}
+
+}  // namespace
+
 TEST(FormTarvekLanguage, EveryCaptionFollowsTheInterfaceLanguage) {
-    const auto cyrillic = [](const std::string& cp1251) {
-        for (unsigned char c : cp1251)
-            if (c >= 0xC0 || c == 0xA8 || c == 0xB8) return true;
-        return false;
-    };
     const auto texts = [] {
         TRecordedMessages messages;
         TScriptedDialog dialog;
         TTarvekForm form({"tarvek"}, messages, &dialog);
-        std::vector<std::string> all{form.Caption};
-        for (ui::TControl* control : form.Controls) {
-            all.push_back(control->Hint);
-            if (auto* c = dynamic_cast<ui::TButton*>(control)) all.push_back(c->Caption);
-            if (auto* c = dynamic_cast<ui::TCheckBox*>(control)) all.push_back(c->Caption);
-            if (auto* c = dynamic_cast<ui::TGroupBox*>(control)) all.push_back(c->Caption);
-            if (auto* c = dynamic_cast<ui::TLabel*>(control)) all.push_back(c->Caption);
-            if (auto* c = dynamic_cast<ui::TTabSheet*>(control)) all.push_back(c->Caption);
-        }
+        std::vector<std::string> all = CaptionsAndHints(form);
+        all.push_back(form.Caption);
         for (const ui::TStringGrid* grid : {&form.GridLex, &form.GridRun, &form.GridRules, &form.GridMatrix})
             for (int col = 0; col < grid->ColCount(); ++col) all.push_back(grid->Cell(col, 0));
         for (int row = 0; row < form.GridMatrix.RowCount(); ++row) all.push_back(form.GridMatrix.Cell(0, row));
@@ -533,7 +547,7 @@ TEST(FormTarvekLanguage, EveryCaptionFollowsTheInterfaceLanguage) {
     SetInterfaceLanguage(TLanguage::English);
     const std::vector<std::string> english = texts();
     SetInterfaceLanguage(TLanguage::Russian);
-    for (const std::string& text : english) EXPECT_FALSE(cyrillic(text)) << rtl::Cp1251ToUtf8(text);
+    for (const std::string& text : english) EXPECT_FALSE(HasCyrillic(text)) << rtl::Cp1251ToUtf8(text);
     EXPECT_EQ(texts(), russian);
     EXPECT_NE(english, russian);
 }
@@ -542,22 +556,8 @@ TEST(FormTarvekLanguage, EveryCaptionFollowsTheInterfaceLanguage) {
 // the pages say of the compilations, follows at once; Russian again gives
 // the same bytes as before; the log and the output program stay Russian.
 TEST_F(FormTarvek, ChoosingTheLanguageRetellsEveryTextAndBack) {
-    const auto cyrillic = [](const std::string& cp1251) {
-        return std::any_of(cp1251.begin(), cp1251.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b >= 0xC0 || b == 0xA8 || b == 0xB8;
-        });
-    };
     const auto texts = [&] {
-        std::vector<std::string> all;
-        for (ui::TControl* control : Form.Controls) {
-            all.push_back(control->Hint);
-            if (auto* c = dynamic_cast<ui::TButton*>(control)) all.push_back(c->Caption);
-            if (auto* c = dynamic_cast<ui::TCheckBox*>(control)) all.push_back(c->Caption);
-            if (auto* c = dynamic_cast<ui::TGroupBox*>(control)) all.push_back(c->Caption);
-            if (auto* c = dynamic_cast<ui::TLabel*>(control)) all.push_back(c->Caption);
-            if (auto* c = dynamic_cast<ui::TTabSheet*>(control)) all.push_back(c->Caption);
-        }
+        std::vector<std::string> all = CaptionsAndHints(Form);
         for (const ui::TStringGrid* grid : {&Form.GridLex, &Form.GridRules, &Form.GridMatrix})
             for (int col = 0; col < grid->ColCount(); ++col) all.push_back(grid->Cell(col, 0));
         for (int row = 0; row < Form.GridRun.RowCount(); ++row)
@@ -585,7 +585,7 @@ TEST_F(FormTarvek, ChoosingTheLanguageRetellsEveryTextAndBack) {
     EXPECT_EQ(InterfaceLanguage(), TLanguage::English);
     EXPECT_EQ(told, 1) << "the face keeps the choice";
     EXPECT_EQ(Form.BtnLanguage.MenuTicked, 1);
-    for (const std::string& text : texts()) EXPECT_FALSE(cyrillic(text)) << rtl::Cp1251ToUtf8(text);
+    for (const std::string& text : texts()) EXPECT_FALSE(HasCyrillic(text)) << rtl::Cp1251ToUtf8(text);
     EXPECT_EQ(Form.StatusLine.Caption, "Syntax error at line 3, column 3! \x97 'else' cannot follow ';'");
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridRun.Cell(3, 2)), "agrees");
     EXPECT_EQ(Form.GridLex.Cell(1, 1), "Keyword");
