@@ -51,6 +51,9 @@ class TLabel : public TControl {
 public:
     TControlKind Kind() const override { return TControlKind::Label; }
     std::string Caption;
+    // A label of one line keeps to it: what does not fit is cut, and the
+    // whole text is its hint.
+    bool OneLine = false;
 };
 
 // A bar between two aligned controls that the user drags to share space.

@@ -112,6 +112,7 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
     BtnExit.OnClick = [this] { BtnExitClick(); };
     Add(BtnExit, "BtnExit", this, layout.BtnExit, akLeft | akBottom);
     const int statusLeft = layout.BtnExit.Left + layout.BtnExit.Width + 10;
+    StatusLine.OneLine = true;
     Add(StatusLine, "StatusLine", this,
         {statusLeft, layout.BtnExit.Top + 5, layout.Window.Width - statusLeft - 18, 17},
         akLeft | akRight | akBottom);

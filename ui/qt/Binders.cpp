@@ -105,10 +105,11 @@ QWidget* BindGroupBox(TBindContext&, ui::TControl& control, QWidget* parent) {
 QWidget* BindLabel(TBindContext&, ui::TControl& control, QWidget* parent) {
     auto* label = static_cast<ui::TLabel*>(&control);
     auto* text = new QLabel(FromWin(label->Caption), parent);
-    text->setWordWrap(true);
+    text->setWordWrap(!label->OneLine);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->OnChanged = [text, label] {
         text->setText(FromWin(label->Caption));
+        if (label->OneLine) text->setToolTip(text->text());
         // A label at the bottom of its page shows only when it has
         // something to say, and the page is laid out again without it.
         if (label->Align == ui::TAlign::Bottom && text->isHidden() != label->Caption.empty()) {
