@@ -57,14 +57,14 @@ int main(int argc, char** argv) {
         }
     }
     if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
-        (timeline && (trace || every || !clicks.empty() || format != TDumpFormat::Text)) || (start && !timeline)) {
+        (timeline && (trace || every || !clicks.empty())) || (start && !timeline)) {
         std::fprintf(stderr, "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
-                             "       tarvek-dump --timeline [--keep-const] [--keep-same] [--no-opt-asm] SOURCE [INPVAR]\n");
+                             "       tarvek-dump --timeline [--json] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE [INPVAR]\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
-    const int code = timeline                   ? DumpTimeline(source, options, start ? &*start : nullptr)
+    const int code = timeline                   ? DumpTimeline(source, options, start ? &*start : nullptr, format == TDumpFormat::Json)
                      : clicks.empty() && !every ? DumpStages(source, options, true, format, trace)
                                                 : PrintSelections(source, options, true, true, clicks, every);
     FreeIdentTable();

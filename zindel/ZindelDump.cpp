@@ -58,14 +58,14 @@ int main(int argc, char** argv) {
             bad = true;
     }
     if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
-        (timeline && (trace || every || !clicks.empty() || format != TDumpFormat::Text)) || (start && !timeline)) {
+        (timeline && (trace || every || !clicks.empty())) || (start && !timeline)) {
         std::fprintf(stderr, "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE\n"
-                             "       zindel-dump --timeline [--keep-const] [--keep-same] SOURCE [NAME=VALUE...]\n");
+                             "       zindel-dump --timeline [--json] [--keep-const] [--keep-same] SOURCE [NAME=VALUE...]\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);
     InitIdentTable();
-    const int status = timeline                   ? DumpTimeline(source, options, start ? &*start : nullptr)
+    const int status = timeline                   ? DumpTimeline(source, options, start ? &*start : nullptr, format == TDumpFormat::Json)
                        : clicks.empty() && !every ? DumpStages(source, options, false, format, trace)
                                                   : PrintSelections(source, options, false, false, clicks, every);
     FreeIdentTable();

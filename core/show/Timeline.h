@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Compile.h"
 #include "Texts.h"
@@ -30,8 +32,22 @@ constexpr int PhaseCount = 11;
 // "scan", "parse", …, "run asm".
 const char* PhaseName(TPhase phase);
 
-// A step: its phase and what happened (Windows-1251, no TAB or line end).
-using TStepSink = std::function<void(TPhase phase, const std::string& explain)>;
+// What a step points at: the bytes of the source (every line end counting
+// two) and the row each view selects, -1 where it selects none; and for a
+// run's step the values it gave, in order.
+struct TStepPlace {
+    long long SourceStart = -1;
+    int SourceLength = 0;
+    int Lexeme = -1;  // a row of the lexeme table, from 0
+    int Node = -1;    // a node of the tree, in pre-order
+    int Triad = -1, Fold = -1, Same = -1;  // rows of the three triad lists
+    int Command = -1;  // a line of the output program
+    std::vector<std::pair<std::string, int32_t>> Values;
+};
+
+// A step: its phase, what happened (Windows-1251, no TAB or line end) and
+// what it points at.
+using TStepSink = std::function<void(TPhase phase, const std::string& explain, const TStepPlace& place)>;
 
 // Compiles the source with the options (the triad stages and their links
 // kept), giving every step to sink as it is made, in the language; then,
@@ -45,5 +61,10 @@ std::unique_ptr<TCompilation> TimelineSteps(const rtl::TStringList& source, TCom
 // The dump tools' --timeline: "== timeline" and a line a step,
 // "N<TAB>PHASE<TAB>EXPLANATION" (N from 1, UTF-8), in the language the
 // environment asks for; a failed compilation's steps end where it
-// stopped, then its error as the dump prints one. Returns the exit status.
-int DumpTimeline(const std::string& fileName, const TCompileOptions& options, const TStartValues* start);
+// stopped, then its error as the dump prints one. With json, one object
+// {"steps": [...]} instead, a step {"phase", "explain", "source": [START,
+// LENGTH], the rows it selects ("lexeme", "node", "triad", "fold", "same",
+// "command"), "values": {NAME: VALUE}} with only what it has, then "error"
+// with the message where the compilation stopped. Returns the exit status.
+int DumpTimeline(const std::string& fileName, const TCompileOptions& options, const TStartValues* start,
+                 bool json = false);

@@ -39,7 +39,7 @@ TEST_F(TreeRunB, TheTimelineHasAStepForEveryStepOfEveryRun) {
     std::map<std::string, int> counts;
     std::vector<std::string> runTree;
     const std::unique_ptr<TCompilation> c =
-        TimelineSteps(source, {}, &start, kDefaultRunSteps, TLanguage::English, [&](TPhase phase, const std::string& explain) {
+        TimelineSteps(source, {}, &start, kDefaultRunSteps, TLanguage::English, [&](TPhase phase, const std::string& explain, const TStepPlace&) {
             ++counts[PhaseName(phase)];
             if (phase == TPhase::RunTree) runTree.push_back(explain);
         });

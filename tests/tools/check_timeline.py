@@ -6,7 +6,10 @@ fold a triad as built, same a triad after folding, asm a triad of the final
 list; with RUN (tarvek-run, whose lines give each stage's steps), the run
 phases of an input have as many steps as RUN counts for each stage. The
 steps are numbered from 1 in order, and each phase's steps come together,
-in the phases' order."""
+in the phases' order. With --json the same steps come as objects, and
+every row a step selects is a row of its view (the lexeme list, the tree
+in pre-order, the three triad lists, the output program's lines)."""
+import json
 import os
 import subprocess
 import sys
@@ -18,11 +21,14 @@ PHASES = ["scan", "parse", "triads", "fold", "same", "asm",
 INPUT = "7"
 
 
+def run_timeline(dump, src, *inputs, as_json=False):
+    args = [dump, "--timeline"] + (["--json"] if as_json else []) + [src, *inputs]
+    env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}
+    return subprocess.run(args, capture_output=True, env=env).stdout.decode("utf-8")
+
+
 def timeline(dump, src, *inputs):
-    out = subprocess.run([dump, "--timeline", src, *inputs], capture_output=True,
-                         env={k: v for k, v in os.environ.items()
-                              if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")}).stdout.decode("utf-8")
-    return dump_sections.sections(out)
+    return dump_sections.sections(run_timeline(dump, src, *inputs))
 
 
 def check(dump, run, src):
@@ -55,6 +61,17 @@ def check(dump, run, src):
     for phase, count in expected.items():
         if counts[phase] != count:
             problems.append(f"{src}: {phase} has {counts[phase]} steps, not {count}")
+    objects = json.loads(run_timeline(dump, src, *with_runs, as_json=True))["steps"]
+    if [o["phase"] for o in objects] != [line.split("\t")[1] for line in steps]:
+        problems.append(f"{src}: the JSON steps are not the text's")
+    rows = {"lexeme": len(s.get("lexemes", [])) + 1, "node": len(s.get("tree", [])), "triad": len(s.get("triads", [])),
+            "fold": len(s.get("fold", [])), "same": len(s.get("same", [])), "command": 1 << 30}
+    if "lexemes" not in s:
+        del rows["lexeme"]  # a scan that failed: its lexemes so far are in no table
+    for n, o in enumerate(objects, 1):
+        for view, count in rows.items():
+            if view in o and not 0 <= o[view] < count:
+                problems.append(f"{src}: step {n} selects {view} row {o[view]} of {count}")
     return problems
 
 
