@@ -1,5 +1,7 @@
 #include "show/StageRuns.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -59,4 +61,52 @@ std::string RunsSummary(const std::vector<TStageRun>& runs) {
     return limit              ? UiText(TText::RunStoppedAtLimit)
            : differs.empty() ? UiText(TText::RunAllAgree)
                              : UiText(TText::RunStagesDiffer) + ": " + differs;
+}
+
+namespace {
+
+// The values a run gives its variables, in order, each with its step.
+class TAssignments : public TRunWatcher {
+public:
+    struct TGiven {
+        long Step;
+        std::string Name;
+        int32_t Value;
+    };
+    std::vector<TGiven> Given;
+
+    void Step(int, const TSymbol*) override { ++Steps; }
+    void Assigned(std::string_view name, int32_t value) override {
+        // The commands' temporaries and registers have no counterpart in the tree.
+        static constexpr std::string_view kRegisters[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
+        if (name.starts_with("_Tmp") || std::find(std::begin(kRegisters), std::end(kRegisters), name) != std::end(kRegisters))
+            return;
+        Given.push_back({Steps, std::string(name), value});
+    }
+
+private:
+    long Steps = 0;
+};
+
+}  // namespace
+
+std::optional<TRunParting> FirstParting(const TCompilation& c, const TStartValues& start, std::string_view stage,
+                                        long maxSteps, TCommandLines commands) {
+    TAssignments tree, other;
+    RunStages(c, start, maxSteps, commands, [&](std::string_view s) -> TRunWatcher* {
+        return s == "tree" ? &tree : s == stage ? &other : nullptr;
+    });
+    // The tree's values of each variable, in the order it gave them.
+    std::unordered_map<std::string, std::vector<int32_t>> byName;
+    for (const auto& g : tree.Given) byName[g.Name].push_back(g.Value);
+    std::unordered_map<std::string, size_t> counts;
+    for (const auto& g : other.Given) {
+        const size_t k = counts[g.Name]++;
+        const auto found = byName.find(g.Name);
+        const bool treeGave = found != byName.end() && k < found->second.size();
+        if (treeGave && found->second[k] == g.Value) continue;
+        const int32_t treeValue = treeGave ? found->second[k] : found != byName.end() ? found->second.back() : 0;
+        return TRunParting{g.Step, g.Name, g.Value, treeValue};
+    }
+    return std::nullopt;
 }

@@ -4,7 +4,9 @@
 // (RunStages); the comparison is the same for both.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Compile.h"
@@ -38,6 +40,21 @@ std::vector<std::string> ProgramVariables(const TCompilation& c);
 // stopped at the step limit or could not run. A variable only one of them
 // met is not compared (a stage may read a bare operand it needs no more).
 std::string FirstDifference(const TStageRun& run, const TStageRun& reference);
+
+// Where a stage's run first parts from the tree's: the step of the stage's
+// run (from 1) at which it gave a variable a value other than the tree's
+// run gave it at the same assignment (the same count of assignments to
+// that variable), with both values. The commands' temporaries and
+// registers are not compared.
+struct TRunParting {
+    long Step = 0;
+    std::string Name;
+    int32_t Value = 0, TreeValue = 0;
+};
+// None when every assignment of the stage agrees with the tree's (or the
+// stage is not run).
+std::optional<TRunParting> FirstParting(const TCompilation& c, const TStartValues& start, std::string_view stage,
+                                        long maxSteps, TCommandLines commands = {});
 
 // What the run page says (Windows-1251). Of a stage's run: its result, the
 // final CompileTest ("" when it could not run, "предел шагов" at the step

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,8 @@
 #include "IdentTableTest.h"
 #include "OutputProgram.h"
 #include "PipelineA.h"
+#include "AsmRun.h"
+#include "show/StageRuns.h"
 
 namespace {
 
@@ -311,4 +314,40 @@ TEST_F(AsmA, SavedProgramMadeInTwoHalvesIsTheWholeProgram) {
                                             << whole.Bytes().size() << " made in one pass";
     }
     std::remove(file.c_str());
+}
+
+// A stage that computes something else is found at its first assignment
+// that differs from the tree's, with both values: here a command changed
+// by hand, as the run page lets a student do.
+TEST_F(AsmA, AStageThatPartsFromTheTreeIsFoundAtItsFirstDifferentAssignment) {
+    rtl::TStringList source;
+    source.SetText("prog s := 0; s := s + InpVar; t := s; CompileTest := t end.");
+    TCompileOptions options;
+    options.KeepTriadStages = true;
+    const std::unique_ptr<TCompilation> c = Compile(source, options);
+    ASSERT_TRUE(c->Succeeded());
+    const TStartValues start{{"InpVar", 5}};
+    for (const char* stage : {"triads", "fold", "same", "asm"})
+        EXPECT_FALSE(FirstParting(*c, start, stage, kDefaultRunSteps, {&c->Program, 0})) << stage;
+
+    rtl::TStringList edited;
+    for (int i = 0; i < c->Program.Count(); ++i) {
+        std::string line(c->Program[i]);
+        if (const size_t add = line.find("add\teax,InpVar"); add != std::string::npos) line.replace(add, 3, "sub");
+        edited.Add(line);
+    }
+    const std::optional<TRunParting> parting = FirstParting(*c, start, "asm", kDefaultRunSteps, {&edited, 0});
+    ASSERT_TRUE(parting);
+    EXPECT_EQ(parting->Name, "s");
+    EXPECT_EQ(parting->Value, -5);
+    EXPECT_EQ(parting->TreeValue, 5);
+    // The step is the command that stored it: one step fewer has not.
+    std::string error;
+    const auto valueOfS = [](const TRunResult& r) {
+        for (const auto& [name, value] : r.Vars)
+            if (name == "s") return value;
+        return INT32_MIN;
+    };
+    EXPECT_EQ(valueOfS(RunCommands(edited, 5, parting->Step, error)), -5);
+    EXPECT_EQ(valueOfS(RunCommands(edited, 5, parting->Step - 1, error)), 0);
 }
