@@ -69,6 +69,22 @@ const TLexem* NodeLexem(const TSymbol& node) {
     return nullptr;
 }
 
+std::vector<const TSymbol*> ReductionOrder(const TSymbol& root) {
+    std::vector<const TSymbol*> order;
+    std::vector<std::pair<const TSymbol*, int>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        auto& [symbol, child] = stack.back();
+        if (child < symbol->ChildCount()) {
+            const TSymbol* next = symbol->Child(child++);
+            if (next->SymbKind() == skNonterminal) stack.push_back({next, 0});
+            continue;
+        }
+        order.push_back(symbol);
+        stack.pop_back();
+    }
+    return order;
+}
+
 std::vector<TFlatNode> FlatTree(const TSymbol& root, const TLexemeIndex& lexemes) {
     std::vector<TFlatNode> nodes;
     std::vector<int> lastChild;

@@ -67,6 +67,9 @@ struct TFlatNode {
     int First, Last;
 };
 std::vector<TFlatNode> FlatTree(const TSymbol& root, const TLexemeIndex& lexemes);
+// The tree's nonterminals in post-order: the order of the parser's
+// reductions that made them.
+std::vector<const TSymbol*> ReductionOrder(const TSymbol& root);
 
 // CommandTriads, the triad each line of the output program came from, is
 // the language's (Language.h).

@@ -177,17 +177,7 @@ void TreeOrders(const TCompilation& c, std::vector<const TSymbol*>& reduced,
     const std::vector<TFlatNode> flat = FlatTree(*c.Root, TLexemeIndex(c.Lexemes));
     nodeIndex.reserve(flat.size());
     for (size_t i = 0; i < flat.size(); ++i) nodeIndex.emplace(flat[i].Symbol, static_cast<int>(i));
-    std::vector<std::pair<const TSymbol*, int>> stack{{c.Root, 0}};
-    while (!stack.empty()) {
-        auto& [symbol, child] = stack.back();
-        if (child < symbol->ChildCount()) {
-            const TSymbol* next = symbol->Child(child++);
-            if (next->SymbKind() == skNonterminal) stack.push_back({next, 0});
-            continue;
-        }
-        reduced.push_back(symbol);
-        stack.pop_back();
-    }
+    reduced = ReductionOrder(*c.Root);
 }
 
 // The triads in the order of building, each with the node it came from.

@@ -94,18 +94,8 @@ TTraceRows::TTraceRows(const rtl::TStringList& source, const TCompilation* front
     // The shown tree's nonterminals in post-order: the order of the
     // reductions of the same source.
     if (front->Root) {
-        std::vector<std::pair<const TSymbol*, int>> stack{{front->Root, 0}};
-        while (!stack.empty()) {
-            auto& [symbol, child] = stack.back();
-            if (child < symbol->ChildCount()) {
-                const TSymbol* next = symbol->Child(child++);
-                if (next->SymbKind() == skNonterminal) stack.push_back({next, 0});
-                continue;
-            }
-            ReductionOf.emplace(symbol, static_cast<int>(SymbolOfReduction.size()));
-            SymbolOfReduction.push_back(symbol);
-            stack.pop_back();
-        }
+        SymbolOfReduction = ReductionOrder(*front->Root);
+        for (size_t i = 0; i < SymbolOfReduction.size(); ++i) ReductionOf.emplace(SymbolOfReduction[i], static_cast<int>(i));
     }
     if (back && back == front) TriadBuildLines(*back, [&](const std::string& line) { Build.Add(line); });
 }
