@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/Json.h"
-#include "Cp1251.h"
 #include "front/Trace.h"
 #include "Language.h"
 #include "show/StageLinks.h"
@@ -40,7 +39,8 @@ std::string CommandText(std::string_view line) {
         start = end + 2;
         if (const size_t brace = command.find('{'); brace != std::string::npos) command.resize(brace);
         std::replace(command.begin(), command.end(), '\t', ' ');
-        command.erase(0, command.find_first_not_of(' ') == std::string::npos ? command.size() : command.find_first_not_of(' '));
+        const size_t first = command.find_first_not_of(' ');
+        command.erase(0, first == std::string::npos ? command.size() : first);
         while (!command.empty() && command.back() == ' ') command.pop_back();
         if (command.empty()) continue;
         if (!text.empty()) text += "; ";
