@@ -177,10 +177,11 @@ TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxS
         else if (o.Where == TWhere::Memory) memory[static_cast<size_t>(o.Value)] = static_cast<int32_t>(v);
         if (!watch || o.Where == TWhere::None || o.Where == TWhere::Number) return;
         if (o.Where == TWhere::Memory) {
-            watch->Assigned(as.Names[static_cast<size_t>(o.Value)], static_cast<int32_t>(v));
+            const std::string& name = as.Names[static_cast<size_t>(o.Value)];
+            watch->Assigned(name, static_cast<int32_t>(v), !name.starts_with("_Tmp"));
         } else {
             const size_t r = o.Where == TWhere::Low ? 0 : static_cast<size_t>(o.Value);
-            watch->Assigned(kRegisters[r], static_cast<int32_t>(regs[r]));
+            watch->Assigned(kRegisters[r], static_cast<int32_t>(regs[r]), false);
         }
     };
     // The flags of a result, as a comparison of it with 0.

@@ -1,7 +1,5 @@
 #include "show/StageRuns.h"
 
-#include <algorithm>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -76,12 +74,8 @@ public:
     std::vector<TGiven> Given;
 
     void Step(int, const TSymbol*) override { ++Steps; }
-    void Assigned(std::string_view name, int32_t value) override {
-        // The commands' temporaries and registers have no counterpart in the tree.
-        static constexpr std::string_view kRegisters[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
-        if (name.starts_with("_Tmp") || std::find(std::begin(kRegisters), std::end(kRegisters), name) != std::end(kRegisters))
-            return;
-        Given.push_back({Steps, std::string(name), value});
+    void Assigned(std::string_view name, int32_t value, bool variable) override {
+        if (variable) Given.push_back({Steps, std::string(name), value});
     }
 
 private:

@@ -333,7 +333,7 @@ public:
         Started = true;
         Gave.clear();
     }
-    void Assigned(std::string_view name, int32_t value) override {
+    void Assigned(std::string_view name, int32_t value, bool) override {
         if (!Gave.empty()) Gave += ", ";
         Gave += std::string(name) + " = " + std::to_string(value);
         Place.Values.emplace_back(name, value);

@@ -31,13 +31,15 @@ class TSymbol;
 
 // Sees every step of a run, for a timeline: where the step is (a triad's
 // index, a node of the tree, or a command's line of the program), then
-// each variable or register it gave a value. A run without one pays a
-// test of a null pointer a step.
+// each place it gave a value: a variable of the program, or (variable
+// false) a register or a temporary of the commands, which have no
+// counterpart in the tree. A run without one pays a test of a null pointer
+// a step.
 class TRunWatcher {
 public:
     virtual ~TRunWatcher() = default;
     virtual void Step(int at, const TSymbol* node) = 0;
-    virtual void Assigned(std::string_view name, int32_t value) = 0;
+    virtual void Assigned(std::string_view name, int32_t value, bool variable = true) = 0;
 };
 
 // The values variables start with, by name (TStartValues, Language.h); any
