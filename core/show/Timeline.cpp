@@ -1,6 +1,8 @@
 #include "show/Timeline.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
@@ -59,143 +61,6 @@ std::string TriadBody(const TTriad& triad, int index) {
 // A rule as "E -> a := E".
 std::string RuleLine(int rule) { return std::string(RuleName(rule)) + " -> " + SpacedRule(RuleTable(rule)); }
 
-// Each character the scanner reads: where, what, and the automaton's move.
-class TScanSteps : public TScanTracer {
-public:
-    TScanSteps(const TSourceSpans& spans, TLanguage language, const TStepSink& sink)
-        : Spans(spans), Language(language), Sink(sink) {}
-    void Step(const TScanStep& step, const TLexList& list) override {
-        std::string explain = rtl::Format(Tx(TText::TimelineScan, Language),
-                                          {step.Line + 1, step.Pos, CharName(step.Char), std::string(step.Before),
-                                           std::string(step.After)});
-        for (int i = step.FirstLexeme; i < step.FirstLexeme + step.Lexemes; ++i) {
-            const TLexem& lexem = list.GetLexem(i);
-            explain += rtl::Format(Tx(TText::TimelineScanEmits, Language),
-                                   {TranslatedText(LexKindName(lexem.Kind()), Language) + " " + LexemText(lexem, Language)});
-        }
-        TStepPlace place;
-        place.SourceStart = Spans.OffsetOf(step.Line, step.Pos);
-        place.SourceLength = 1;
-        if (step.Lexemes > 0) place.Lexeme = step.FirstLexeme;
-        Sink(TPhase::Scan, explain, place);
-    }
-
-private:
-    std::string CharName(unsigned char c) const {
-        if (c == ' ') return Tx(TText::TimelineBlank, Language);
-        if (c == '\t') return Tx(TText::TimelineTab, Language);
-        if (c < 32 || c >= 127) return rtl::Format(Tx(TText::TimelineCharCode, Language), {static_cast<int>(c)});
-        return rtl::Format(Tx(TText::TimelineChar, Language), {std::string(1, static_cast<char>(c))});
-    }
-    const TSourceSpans& Spans;
-    const TLanguage Language;
-    const TStepSink& Sink;
-};
-
-// Each step of the parser: the topmost terminal, the input, the matrix's
-// relation between them and what the parser did. The steps wait in
-// compact records until the tree is made, for a reduction points at the
-// node it made, whose place in the tree is known only then; Give then
-// hands them on with their lines.
-class TParseSteps : public TParseTracer {
-public:
-    void Step(const TParseStep& step) override {
-        Top = step.Top;
-        Input = step.Input;
-        Relation = step.Relation;
-    }
-    void Shifted() override { Records.push_back({Input, -1, Top, Relation, TAction::Shift}); }
-    void Reduced(int rule, const TSymbol&) override { Records.push_back({Input, rule, Top, Relation, TAction::Reduce}); }
-    void Stopped(const TLexem&) override { Records.push_back({Input, -1, Top, Relation, TAction::Stop}); }
-    void Ended(const TSymbol* root, const TLexem* errorAt) override {
-        Records.push_back({root ? nullptr : errorAt, -1, Top, ' ', root || !errorAt ? TAction::Accept : TAction::Error});
-    }
-
-    // The steps, each reduction with its node: nodes gives the tree's
-    // nonterminals in the order the reductions made them (post-order) and
-    // nodeIndex their places in the tree.
-    void Give(const TCompilation& c, const TSourceSpans& spans, const std::vector<const TSymbol*>& reduced,
-              const std::unordered_map<const TSymbol*, int>& nodeIndex, TLanguage language, const TStepSink& sink) {
-        const TLexemeIndex lexemes(c.Lexemes);
-        size_t reduction = 0;
-        for (const TRecord& r : Records) {
-            const std::string& topText = LexKindText(static_cast<TLexKind>(r.Top));
-            const std::string top = topText.empty() ? Tx(TText::GrammarMarker, language) : topText;
-            const std::string input = r.Input ? LexemText(*r.Input, language) : "";
-            const std::string relation = r.Relation == ' ' ? Tx(TText::TimelineNoRelation, language) : std::string(1, r.Relation);
-            TStepPlace place;
-            if (r.Input) {
-                place.Lexeme = lexemes.Of(r.Input);
-                const TSourceSpan span = spans.Of(*r.Input);
-                if (span.Start >= 0) place.SourceStart = span.Start, place.SourceLength = span.Length;
-            }
-            std::string explain;
-            switch (r.Action) {
-            case TAction::Shift: explain = rtl::Format(Tx(TText::TimelineShift, language), {top, input, relation}); break;
-            case TAction::Reduce:
-                explain = rtl::Format(Tx(TText::TimelineReduce, language), {top, input, relation, r.Rule, RuleLine(r.Rule)});
-                if (reduction < reduced.size()) {
-                    const auto at = nodeIndex.find(reduced[reduction]);
-                    if (at != nodeIndex.end()) place.Node = at->second;
-                }
-                ++reduction;
-                break;
-            case TAction::Stop:
-                explain = rtl::Format(Tx(TText::TimelineStop, language),
-                                      {top, input, Tx(r.Relation == ' ' ? TText::TimelineNoRelation : TText::TimelineNoRule, language)});
-                break;
-            case TAction::Accept: explain = Tx(TText::TimelineAccept, language); break;
-            case TAction::Error:
-                explain = rtl::Format(Tx(TText::TimelineParseError, language), {SyntaxErrorText(*r.Input, language)});
-                break;
-            }
-            sink(TPhase::Parse, explain, place);
-        }
-        Records.clear();
-    }
-
-private:
-    enum class TAction : uint8_t { Shift, Reduce, Stop, Accept, Error };
-    struct TRecord {
-        const TLexem* Input;
-        int Rule;
-        int16_t Top;
-        char Relation;
-        TAction Action;
-    };
-    std::vector<TRecord> Records;
-    int16_t Top = 0;
-    const TLexem* Input = nullptr;
-    char Relation = ' ';
-};
-
-// The tree's nonterminals in post-order (the order of the reductions that
-// made them), and every node's place in the tree's pre-order.
-void TreeOrders(const TCompilation& c, std::vector<const TSymbol*>& reduced,
-                std::unordered_map<const TSymbol*, int>& nodeIndex) {
-    if (!c.Root) return;
-    const std::vector<TFlatNode> flat = FlatTree(*c.Root, TLexemeIndex(c.Lexemes));
-    nodeIndex.reserve(flat.size());
-    for (size_t i = 0; i < flat.size(); ++i) nodeIndex.emplace(flat[i].Symbol, static_cast<int>(i));
-    reduced = ReductionOrder(*c.Root);
-}
-
-// The triads in the order of building, each with the node it came from.
-void TriadSteps(const TCompilation& c, const std::unordered_map<const TSymbol*, int>& nodeIndex, TLanguage language,
-                const TStepSink& sink) {
-    for (int i = 0; i < c.Built.Count(); ++i) {
-        const std::string text = TriadLine(c.Built.Triad(i), i);
-        const TSymbol* node = static_cast<size_t>(i) < c.TriadNodes.size() ? c.TriadNodes[static_cast<size_t>(i)] : nullptr;
-        TStepPlace place;
-        place.Triad = i;
-        if (const auto at = node ? nodeIndex.find(node) : nodeIndex.end(); at != nodeIndex.end()) place.Node = at->second;
-        sink(TPhase::Triads,
-             node ? rtl::Format(Tx(TText::TimelineTriad, language), {text, RuleLine(node->Rule()), node->Rule()})
-                  : rtl::Format(Tx(TText::TimelineTriadEnd, language), {text}),
-             place);
-    }
-}
-
 // A step of a pass: the triad before it and after it.
 TStepPlace PassPlace(TPhase phase, int before, int after) {
     TStepPlace place;
@@ -214,201 +79,586 @@ std::string KeptLine(uint8_t mark, int number, int index, const TTriad& now, TTe
     }
 }
 
-// What folding did to each triad as built, and what the removal of
-// repeated operations did to each triad after folding.
-// kept: the same source compiled with its C and same triads kept, which
-// says the value of a triad that folding deleted, and which triad a
-// deleted repeat repeated.
-void FateSteps(const TCompilation& c, const TCompilation* kept, TLanguage language, const TStepSink& sink) {
-    const TTriadLinks links(c);
-    const std::vector<uint8_t> folded = PassMarks(c, links, 1), final = PassMarks(c, links, 2);
-    if (folded.empty()) return;
-    std::optional<TTriadLinks> keptLinks;
-    if (kept) keptLinks.emplace(*kept);
-    const auto value = [&](int b) {
-        const int k = keptLinks ? keptLinks->InStage(1, b) : -1;
-        return k >= 0 && kept->Folded.Triad(k).Kind == tdConst ? kept->Folded.Triad(k).ArgValue(1) : 0;
-    };
-    // The number after folding of the triad that the one built as b
-    // repeats, from the removal that keeps its same triads; 0 for none.
-    const auto sameAs = [&](int b) {
-        const int k = keptLinks ? keptLinks->InStage(2, b) : -1;
-        if (k < 0 || kept->Triads.Triad(k).Kind != tdSame) return 0;
-        const int repeated = keptLinks->BuiltOf(2, kept->Triads.Triad(k).ArgValue(1));
-        return links.InStage(1, repeated) + 1;
-    };
-    for (int b = 0; b < c.Built.Count(); ++b) {
-        const int j = links.InStage(1, b);
-        const int number = b + 1;
-        if (j < 0) {
-            // Folded and deleted: its value, from the folding that keeps it.
-            sink(TPhase::Fold, rtl::Format(Tx(TText::TimelineFoldedDeleted, language), {number, value(b)}),
-                 PassPlace(TPhase::Fold, b, -1));
-            continue;
-        }
-        const TTriad& now = c.Folded.Triad(j);
-        const uint8_t mark = folded[static_cast<size_t>(j)];
-        sink(TPhase::Fold, mark == pmFolded ? rtl::Format(Tx(TText::TimelineFolded, language), {number, now.ArgValue(1)})
-                                            : KeptLine(mark, number, j, now, TText::TimelineOperandReplaced, language),
-             PassPlace(TPhase::Fold, b, j));
-    }
-    for (int f = 0; f < c.Folded.Count(); ++f) {
-        const int s = links.InStage(2, links.BuiltOf(1, f));
-        const int number = f + 1;
-        if (s < 0) {
-            const int earlier = sameAs(links.BuiltOf(1, f));
-            sink(TPhase::Same,
-                 earlier > 0 ? rtl::Format(Tx(TText::TimelineSameAs, language), {number, earlier})
-                             : rtl::Format(Tx(TText::TimelineSameDeleted, language), {number}),
-                 PassPlace(TPhase::Same, f, -1));
-            continue;
-        }
-        const TTriad& now = c.Triads.Triad(s);
-        const uint8_t mark = final[static_cast<size_t>(s)];
-        sink(TPhase::Same, mark == pmRemoved ? rtl::Format(Tx(TText::TimelineSameAs, language),
-                                                           {number, links.Previous(2, now.ArgValue(1)) + 1})
-                                             : KeptLine(mark, number, s, now, TText::TimelineOperandEarlier, language),
-             PassPlace(TPhase::Same, f, s));
-    }
+// How many symbols a rule's right-hand side has.
+int RuleLength(int rule) {
+    const std::string rhs = SpacedRule(RuleTable(rule));
+    return rhs.empty() ? 0 : 1 + static_cast<int>(std::count(rhs.begin(), rhs.end(), ' '));
 }
 
-// The commands each triad of the final list made.
-void CommandSteps(const TCompilation& c, const TCompileOptions& options, TLanguage language, const TStepSink& sink) {
-    const std::vector<int32_t> lineTriads = CommandTriads(c, options.OptimizeAsm);
-    if (lineTriads.empty()) return;
-    std::vector<std::string> commands(static_cast<size_t>(c.Triads.Count()));
-    std::vector<int> counts(commands.size(), 0), first(commands.size(), -1);
-    for (size_t line = 0; line < lineTriads.size() && line < static_cast<size_t>(c.Program.Count()); ++line) {
-        const int32_t t = lineTriads[line];
-        if (t < 0 || static_cast<size_t>(t) >= commands.size()) continue;
-        const std::string command = CommandText(c.Program[static_cast<int>(line)]);
-        if (command.empty()) continue;
-        std::string& all = commands[static_cast<size_t>(t)];
-        if (!all.empty()) all += "; ";
-        all += command;
-        ++counts[static_cast<size_t>(t)];
-        if (first[static_cast<size_t>(t)] < 0) first[static_cast<size_t>(t)] = static_cast<int>(line);
-    }
-    for (int t = 0; t < c.Triads.Count(); ++t) {
-        TStepPlace place;
-        place.Same = t;
-        place.Command = first[static_cast<size_t>(t)];
-        sink(TPhase::Asm,
-             rtl::Format(Tx(TText::TimelineCommands, language),
-                         {TriadLine(c.Triads.Triad(t), t), counts[static_cast<size_t>(t)], commands[static_cast<size_t>(t)]}),
-             place);
-    }
-}
+constexpr int kCheckpoint = 256;  // steps between two sums kept
 
-// The steps of one stage's run: where each is, and the values it gave.
-// A step's line goes out when the next step comes, for a value may come
-// after the step that starts it (a tree assigns once its operand is
-// worked out).
-class TRunSteps : public TRunWatcher {
+// A parser step's action, in the rule of its record.
+enum : int16_t { paShift = -1, paStop = -2, paAccept = -3, paError = -4 };
+
+}  // namespace
+
+// The records. A scanner step: its column, character, states before and
+// after (indices into States) and how many lexemes it emitted; the line
+// and the first lexeme are kept only where they change or every
+// kCheckpoint steps. A parser step: its input lexeme, the rule it reduced
+// by or its action, the topmost terminal and the relation.
+struct TTimeline::TData {
+    struct TScanRecord {
+        uint32_t Pos;
+        uint8_t Char, Before, After, Lexemes;
+    };
+    struct TParseRecord {
+        int32_t Input;
+        int16_t Rule;
+        int8_t Top;
+        char Relation;
+    };
+    struct TRunRecord {
+        int32_t Where;  // a node in pre-order, a triad, or a command's line
+        uint32_t ValuesBegin;
+    };
+    struct TValue {
+        uint32_t Name;  // an index into Names; the top bit: a variable
+        int32_t Value;
+    };
+    static_assert(sizeof(TScanRecord) == 8 && sizeof(TParseRecord) == 8 && sizeof(TRunRecord) == 8 &&
+                      sizeof(TValue) == 8,
+                  "the records are what a step costs");
+    static constexpr uint32_t kVariable = 0x80000000u;
+
+    explicit TData(const rtl::TStringList& source) : Source(source), Spans(Source) {}
+
+    const rtl::TStringList Source;  // the spans read it
+    TSourceSpans Spans;
+    std::vector<TScanRecord> Scan;
+    std::vector<const char*> States;
+    std::vector<std::pair<long, int>> Lines;  // (first step, line)
+    std::vector<int32_t> FirstLexeme;         // every kCheckpoint steps
+    int LexemeShift = 0;                      // the list's index of the scanner's first lexeme
+
+    std::vector<TParseRecord> Parse;
+    std::vector<int32_t> Reductions;     // before every kCheckpoint-th step
+    std::vector<int32_t> ReducedNode;    // by reduction: the node in pre-order
+    std::vector<const TSymbol*> Nodes;   // the tree in pre-order
+    std::vector<int32_t> TriadNode;      // by triad as built, or -1
+
+    std::optional<TTriadLinks> Links;
+    std::vector<uint8_t> FoldMarks, SameMarks;
+    std::vector<int32_t> FoldValue;  // by triad as built: its value when folding deleted it
+    std::vector<int32_t> SameAs;     // by triad after folding: the one a deleted repeat repeats, from 1, or 0
+
+    TCommandLines Commands;
+    std::vector<int32_t> TriadLinesStart, TriadLines;  // by triad of the last list: its lines
+
+    TPhase RunPhase[5] = {};
+    std::vector<TRunRecord> Runs;
+    std::vector<TValue> Values;
+    std::vector<std::string> Names;
+    bool Cut[PhaseCount] = {};
+
+    int LexemeOfStep(long k) const {
+        const long block = k / kCheckpoint;
+        int first = FirstLexeme[static_cast<size_t>(block)];
+        for (long i = block * kCheckpoint; i < k; ++i) first += Scan[static_cast<size_t>(i)].Lexemes;
+        return first;
+    }
+    int LineOfStep(long k) const {
+        const auto at = std::upper_bound(Lines.begin(), Lines.end(), std::make_pair(k, INT_MAX));
+        return at == Lines.begin() ? 0 : std::prev(at)->second;
+    }
+    int ReductionsBefore(long k) const {
+        const long block = k / kCheckpoint;
+        int count = Reductions[static_cast<size_t>(block)];
+        for (long i = block * kCheckpoint; i < k; ++i) count += Parse[static_cast<size_t>(i)].Rule > 0;
+        return count;
+    }
+    uint32_t ValuesEnd(size_t run) const {
+        return run + 1 < Runs.size() ? Runs[run + 1].ValuesBegin : static_cast<uint32_t>(Values.size());
+    }
+};
+
+namespace {
+
+// Records each character the scanner reads.
+class TScanRecorder : public TScanTracer {
 public:
-    TRunSteps(TPhase phase, const TTriadList* triads, const rtl::TStringList* program,
-              const std::unordered_map<const TSymbol*, int>& nodeIndex, TLanguage language, const TStepSink& sink)
-        : Phase(phase), Triads(triads), Program(program), NodeIndex(nodeIndex), Language(language), Sink(sink) {}
-    ~TRunSteps() override { Flush(); }
-    TRunSteps(const TRunSteps&) = delete;
-    TRunSteps& operator=(const TRunSteps&) = delete;
-
-    void Step(int at, const TSymbol* node) override {
-        Flush();
-        Place = {};
-        if (node) {
-            if (const auto found = NodeIndex.find(node); found != NodeIndex.end()) Place.Node = found->second;
-        } else if (Program) {
-            Place.Command = at;
-        } else {
-            (Phase == TPhase::RunTriads ? Place.Triad : Phase == TPhase::RunFold ? Place.Fold : Place.Same) = at;
-        }
-        if (node) {
-            Pending = rtl::Format(Tx(TText::TimelineRunNode, Language), {RuleLine(node->Rule()), node->Rule()});
-        } else if (Program) {
-            Pending = rtl::Format(Tx(TText::TimelineRunCommand, Language), {at + 1, CommandText((*Program)[at])});
-        } else {
-            Pending = rtl::Format(Tx(TText::TimelineRunTriad, Language), {TriadLine(Triads->Triad(at), at)});
-        }
-        Started = true;
-        Gave.clear();
-    }
-    void Assigned(std::string_view name, int32_t value, bool) override {
-        if (!Gave.empty()) Gave += ", ";
-        Gave += std::string(name) + " = " + std::to_string(value);
-        Place.Values.emplace_back(name, value);
+    explicit TScanRecorder(TTimeline::TData& d) : D(d) {}
+    void Step(const TScanStep& step, const TLexList&) override {
+        const long k = static_cast<long>(D.Scan.size());
+        if (k % kCheckpoint == 0) D.FirstLexeme.push_back(step.FirstLexeme);
+        if (D.Lines.empty() || D.Lines.back().second != step.Line) D.Lines.emplace_back(k, step.Line);
+        D.Scan.push_back({static_cast<uint32_t>(step.Pos), step.Char, State(step.Before), State(step.After),
+                          static_cast<uint8_t>(std::min(step.Lexemes, 255))});
     }
 
 private:
-    void Flush() {
-        if (!Started) return;
-        Sink(Phase, Gave.empty() ? Pending : Pending + rtl::Format(Tx(TText::TimelineRunGives, Language), {Gave}), Place);
-        Started = false;
+    uint8_t State(const char* name) {
+        for (size_t i = 0; i < D.States.size(); ++i)
+            if (D.States[i] == name || std::strcmp(D.States[i], name) == 0) return static_cast<uint8_t>(i);
+        D.States.push_back(name);
+        return static_cast<uint8_t>(D.States.size() - 1);
     }
-    const TPhase Phase;
-    const TTriadList* Triads;
-    const rtl::TStringList* Program;
+    TTimeline::TData& D;
+};
+
+// Records each step of the parser.
+class TParseRecorder : public TParseTracer {
+public:
+    explicit TParseRecorder(TTimeline::TData& d) : D(d) {}
+    void Step(const TParseStep& step) override {
+        if (!Index) Index.emplace(*step.Lexemes);
+        Top = static_cast<int8_t>(step.Top);
+        Input = Index->Of(step.Input);
+        Relation = step.Relation;
+    }
+    void Shifted() override { Add(paShift); }
+    void Reduced(int rule, const TSymbol&) override { Add(static_cast<int16_t>(rule)); }
+    void Stopped(const TLexem&) override { Add(paStop); }
+    void Ended(const TSymbol* root, const TLexem* errorAt) override {
+        if (root || !errorAt) {
+            Input = -1;
+            Relation = ' ';
+            Add(paAccept);
+        } else {
+            // Before any step (an empty source) the list is not known yet.
+            if (!Index) Unplaced = {static_cast<long>(D.Parse.size()), errorAt};
+            Input = Index ? Index->Of(errorAt) : -1;
+            Relation = ' ';
+            Add(paError);
+        }
+    }
+    // The error's lexeme where Ended could not place it, once the list is known.
+    void PlaceError(const TLexList& list) {
+        if (Unplaced.second) D.Parse[static_cast<size_t>(Unplaced.first)].Input = TLexemeIndex(list).Of(Unplaced.second);
+    }
+
+private:
+    void Add(int16_t rule) {
+        const long k = static_cast<long>(D.Parse.size());
+        if (k % kCheckpoint == 0) D.Reductions.push_back(Reductions);
+        D.Parse.push_back({Input, rule, Top, Relation});
+        Reductions += rule > 0;
+    }
+    TTimeline::TData& D;
+    std::optional<TLexemeIndex> Index;
+    int32_t Input = -1;
+    int8_t Top = 0;
+    char Relation = ' ';
+    int32_t Reductions = 0;
+    std::pair<long, const TLexem*> Unplaced{0, nullptr};
+};
+
+// Records each step of a run and the values it gave.
+class TRunRecorder : public TRunWatcher {
+public:
+    TRunRecorder(TTimeline::TData& d, const std::unordered_map<const TSymbol*, int>& nodeIndex)
+        : D(d), NodeIndex(nodeIndex) {}
+    void Step(int at, const TSymbol* node) override {
+        int32_t where = at;
+        if (node) {
+            const auto found = NodeIndex.find(node);
+            where = found == NodeIndex.end() ? -1 : found->second;
+        }
+        D.Runs.push_back({where, static_cast<uint32_t>(D.Values.size())});
+    }
+    void Assigned(std::string_view name, int32_t value, bool variable) override {
+        if (D.Runs.empty()) return;
+        auto [at, added] = Names.try_emplace(std::string(name), static_cast<uint32_t>(D.Names.size()));
+        if (added) D.Names.emplace_back(name);
+        D.Values.push_back({at->second | (variable ? TTimeline::TData::kVariable : 0u), value});
+    }
+
+private:
+    TTimeline::TData& D;
     const std::unordered_map<const TSymbol*, int>& NodeIndex;
-    const TLanguage Language;
-    const TStepSink& Sink;
-    TStepPlace Place;
-    std::string Pending, Gave;
-    bool Started = false;
+    std::unordered_map<std::string, uint32_t> Names;
 };
 
 }  // namespace
 
 const char* PhaseName(TPhase phase) { return kPhaseNames[static_cast<int>(phase)]; }
 
-std::unique_ptr<TCompilation> TimelineSteps(const rtl::TStringList& source, TCompileOptions options,
-                                            const TStartValues* start, long maxSteps, TLanguage language,
-                                            const TStepSink& sink) {
-    const TSourceSpans spans(source);
-    TScanSteps scan(spans, language, sink);
-    TParseSteps parse;
-    options.ScanTrace = &scan;
-    options.ParseTrace = &parse;
+std::shared_ptr<const TCompilation> CompileForTimeline(const rtl::TStringList& source, TCompileOptions options) {
     options.KeepFrontEnd = true;
     options.KeepTriadStages = true;
     options.KeepLinks = true;
     options.Program = TProgramTarget::Lines;
-    std::unique_ptr<TCompilation> c = Compile(source, options);
-    std::vector<const TSymbol*> reduced;
-    std::unordered_map<const TSymbol*, int> nodeIndex;
-    TreeOrders(*c, reduced, nodeIndex);
-    parse.Give(*c, spans, reduced, nodeIndex, language, sink);
-    if (c->Reached >= TStage::Triads && !c->TriadNodes.empty()) TriadSteps(*c, nodeIndex, language, sink);
-    if (!c->Succeeded()) return c;
-    std::unique_ptr<TCompilation> kept;
-    if (options.DeleteConstTriads || options.DeleteSameTriads) {
-        TCompileOptions keep = options;
-        keep.ScanTrace = nullptr;
-        keep.ParseTrace = nullptr;
-        keep.DeleteConstTriads = false;
-        keep.DeleteSameTriads = false;
-        keep.StopAfter = TStage::Same;
-        kept = Compile(source, keep);
+    return Compile(source, options);
+}
+
+TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl::TStringList& source,
+                     const TCompileOptions& options, TCommandLines commands, const TStartValues* start,
+                     long maxSteps)
+    : C(std::move(compilation)), D(std::make_unique<TData>(source)) {
+    const TCompilation& c = *C;
+    TData& d = *D;
+    long end = 0;
+    const auto close = [&](TPhase phase, long count) { PhaseEnds[static_cast<int>(phase)] = end += count; };
+
+    // The scanner and the parser once more, traced, as far as the tree.
+    {
+        TScanRecorder scan(d);
+        TParseRecorder parse(d);
+        TCompileOptions traced = options;
+        traced.ScanTrace = &scan;
+        traced.ParseTrace = &parse;
+        traced.StopAfter = TStage::Tree;
+        traced.KeepFrontEnd = true;
+        const std::unique_ptr<TCompilation> t = Compile(source, traced);
+        parse.PlaceError(t->Lexemes);
     }
-    FateSteps(*c, kept.get(), language, sink);
-    CommandSteps(*c, options, language, sink);
-    if (!start) return c;
-    const bool commands = c->Program.Count() > 0 && !CommandTriads(*c, options.OptimizeAsm).empty();
-    std::unique_ptr<TRunSteps> watching;
-    const TStageWatchers watch = [&](std::string_view stage) -> TRunWatcher* {
-        watching.reset();  // the stage before ends its last step
-        const auto make = [&](TPhase phase, const TTriadList* triads, const rtl::TStringList* program) {
-            watching = std::make_unique<TRunSteps>(phase, triads, program, nodeIndex, language, sink);
+    // A lexical error stands first in the list, before the lexemes the
+    // scanner emitted.
+    d.LexemeShift = c.Status == TCompileStatus::LexicalError ? 1 : 0;
+    close(TPhase::Scan, static_cast<long>(d.Scan.size()));
+    close(TPhase::Parse, static_cast<long>(d.Parse.size()));
+
+    std::unordered_map<const TSymbol*, int> nodeIndex;
+    if (c.Root) {
+        const std::vector<TFlatNode> flat = FlatTree(*c.Root, TLexemeIndex(c.Lexemes));
+        d.Nodes.reserve(flat.size());
+        nodeIndex.reserve(flat.size());
+        for (const TFlatNode& node : flat) {
+            nodeIndex.emplace(node.Symbol, static_cast<int>(d.Nodes.size()));
+            d.Nodes.push_back(node.Symbol);
+        }
+        for (const TSymbol* s : ReductionOrder(*c.Root)) d.ReducedNode.push_back(nodeIndex.at(s));
+    }
+
+    const bool triads = c.Reached >= TStage::Triads && !c.TriadNodes.empty();
+    if (triads) {
+        d.TriadNode.assign(static_cast<size_t>(c.Built.Count()), -1);
+        for (size_t i = 0; i < d.TriadNode.size() && i < c.TriadNodes.size(); ++i)
+            if (const auto at = c.TriadNodes[i] ? nodeIndex.find(c.TriadNodes[i]) : nodeIndex.end(); at != nodeIndex.end())
+                d.TriadNode[i] = at->second;
+    }
+    close(TPhase::Triads, triads ? c.Built.Count() : 0);
+
+    const bool passes = c.Succeeded() && triads;
+    if (passes) {
+        d.Links.emplace(c);
+        d.FoldMarks = PassMarks(c, *d.Links, 1);
+        d.SameMarks = PassMarks(c, *d.Links, 2);
+    }
+    if (passes && !d.FoldMarks.empty()) {
+        // What a pass deleted is read from the same source compiled with
+        // its constant and same triads kept: the value of a folded triad,
+        // and which triad a deleted repeat repeats.
+        d.FoldValue.assign(static_cast<size_t>(c.Built.Count()), 0);
+        d.SameAs.assign(static_cast<size_t>(c.Folded.Count()), 0);
+        if (options.DeleteConstTriads || options.DeleteSameTriads) {
+            TCompileOptions keep = options;
+            keep.DeleteConstTriads = false;
+            keep.DeleteSameTriads = false;
+            keep.StopAfter = TStage::Same;
+            keep.KeepFrontEnd = false;
+            keep.KeepTriadStages = true;
+            keep.KeepLinks = true;
+            const std::unique_ptr<TCompilation> kept = Compile(source, keep);
+            const TTriadLinks keptLinks(*kept);
+            for (int b = 0; b < c.Built.Count(); ++b) {
+                if (d.Links->InStage(1, b) >= 0) continue;
+                const int k = keptLinks.InStage(1, b);
+                if (k >= 0 && kept->Folded.Triad(k).Kind == tdConst) d.FoldValue[static_cast<size_t>(b)] = kept->Folded.Triad(k).ArgValue(1);
+            }
+            for (int f = 0; f < c.Folded.Count(); ++f) {
+                const int b = d.Links->BuiltOf(1, f);
+                if (d.Links->InStage(2, b) >= 0) continue;
+                const int k = keptLinks.InStage(2, b);
+                if (k < 0 || kept->Triads.Triad(k).Kind != tdSame) continue;
+                const int repeated = keptLinks.BuiltOf(2, kept->Triads.Triad(k).ArgValue(1));
+                d.SameAs[static_cast<size_t>(f)] = d.Links->InStage(1, repeated) + 1;
+            }
+        }
+        close(TPhase::Fold, c.Built.Count());
+        close(TPhase::Same, c.Folded.Count());
+    } else {
+        close(TPhase::Fold, 0);
+        close(TPhase::Same, 0);
+    }
+
+    // The commands each triad of the last list made: the lines of each,
+    // sorted by triad.
+    const std::vector<int32_t> lineTriads =
+        passes && commands.Lines ? CommandTriads(c, options.OptimizeAsm) : std::vector<int32_t>{};
+    const bool hasCommands = !lineTriads.empty();
+    if (hasCommands) {
+        d.Commands = commands;
+        const size_t n = static_cast<size_t>(c.Triads.Count());
+        const int lines = std::min(static_cast<int>(lineTriads.size()), commands.Lines->Count() - commands.From);
+        d.TriadLinesStart.assign(n + 1, 0);
+        for (int line = 0; line < lines; ++line)
+            if (const int32_t t = lineTriads[static_cast<size_t>(line)]; t >= 0 && static_cast<size_t>(t) < n)
+                ++d.TriadLinesStart[static_cast<size_t>(t) + 1];
+        for (size_t t = 0; t < n; ++t) d.TriadLinesStart[t + 1] += d.TriadLinesStart[t];
+        d.TriadLines.resize(static_cast<size_t>(d.TriadLinesStart[n]));
+        std::vector<int32_t> next(d.TriadLinesStart.begin(), d.TriadLinesStart.end() - 1);
+        for (int line = 0; line < lines; ++line)
+            if (const int32_t t = lineTriads[static_cast<size_t>(line)]; t >= 0 && static_cast<size_t>(t) < n)
+                d.TriadLines[static_cast<size_t>(next[static_cast<size_t>(t)]++)] = line;
+    }
+    close(TPhase::Asm, hasCommands ? c.Triads.Count() : 0);
+
+    // The runs, a stage after another.
+    if (start && passes) {
+        TRunRecorder recorder(d, nodeIndex);
+        TPhase current = TPhase::RunTree;
+        long before = end;
+        const TStageWatchers watch = [&](std::string_view stage) -> TRunWatcher* {
+            static constexpr std::pair<const char*, TPhase> phases[] = {{"tree", TPhase::RunTree},
+                                                                        {"triads", TPhase::RunTriads},
+                                                                        {"fold", TPhase::RunFold},
+                                                                        {"same", TPhase::RunSame},
+                                                                        {"asm", TPhase::RunAsm}};
+            for (const auto& [name, phase] : phases)
+                if (stage == name) {
+                    // The phases between the last one and this have no steps.
+                    for (int p = static_cast<int>(current); p < static_cast<int>(phase); ++p)
+                        PhaseEnds[p] = before + static_cast<long>(d.Runs.size());
+                    current = phase;
+                    return &recorder;
+                }
+            return nullptr;
         };
-        if (stage == "tree") make(TPhase::RunTree, nullptr, nullptr);
-        if (stage == "triads") make(TPhase::RunTriads, &c->Built, nullptr);
-        if (stage == "fold") make(TPhase::RunFold, &c->Folded, nullptr);
-        if (stage == "same") make(TPhase::RunSame, &c->Triads, nullptr);
-        if (stage == "asm") make(TPhase::RunAsm, nullptr, &c->Program);
-        return watching.get();
-    };
-    RunStages(*c, *start, maxSteps, commands ? TCommandLines{&c->Program, 0} : TCommandLines{}, watch);
-    watching.reset();
-    return c;
+        const std::vector<TStageRun> runs =
+            RunStages(c, *start, maxSteps, hasCommands ? commands : TCommandLines{}, watch);
+        for (int p = static_cast<int>(current); p < PhaseCount; ++p) PhaseEnds[p] = before + static_cast<long>(d.Runs.size());
+        end = PhaseEnds[PhaseCount - 1];
+        for (const TStageRun& run : runs)
+            for (const auto& [name, phase] : {std::pair<const char*, TPhase>{"tree", TPhase::RunTree},
+                                              {"triads", TPhase::RunTriads}, {"fold", TPhase::RunFold},
+                                              {"same", TPhase::RunSame}, {"asm", TPhase::RunAsm}})
+                if (std::string_view(run.Stage) == name && !run.Run.Finished && run.Error.empty())
+                    d.Cut[static_cast<int>(phase)] = true;
+    } else {
+        for (int p = static_cast<int>(TPhase::RunTree); p < PhaseCount; ++p) PhaseEnds[p] = end;
+    }
+    d.Scan.shrink_to_fit();
+    d.Parse.shrink_to_fit();
+    d.Runs.shrink_to_fit();
+    d.Values.shrink_to_fit();
+}
+
+TTimeline::~TTimeline() = default;
+
+TPhase TTimeline::Phase(long step) const {
+    const long* at = std::upper_bound(PhaseEnds, PhaseEnds + PhaseCount, step);
+    return static_cast<TPhase>(std::min(static_cast<int>(at - PhaseEnds), PhaseCount - 1));
+}
+
+bool TTimeline::RunCut(TPhase phase) const { return D->Cut[static_cast<int>(phase)]; }
+
+size_t TTimeline::RecordBytes() const {
+    const TData& d = *D;
+    return d.Scan.capacity() * sizeof(d.Scan[0]) + d.Lines.capacity() * sizeof(d.Lines[0]) +
+           d.FirstLexeme.capacity() * 4 + d.Parse.capacity() * sizeof(d.Parse[0]) + d.Reductions.capacity() * 4 +
+           d.ReducedNode.capacity() * 4 + d.Nodes.capacity() * sizeof(void*) + d.TriadNode.capacity() * 4 +
+           d.FoldMarks.capacity() + d.SameMarks.capacity() + d.FoldValue.capacity() * 4 + d.SameAs.capacity() * 4 +
+           (d.TriadLinesStart.capacity() + d.TriadLines.capacity()) * 4 + d.Runs.capacity() * sizeof(d.Runs[0]) +
+           d.Values.capacity() * sizeof(d.Values[0]) +
+           (d.Links ? static_cast<size_t>(d.Links->Count(0) + d.Links->Count(1) + d.Links->Count(2)) * 8 : 0);
+}
+
+namespace {
+
+std::string CharName(unsigned char c, TLanguage language) {
+    if (c == ' ') return Tx(TText::TimelineBlank, language);
+    if (c == '\t') return Tx(TText::TimelineTab, language);
+    if (c < 32 || c >= 127) return rtl::Format(Tx(TText::TimelineCharCode, language), {static_cast<int>(c)});
+    return rtl::Format(Tx(TText::TimelineChar, language), {std::string(1, static_cast<char>(c))});
+}
+
+}  // namespace
+
+std::string TTimeline::Explain(long step, TLanguage language) const {
+    const TCompilation& c = *C;
+    const TData& d = *D;
+    const TPhase phase = Phase(step);
+    const long k = step - PhaseStart(phase);
+    const auto i = static_cast<int>(k);
+    switch (phase) {
+    case TPhase::Scan: {
+        const auto& r = d.Scan[static_cast<size_t>(k)];
+        std::string explain = rtl::Format(Tx(TText::TimelineScan, language),
+                                          {d.LineOfStep(k) + 1, static_cast<int>(r.Pos), CharName(r.Char, language),
+                                           std::string(d.States[r.Before]), std::string(d.States[r.After])});
+        const int first = d.LexemeOfStep(k) + d.LexemeShift;
+        for (int l = first; l < first + r.Lexemes && l < c.Lexemes.Count(); ++l) {
+            const TLexem& lexem = c.Lexemes.GetLexem(l);
+            explain += rtl::Format(Tx(TText::TimelineScanEmits, language),
+                                   {TranslatedText(LexKindName(lexem.Kind()), language) + " " + LexemText(lexem, language)});
+        }
+        return explain;
+    }
+    case TPhase::Parse: {
+        const auto& r = d.Parse[static_cast<size_t>(k)];
+        const std::string& topText = LexKindText(static_cast<TLexKind>(r.Top));
+        const std::string top = topText.empty() ? Tx(TText::GrammarMarker, language) : topText;
+        const TLexem* inputLexem = r.Input >= 0 && r.Input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(r.Input) : nullptr;
+        const std::string input = inputLexem ? LexemText(*inputLexem, language) : "";
+        const std::string relation = r.Relation == ' ' ? Tx(TText::TimelineNoRelation, language) : std::string(1, r.Relation);
+        switch (r.Rule) {
+        case paShift: return rtl::Format(Tx(TText::TimelineShift, language), {top, input, relation});
+        case paStop:
+            return rtl::Format(Tx(TText::TimelineStop, language),
+                               {top, input, Tx(r.Relation == ' ' ? TText::TimelineNoRelation : TText::TimelineNoRule, language)});
+        case paAccept: return Tx(TText::TimelineAccept, language);
+        case paError:
+            return rtl::Format(Tx(TText::TimelineParseError, language), {inputLexem ? SyntaxErrorText(*inputLexem, language) : ""});
+        default: return rtl::Format(Tx(TText::TimelineReduce, language), {top, input, relation, r.Rule, RuleLine(r.Rule)});
+        }
+    }
+    case TPhase::Triads: {
+        const std::string text = TriadLine(c.Built.Triad(i), i);
+        const TSymbol* node = static_cast<size_t>(i) < c.TriadNodes.size() ? c.TriadNodes[static_cast<size_t>(i)] : nullptr;
+        return node ? rtl::Format(Tx(TText::TimelineTriad, language), {text, RuleLine(node->Rule()), node->Rule()})
+                    : rtl::Format(Tx(TText::TimelineTriadEnd, language), {text});
+    }
+    case TPhase::Fold: {
+        const int j = d.Links->InStage(1, i);
+        if (j < 0) return rtl::Format(Tx(TText::TimelineFoldedDeleted, language), {i + 1, d.FoldValue[static_cast<size_t>(i)]});
+        const TTriad& now = c.Folded.Triad(j);
+        const uint8_t mark = d.FoldMarks[static_cast<size_t>(j)];
+        return mark == pmFolded ? rtl::Format(Tx(TText::TimelineFolded, language), {i + 1, now.ArgValue(1)})
+                                : KeptLine(mark, i + 1, j, now, TText::TimelineOperandReplaced, language);
+    }
+    case TPhase::Same: {
+        const int s = d.Links->InStage(2, d.Links->BuiltOf(1, i));
+        if (s < 0) {
+            const int earlier = d.SameAs[static_cast<size_t>(i)];
+            return earlier > 0 ? rtl::Format(Tx(TText::TimelineSameAs, language), {i + 1, earlier})
+                               : rtl::Format(Tx(TText::TimelineSameDeleted, language), {i + 1});
+        }
+        const TTriad& now = c.Triads.Triad(s);
+        const uint8_t mark = d.SameMarks[static_cast<size_t>(s)];
+        return mark == pmRemoved
+                   ? rtl::Format(Tx(TText::TimelineSameAs, language), {i + 1, d.Links->Previous(2, now.ArgValue(1)) + 1})
+                   : KeptLine(mark, i + 1, s, now, TText::TimelineOperandEarlier, language);
+    }
+    case TPhase::Asm: {
+        std::string all;
+        int count = 0;
+        for (int32_t at = d.TriadLinesStart[static_cast<size_t>(i)]; at < d.TriadLinesStart[static_cast<size_t>(i) + 1]; ++at) {
+            const std::string command = CommandText((*d.Commands.Lines)[d.Commands.From + d.TriadLines[static_cast<size_t>(at)]]);
+            if (command.empty()) continue;
+            if (!all.empty()) all += "; ";
+            all += command;
+            ++count;
+        }
+        return rtl::Format(Tx(TText::TimelineCommands, language), {TriadLine(c.Triads.Triad(i), i), count, all});
+    }
+    default: {
+        const size_t run = static_cast<size_t>(step - PhaseStart(TPhase::RunTree));
+        const int32_t where = d.Runs[run].Where;
+        std::string explain;
+        if (phase == TPhase::RunTree) {
+            const int rule = where >= 0 ? d.Nodes[static_cast<size_t>(where)]->Rule() : 0;
+            explain = rtl::Format(Tx(TText::TimelineRunNode, language), {RuleLine(rule), rule});
+        } else if (phase == TPhase::RunAsm) {
+            explain = rtl::Format(Tx(TText::TimelineRunCommand, language),
+                                  {where + 1, CommandText((*d.Commands.Lines)[d.Commands.From + where])});
+        } else {
+            const TTriadList& list = phase == TPhase::RunTriads ? c.Built : phase == TPhase::RunFold ? c.Folded : c.Triads;
+            explain = rtl::Format(Tx(TText::TimelineRunTriad, language), {TriadLine(list.Triad(where), where)});
+        }
+        std::string gave;
+        for (uint32_t v = d.Runs[run].ValuesBegin; v < d.ValuesEnd(run); ++v) {
+            if (!gave.empty()) gave += ", ";
+            gave += d.Names[d.Values[v].Name & ~TData::kVariable] + " = " + std::to_string(d.Values[v].Value);
+        }
+        return gave.empty() ? explain : explain + rtl::Format(Tx(TText::TimelineRunGives, language), {gave});
+    }
+    }
+}
+
+TStepPlace TTimeline::Place(long step) const {
+    const TCompilation& c = *C;
+    const TData& d = *D;
+    const TPhase phase = Phase(step);
+    const long k = step - PhaseStart(phase);
+    const auto i = static_cast<int>(k);
+    TStepPlace place;
+    switch (phase) {
+    case TPhase::Scan: {
+        const auto& r = d.Scan[static_cast<size_t>(k)];
+        place.SourceStart = d.Spans.OffsetOf(d.LineOfStep(k), static_cast<int>(r.Pos));
+        place.SourceLength = 1;
+        if (r.Lexemes > 0) place.Lexeme = d.LexemeOfStep(k) + d.LexemeShift;
+        break;
+    }
+    case TPhase::Parse: {
+        const auto& r = d.Parse[static_cast<size_t>(k)];
+        if (r.Input >= 0 && r.Input < c.Lexemes.Count()) {
+            place.Lexeme = r.Input;
+            const TSourceSpan span = d.Spans.Of(c.Lexemes.GetLexem(r.Input));
+            if (span.Start >= 0) place.SourceStart = span.Start, place.SourceLength = span.Length;
+        }
+        if (r.Rule > 0) {
+            const int reduction = d.ReductionsBefore(k);
+            if (static_cast<size_t>(reduction) < d.ReducedNode.size()) place.Node = d.ReducedNode[static_cast<size_t>(reduction)];
+        }
+        break;
+    }
+    case TPhase::Triads:
+        place.Triad = i;
+        place.Node = d.TriadNode[static_cast<size_t>(i)];
+        break;
+    case TPhase::Fold: place = PassPlace(phase, i, d.Links->InStage(1, i)); break;
+    case TPhase::Same: place = PassPlace(phase, i, d.Links->InStage(2, d.Links->BuiltOf(1, i))); break;
+    case TPhase::Asm:
+        place.Same = i;
+        if (d.TriadLinesStart[static_cast<size_t>(i)] < d.TriadLinesStart[static_cast<size_t>(i) + 1])
+            place.Command = d.TriadLines[static_cast<size_t>(d.TriadLinesStart[static_cast<size_t>(i)])];
+        break;
+    default: {
+        const size_t run = static_cast<size_t>(step - PhaseStart(TPhase::RunTree));
+        const int32_t where = d.Runs[run].Where;
+        switch (phase) {
+        case TPhase::RunTree: place.Node = where; break;
+        case TPhase::RunTriads: place.Triad = where; break;
+        case TPhase::RunFold: place.Fold = where; break;
+        case TPhase::RunSame: place.Same = where; break;
+        default: place.Command = where; break;
+        }
+        for (uint32_t v = d.Runs[run].ValuesBegin; v < d.ValuesEnd(run); ++v)
+            place.Values.emplace_back(d.Names[d.Values[v].Name & ~TData::kVariable], d.Values[v].Value);
+    }
+    }
+    return place;
+}
+
+std::vector<std::string> TTimeline::Stack(long step, TLanguage language) const {
+    if (Phase(step) != TPhase::Parse) return {};
+    const TCompilation& c = *C;
+    const TData& d = *D;
+    std::vector<int> lengths(static_cast<size_t>(RuleCount) + 1, -1);
+    std::vector<std::string> stack{Tx(TText::GrammarMarker, language)};
+    for (long k = 0; k < step - PhaseStart(TPhase::Parse); ++k) {
+        const auto& r = d.Parse[static_cast<size_t>(k)];
+        if (r.Rule == paShift) {
+            stack.push_back(r.Input >= 0 && r.Input < c.Lexemes.Count() ? LexemText(c.Lexemes.GetLexem(r.Input), language) : "");
+        } else if (r.Rule > 0 && r.Rule <= RuleCount) {
+            int& length = lengths[static_cast<size_t>(r.Rule)];
+            if (length < 0) length = RuleLength(r.Rule);
+            stack.resize(stack.size() - std::min(static_cast<size_t>(length), stack.size() - 1));
+            stack.emplace_back(RuleName(r.Rule));
+        }
+    }
+    return stack;
+}
+
+std::vector<std::pair<std::string, int32_t>> TTimeline::Variables(long step) const {
+    const TPhase phase = Phase(step);
+    if (phase < TPhase::RunTree) return {};
+    const TData& d = *D;
+    const size_t first = static_cast<size_t>(PhaseStart(phase) - PhaseStart(TPhase::RunTree));
+    const size_t run = static_cast<size_t>(step - PhaseStart(TPhase::RunTree));
+    std::vector<std::pair<std::string, int32_t>> values;
+    std::vector<int> slot(d.Names.size(), -1);
+    for (uint32_t v = d.Runs[first].ValuesBegin; v < d.ValuesEnd(run); ++v) {
+        const uint32_t name = d.Values[v].Name & ~TData::kVariable;
+        if (slot[name] < 0) {
+            slot[name] = static_cast<int>(values.size());
+            values.emplace_back(d.Names[name], 0);
+        }
+        values[static_cast<size_t>(slot[name])].second = d.Values[v].Value;
+    }
+    return values;
 }
 
 namespace {
@@ -439,13 +689,15 @@ int DumpTimeline(const std::string& fileName, const TCompileOptions& options, co
     if (const std::optional<int> failed = ReadDumpSource(fileName, source, dump)) return *failed;
     if (json) dump.Line("{\"steps\": [");
     else dump.Section("== timeline");
-    long step = 0;
-    const std::unique_ptr<TCompilation> c = TimelineSteps(
-        source, options, start, kDefaultRunSteps, LanguageFromEnvironment(),
-        [&](TPhase phase, const std::string& explain, const TStepPlace& place) {
-            if (json) dump.Line((step++ ? "," : "") + StepJson(phase, explain, place));
-            else dump.Line(std::to_string(++step) + "\t" + PhaseName(phase) + "\t" + explain);
-        });
+    const std::shared_ptr<const TCompilation> c = CompileForTimeline(source, options);
+    const TTimeline timeline(c, source, options, TCommandLines{&c->Program, 0}, start, kDefaultRunSteps);
+    const TLanguage language = LanguageFromEnvironment();
+    for (long step = 0; step < timeline.Count(); ++step) {
+        const TPhase phase = timeline.Phase(step);
+        const std::string explain = timeline.Explain(step, language);
+        if (json) dump.Line((step ? "," : "") + StepJson(phase, explain, timeline.Place(step)));
+        else dump.Line(std::to_string(step + 1) + "\t" + PhaseName(phase) + "\t" + explain);
+    }
     if (!c->Succeeded()) {
         const std::string where = ErrorLine(fileName, *c, source);
         std::fwrite(where.data(), 1, where.size(), stderr);

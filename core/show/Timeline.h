@@ -12,8 +12,6 @@
 //            (the languages with commands)
 //   run tree, run triads, run fold, run same, run asm
 //            a step each step the runner counts (as the run tools count)
-// The steps are made as the compilation and the runs go and handed on at
-// once; nothing of them is kept here.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "Compile.h"
+#include "show/StageRuns.h"
 #include "Texts.h"
 
 enum class TPhase : uint8_t { Scan, Parse, Triads, Fold, Same, Asm, RunTree, RunTriads, RunFold, RunSame, RunAsm };
@@ -45,18 +44,64 @@ struct TStepPlace {
     std::vector<std::pair<std::string, int32_t>> Values;
 };
 
-// A step: its phase, what happened (Windows-1251, no TAB or line end) and
-// what it points at.
-using TStepSink = std::function<void(TPhase phase, const std::string& explain, const TStepPlace& place)>;
+// The steps of one compilation, and of its runs when start values are
+// given, to be visited in any order.
+//
+// Why records: a source of 100,000 lines takes millions of steps, and
+// their lines kept as text would cost many times the compilation. A step
+// is kept as a few bytes (a scanner step 8, a parser step 8, a run step 8
+// and 8 a value it gave); the steps of the triad phases are the triads
+// themselves. Its line and its place are made when asked for, in the
+// language asked for. The parser's stack at a step is replayed from the
+// first step, which takes a few milliseconds for a million steps.
+class TTimeline {
+public:
+    // c: a compilation of source that kept its front end, its triad stages
+    // and its links (failed or not); the source is scanned and parsed once
+    // more, traced, and c's other stages are read as they are. commands:
+    // where the language's commands are read (none for a language without
+    // them). With start, each stage of a successful c is run from it, at
+    // most maxSteps steps a stage.
+    TTimeline(std::shared_ptr<const TCompilation> c, const rtl::TStringList& source, const TCompileOptions& options,
+              TCommandLines commands, const TStartValues* start, long maxSteps);
+    ~TTimeline();
+    TTimeline(const TTimeline&) = delete;
+    TTimeline& operator=(const TTimeline&) = delete;
 
-// Compiles the source with the options (the triad stages and their links
-// kept), giving every step to sink as it is made, in the language; then,
-// when start is given and the compilation succeeded, every step of each
-// stage's run from those start values, at most maxSteps a stage. Returns
-// the compilation, failed or not.
-std::unique_ptr<TCompilation> TimelineSteps(const rtl::TStringList& source, TCompileOptions options,
-                                            const TStartValues* start, long maxSteps, TLanguage language,
-                                            const TStepSink& sink);
+    long Count() const { return PhaseEnds[PhaseCount - 1]; }
+    TPhase Phase(long step) const;
+    // The steps of a phase: [PhaseStart, PhaseEnd), empty when it has none.
+    long PhaseStart(TPhase phase) const { return phase == TPhase::Scan ? 0 : PhaseEnds[static_cast<int>(phase) - 1]; }
+    long PhaseEnd(TPhase phase) const { return PhaseEnds[static_cast<int>(phase)]; }
+
+    // What happened at the step and why (Windows-1251, no TAB or line end).
+    std::string Explain(long step, TLanguage language) const;
+    TStepPlace Place(long step) const;
+    // Before a parser step, the parser's stack from the bottom: the
+    // lexemes' texts and the nonterminals' names; empty at other steps.
+    std::vector<std::string> Stack(long step, TLanguage language) const;
+    // At a run's step, every variable's value after it, in the order they
+    // were first given; empty at other steps.
+    std::vector<std::pair<std::string, int32_t>> Variables(long step) const;
+    // Whether a stage's run stopped at the step limit.
+    bool RunCut(TPhase phase) const;
+
+    const TCompilation& Compilation() const { return *C; }
+    // The bytes the steps' records take.
+    size_t RecordBytes() const;
+
+    // The records (Timeline.cpp).
+    struct TData;
+
+private:
+    std::shared_ptr<const TCompilation> C;
+    std::unique_ptr<TData> D;
+    long PhaseEnds[PhaseCount] = {};
+};
+
+// Compiles the source for a timeline: every stage kept and linked, the
+// program as lines.
+std::shared_ptr<const TCompilation> CompileForTimeline(const rtl::TStringList& source, TCompileOptions options);
 
 // The dump tools' --timeline: "== timeline" and a line a step,
 // "N<TAB>PHASE<TAB>EXPLANATION" (N from 1, UTF-8), in the language the

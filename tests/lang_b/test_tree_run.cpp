@@ -36,13 +36,14 @@ TEST_F(TreeRunB, TheTimelineHasAStepForEveryStepOfEveryRun) {
     rtl::TStringList source;
     source.SetText("if a and b then\r\n  x := (5 or 2) xor (a and b)\r\nelse y := a;\r\n");
     const TStartValues start{{"a", 1}, {"b", 1}};
+    const std::shared_ptr<const TCompilation> c = CompileForTimeline(source, {});
+    const TTimeline timeline(c, source, {}, {}, &start, kDefaultRunSteps);
     std::map<std::string, int> counts;
     std::vector<std::string> runTree;
-    const std::unique_ptr<TCompilation> c =
-        TimelineSteps(source, {}, &start, kDefaultRunSteps, TLanguage::English, [&](TPhase phase, const std::string& explain, const TStepPlace&) {
-            ++counts[PhaseName(phase)];
-            if (phase == TPhase::RunTree) runTree.push_back(explain);
-        });
+    for (long step = 0; step < timeline.Count(); ++step) {
+        ++counts[PhaseName(timeline.Phase(step))];
+        if (timeline.Phase(step) == TPhase::RunTree) runTree.push_back(timeline.Explain(step, TLanguage::English));
+    }
     ASSERT_TRUE(c->Succeeded());
     for (const TStageRun& run : RunStages(*c, start, kDefaultRunSteps))
         EXPECT_EQ(counts[std::string("run ") + run.Stage], run.Run.Steps) << run.Stage;

@@ -1,0 +1,50 @@
+// Moving through a timeline as a student does, the same in the window and
+// on the page: the moves and their keys, the speeds of playing, and what
+// the views show at a step (its heading, its line, the parser's stack or
+// the run's values, and the rows it selects).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "show/StageSelection.h"
+#include "show/Timeline.h"
+#include "Texts.h"
+
+enum class TStepMove : uint8_t { First, PhaseBack, Back, Forward, PhaseForward, Last };
+
+// A move and the key that makes it, as both faces name keys ("Shift+F8");
+// Play is the key that starts and stops playing.
+struct TStepKey {
+    const char* Keys;
+    bool Play;
+    TStepMove Move;
+};
+const std::vector<TStepKey>& StepKeys();
+// The keys of a move, or of playing; all of them, "F8 — …", one a line,
+// in the language.
+const char* StepMoveKeys(TStepMove move);
+const char* StepPlayKeys();
+std::string StepKeyList(TLanguage language);
+
+// Steps a second that playing offers, the first the default.
+const std::vector<int>& StepSpeeds();
+
+// The step a move leads to from step (both from 0, in [0, Count)). A
+// phase back goes to the start of the step's phase, or from there to the
+// start of the phase before; a phase forward to the start of the next
+// phase that has steps, or to the last step.
+long MovedStep(const TTimeline& timeline, long step, TStepMove move);
+
+// A phase's name as the bar shows it, in the language.
+std::string PhaseTitle(TPhase phase, TLanguage language);
+
+// What the views show at a step.
+struct TStepView {
+    std::string Heading;  // the phase and the step's number in it, "разбор, 12 из 345"
+    std::string Explain;  // the timeline's line
+    std::string Detail;   // the parser's stack, or a run's values; or empty
+    TSelection Selection; // the rows the step points at, and its bytes of the source
+};
+TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language);
