@@ -67,7 +67,17 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
         if (BtnRun.Enabled) BtnRun.Click();
     };
     Add(BtnRun, "BtnRun", &SheetRun, {192, 6, 105, 25});
-    Add(LabelRunStale, "LabelRunStale", &SheetRun, {305, 4, 265, 30}, ui::akLeft | ui::akTop | ui::akRight);
+    SetText(BtnToParting, BtnToParting.Caption, TText::StepsToParting);
+    SetText(BtnToParting, BtnToParting.Hint, TText::StepsToPartingHint);
+    BtnToParting.ShowHint = true;
+    BtnToParting.Enabled = false;
+    BtnToParting.OnClick = [this] {
+        const std::string stage = Steps.PartingStage();
+        if (stage.empty()) SetStatus(UiText(TText::StepsNoParting));
+        else Steps.ToFirstParting(stage);
+    };
+    Add(BtnToParting, "BtnToParting", &SheetRun, {305, 6, 150, 25});
+    Add(LabelRunStale, "LabelRunStale", &SheetRun, {461, 4, 109, 30}, ui::akLeft | ui::akTop | ui::akRight);
     GridRun.ColSizing = true;
     Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
     ShowRunTable(GridRun, StageRowsTable(false, nullptr, nullptr));
@@ -90,6 +100,8 @@ void TTarvekForm::BtnRunClick() {
     if (!input) return;
     Runs = RunStages(*LastSucceeded, {{"InpVar", *input}}, kDefaultRunSteps, {&ListAsm.Lines, LastProgramLine});
     ShowRuns();
+    if (Compiled == LastSucceeded) Steps.SetStart(TStartValues{{"InpVar", *input}});
+    BtnToParting.SetEnabled(Compiled == LastSucceeded);
 }
 
 void TTarvekForm::LanguageChanged() {
@@ -97,6 +109,7 @@ void TTarvekForm::LanguageChanged() {
     if (Compiled && Compiled->Scanned()) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     Links.TellAgain();
     Traces.TellAgain();
+    Steps.TellAgain();
     ShowRuns();
 }
 
@@ -116,6 +129,8 @@ void TTarvekForm::BtnExitClick() { Close(); }
 void TTarvekForm::BtnLoadClick() {
     Links.Show(nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(nullptr, LastSucceeded);
+    Steps.Show(nullptr, {});
+    BtnToParting.SetEnabled(false);
     ResetLexGrid();
     TreeSynt.Clear();
     const bool deleteConst = CheckDel_C.Checked;
@@ -141,6 +156,13 @@ void TTarvekForm::BtnLoadClick() {
     if (LinkPages) Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
     if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
+    if (r != crFileError) {
+        TCompileOptions options;
+        options.DeleteConstTriads = deleteConst;
+        options.DeleteSameTriads = deleteSame;
+        options.OptimizeAsm = optimizeAsm;
+        Steps.Show(Compiled, options, r == crDone ? TCommandLines{&ListAsm.Lines, LastProgramLine} : TCommandLines{});
+    }
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
     if (r > crSemanticError) {
@@ -171,6 +193,7 @@ void TTarvekForm::FormClose() {
     Log.Close();
     Links.Show(nullptr, nullptr);
     Traces.Show(nullptr, nullptr);
+    Steps.Show(nullptr, {});
     LastSucceeded.reset();
     Compiled.reset();
     FreeIdentTable();

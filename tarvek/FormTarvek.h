@@ -17,6 +17,7 @@
 #include "show/StageRuns.h"
 #include "LinkedStages.h"
 #include "StageTraces.h"
+#include "StepThrough.h"
 #include "StagesForm.h"
 
 class TTarvekForm : public ui::TStagesForm {
@@ -59,6 +60,9 @@ public:
     ui::TEdit EditInpVar;
     ui::TButton BtnRun;
     ui::TStringGrid GridRun;
+    // Takes the steps to where the first stage that differs from the tree
+    // parts from it.
+    ui::TButton BtnToParting;
     void BtnRunClick();
 
     // The last compilation, with its stages: the window shows them.
@@ -75,6 +79,8 @@ public:
     bool LinkPages = true;
     // The pages of how the stages work.
     TStageTraces Traces{*this, Links};
+    // The steps of the compilation, under every page.
+    TStepThrough Steps{*this, Links};
 
     std::string InputFileName;
     std::string OutputFileName;

@@ -19,7 +19,7 @@ extern "C" int TarvekRunWindow(int, char**, const char* path) {
     qtui::TQtOpenDialog dialog;
     TTarvekForm form({path}, messages, &dialog);
     form.FormCreate();
-    qtui::TStagesWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
+    qtui::TStagesWindow window(form, QSize(form.ClientWidth(), form.ClientHeight()));
     messages.Parent = dialog.Parent = &window;
     window.RestorePlace();
     window.show();

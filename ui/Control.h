@@ -40,8 +40,10 @@ enum class TControlKind : uint8_t {
     TextView,
     StringGrid,
     TreeView,
+    TrackBar,
+    Timer,  // shows nothing
 };
-constexpr int ControlKindCount = 13;
+constexpr int ControlKindCount = 15;
 
 class TControl {
 public:

@@ -29,6 +29,21 @@ public:
     bool Terminated = false;
     // The close handler: runs when the user closes the window.
     std::function<void()> OnClose;
+    // Keys of the whole window, as "Shift+F8", and what each does.
+    struct TShortcut {
+        std::string Keys;
+        std::function<void()> Action;
+    };
+    std::vector<TShortcut> Shortcuts;
+    // The shortcut of the keys, as the user pressed them; false for none.
+    bool PressKeys(const std::string& keys) {
+        for (const TShortcut& s : Shortcuts)
+            if (s.Keys == keys) {
+                Handle(s.Action);
+                return true;
+            }
+        return false;
+    }
     // Runs when the user drops a file (its name) on the window.
     std::function<void(const std::string& fileName)> OnDropFile;
 

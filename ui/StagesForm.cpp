@@ -117,6 +117,8 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
         {statusLeft, layout.BtnExit.Top + 5, layout.Window.Width - statusLeft - 18, 17},
         akLeft | akRight | akBottom);
 
+    AddStepBar(layout);
+
     // A file dropped on the window is loaded as if chosen and loaded.
     OnDropFile = [this](const std::string& fileName) {
         EditFile.SetText(fileName);
@@ -125,6 +127,42 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
 
     FileOpenDlg.DefaultExt = "txt";
     FileOpenDlg.Filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+}
+
+void TStagesForm::AddStepBar(const TStagesLayout& layout) {
+    const int top = layout.Window.Height - 27;
+    SetText(GroupSteps, GroupSteps.Caption, TText::StepsGroup);
+    Add(GroupSteps, "GroupSteps", this, {8, top, layout.Window.Width - 24, StepBarHeight - 4},
+        akLeft | akRight | akBottom);
+    struct {
+        TButton& Button;
+        const char* Name;
+        const char* Caption;
+        int Width;
+    } buttons[] = {{BtnStepFirst, "BtnStepFirst", "|<", 28},       {BtnStepPhaseBack, "BtnStepPhaseBack", "<<", 28},
+                   {BtnStepBack, "BtnStepBack", "<", 28},          {BtnStepPlay, "BtnStepPlay", "", 58},
+                   {BtnStepForward, "BtnStepForward", ">", 28},    {BtnStepPhaseForward, "BtnStepPhaseForward", ">>", 28},
+                   {BtnStepLast, "BtnStepLast", ">|", 28}};
+    int left = 6;
+    for (auto& b : buttons) {
+        b.Button.Caption = b.Caption;
+        b.Button.ShowHint = true;
+        Add(b.Button, b.Name, &GroupSteps, {left, 14, b.Width, 23});
+        left += b.Width + 2;
+    }
+    EditStep.ShowHint = true;
+    Add(EditStep, "EditStep", &GroupSteps, {left + 4, 15, 64, 21});
+    Add(LabelStepCount, "LabelStepCount", &GroupSteps, {left + 72, 18, 84, 17});
+    BtnStepSpeed.ShowHint = true;
+    Add(BtnStepSpeed, "BtnStepSpeed", &GroupSteps, {left + 158, 14, 86, 23});
+    TrackSteps.ShowHint = true;
+    Add(TrackSteps, "TrackSteps", &GroupSteps, {6, 40, layout.Window.Width - 36, 20}, akLeft | akTop | akRight);
+    LabelStep.OneLine = true;
+    Add(LabelStep, "LabelStep", &GroupSteps, {8, 62, layout.Window.Width - 40, 17}, akLeft | akTop | akRight);
+    LabelStepDetail.OneLine = true;
+    Add(LabelStepDetail, "LabelStepDetail", &GroupSteps, {8, 79, layout.Window.Width - 40, 17},
+        akLeft | akTop | akRight);
+    Add(TimerSteps, "TimerSteps", &GroupSteps, {});
 }
 
 void TStagesForm::ShowStale(bool stale, const std::string& legend) {

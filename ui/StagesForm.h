@@ -19,6 +19,7 @@
 #include "PageControl.h"
 #include "StringGrid.h"
 #include "TextView.h"
+#include "TrackBar.h"
 #include "TreeView.h"
 
 namespace ui {
@@ -143,6 +144,24 @@ public:
     }
     TOpenDialogOptions FileOpenDlg;
 
+    // Under the pages, so that every page shows it: the steps of the last
+    // compilation, and of its runs, to go through forward and back. The
+    // buttons are the steps' own (StepThrough sets their handlers); the
+    // window is as high again as the bar.
+    TGroupBox GroupSteps;
+    TButton BtnStepFirst, BtnStepPhaseBack, BtnStepBack, BtnStepPlay, BtnStepForward, BtnStepPhaseForward,
+        BtnStepLast;
+    TEdit EditStep;
+    TLabel LabelStepCount;
+    TButton BtnStepSpeed;
+    TTrackBar TrackSteps;
+    TLabel LabelStep, LabelStepDetail;
+    TTimer TimerSteps;
+    static constexpr int StepBarHeight = 106;
+    // The size of the window's client area the layout was made for.
+    int ClientWidth() const { return Bounds.Width - 8; }
+    int ClientHeight() const { return Bounds.Height - 27 + StepBarHeight; }
+
     // Switches the interface language: every caption, hint and heading,
     // what the pages made of the last compilation say (legends, notices,
     // the run page), and the status line; then the face, for its own texts
@@ -172,6 +191,7 @@ protected:
     void AddFileControl(TControl& control);
 
 private:
+    void AddStepBar(const TStagesLayout& layout);
     int NextTabOrder = 0;
     bool WasClosed = false;
 };

@@ -41,7 +41,17 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     SetText(SheetRun, SheetRun.Caption, TText::WindowPageRun);
     Add(SheetRun, "SheetRun", &PageControl1, {});
     PageControl1.AddPage(SheetRun);
-    Add(LabelRun, "LabelRun", &SheetRun, {8, 8, 513, 13}, ui::akLeft | ui::akTop | ui::akRight);
+    Add(LabelRun, "LabelRun", &SheetRun, {8, 8, 363, 13}, ui::akLeft | ui::akTop | ui::akRight);
+    SetText(BtnToParting, BtnToParting.Caption, TText::StepsToParting);
+    SetText(BtnToParting, BtnToParting.Hint, TText::StepsToPartingHint);
+    BtnToParting.ShowHint = true;
+    BtnToParting.Enabled = false;
+    BtnToParting.OnClick = [this] {
+        const std::string stage = Steps.PartingStage();
+        if (stage.empty()) SetStatus(UiText(TText::StepsNoParting));
+        else Steps.ToFirstParting(stage);
+    };
+    Add(BtnToParting, "BtnToParting", &SheetRun, {377, 2, 150, 23}, ui::akTop | ui::akRight);
     Add(GridRun, "GridRun", &SheetRun, {0, 28, 529, 313}, ui::akAll);
     ShowRunTable(VariableRowsTable(nullptr, nullptr, {}));
     GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
@@ -66,6 +76,8 @@ void TZindelForm::RunStagesAgain() {
     for (const std::string& name : ProgramVariables(*LastSucceeded))
         if (const auto given = StartValues.find(name); given != StartValues.end()) start.insert(*given);
     const std::vector<TStageRun> runs = RunStages(*LastSucceeded, start, kDefaultRunSteps);
+    if (Compiled == LastSucceeded) Steps.SetStart(start);
+    BtnToParting.SetEnabled(Compiled == LastSucceeded);
     ShowRunTable(VariableRowsTable(&runs, LastSucceeded.get(), start));
 }
 
@@ -74,6 +86,7 @@ void TZindelForm::LanguageChanged() {
     if (Compiled && Compiled->Scanned()) FillLexGrid(Compiled->Lexemes, Compiled->SourceLexemes);
     Links.TellAgain();
     Traces.TellAgain();
+    Steps.TellAgain();
     RunStagesAgain();
 }
 
@@ -103,6 +116,7 @@ void TZindelForm::FormCreate() {
 void TZindelForm::FormClose() {
     Links.Show(nullptr, nullptr);
     Traces.Show(nullptr, nullptr);
+    Steps.Show(nullptr, {});
     Compiled.reset();
     LastSucceeded.reset();
     FreeIdentTable();
@@ -134,6 +148,8 @@ void TZindelForm::BtnLoadClick() {
     HasLoaded = true;
     Links.Show(nullptr, LastSucceeded);
     Traces.Show(nullptr, LastSucceeded);
+    Steps.Show(nullptr, {});
+    BtnToParting.SetEnabled(false);
     ResetLexGrid();
     TreeSynt.Clear();
 
@@ -153,6 +169,7 @@ void TZindelForm::BtnLoadClick() {
     options.DeleteSameTriads = CheckDelSame.Checked;
     TShowStages show(*this);
     Compiled = Compile(ListIdents.Lines, options, &show);
+    Steps.Show(Compiled, options);
     const TCompileError& e = Compiled->Error;
     // The box says the message; the status line adds why.
     const std::string message = CompileErrorText(*Compiled, InterfaceLanguage());

@@ -10,6 +10,7 @@
 #include "LinkedStages.h"
 #include "show/RunTable.h"
 #include "StageTraces.h"
+#include "StepThrough.h"
 #include "triads/TriadRun.h"
 #include "StagesForm.h"
 
@@ -31,6 +32,9 @@ public:
     // after each stage; a value that differs from the tree's is marked.
     ui::TTabSheet SheetRun;
     ui::TLabel LabelRun;
+    // Takes the steps to where the first stage that differs from the tree
+    // parts from it.
+    ui::TButton BtnToParting;
     ui::TStringGrid GridRun;
     // Runs every stage again and fills the page.
     void RunStagesAgain();
@@ -47,6 +51,8 @@ public:
     TLinkedStages Links{*this};
     // The pages of how the stages work.
     TStageTraces Traces{*this, Links};
+    // The steps of the compilation, under every page.
+    TStepThrough Steps{*this, Links};
 
     void StaleChanged(bool stale) override;
 

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     qtui::TQtOpenDialog dialog;
     TZindelForm form(messages, &dialog);
     form.FormCreate();
-    qtui::TStagesWindow window(form, QSize(form.Bounds.Width - 8, form.Bounds.Height - 27));
+    qtui::TStagesWindow window(form, QSize(form.ClientWidth(), form.ClientHeight()));
     messages.Parent = dialog.Parent = &window;
     window.RestorePlace();
     window.show();

@@ -610,3 +610,119 @@ TEST_F(FormTarvek, ChoosingTheLanguageRetellsEveryTextAndBack) {
     EXPECT_EQ(InterfaceLanguage(), TLanguage::Russian);
     EXPECT_EQ(texts(), russian);
 }
+
+// The bar under the pages steps through the compilation and its runs:
+// every page follows the step, and the bar says what happened and why.
+TEST_F(FormTarvek, StepsGoThroughEveryStageForwardAndBack) {
+    const auto step = [&] { return rtl::Cp1251ToUtf8(Form.LabelStep.Caption); };
+    const auto detail = [&] { return rtl::Cp1251ToUtf8(Form.LabelStepDetail.Caption); };
+    const auto go = [&](int number) {
+        Form.EditStep.SetText(std::to_string(number));
+        Form.Handle([&] { Form.EditStep.PressEnter(); });
+    };
+    Load(Source("steps.txt", "prog\r\n  a := 2 + 3;\r\n  b := InpVar + a;\r\n  c := InpVar + a;\r\n"
+                             "  CompileTest := b + c\r\nend.\r\n"));
+    EXPECT_EQ(step(), "Шаги появятся после компиляции: нажмите любую кнопку шагов");
+    EXPECT_TRUE(Form.EditStep.Text.empty());
+
+    // The first move makes the steps and shows the first.
+    ASSERT_TRUE(Form.PressKeys("F8"));
+    EXPECT_EQ(Form.EditStep.Text, "1");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelStepCount.Caption), "из 158");
+    EXPECT_EQ(Form.TrackSteps.Max, 157);
+    EXPECT_EQ(step(), "сканер, 1 из 79: строка 1, позиция 1: «p», состояние Start -> P");
+    EXPECT_EQ(Form.ListIdents.SelStart, 0);
+    EXPECT_EQ(Form.ListIdents.SelLength, 1);
+
+    struct {
+        int Step;
+        const char* Line;        // the bar's line begins so
+        int Triad, Fold, Same;   // the current line of each triad pane, or -1
+        int Node;                // the tree's selected node (pre-order), or -1 for any
+    } table[] = {
+        {80, "разбор, 1 из 46: на вершине «маркер», на входе «prog», отношение <: перенос в стек", -1, -1, -1, -1},
+        {126, "триады, 1 из 9: триада 1: + (2, 3) из узла E -> E + E (правило 22)", 0, -1, -1, -1},
+        {135, "свёртка, 1 из 9: триада 1 свёрнута в константу 5 и удалена: её операнды — константы", 0, -1, -1, -1},
+        {136, "свёртка, 2 из 9: триада 2 -> 1: := (a, 5): операнд заменён константой", 1, 0, -1, -1},
+        {147, "лишние операции, 4 из 8: триада 4 удалена: то же, что триада 2", -1, 3, -1, -1},
+        {153, "команды, 2 из 7: триада 2: + (InpVar, a): команд 3: mov eax,InpVar; add eax,a; mov ebx,eax", -1, -1, 1, -1},
+    };
+    for (const auto& row : table) {
+        go(row.Step);
+        EXPECT_EQ(Form.EditStep.Text, std::to_string(row.Step));
+        EXPECT_EQ(step().rfind(row.Line, 0), 0u) << step();
+        const ui::TTextView* panes[] = {&Form.ListTriadAll, &Form.ListTriadConst, &Form.ListTriadSame};
+        const int expected[] = {row.Triad, row.Fold, row.Same};
+        for (int pass = 0; pass < 3; ++pass)
+            if (expected[pass] >= 0) {
+                EXPECT_EQ(panes[pass]->CurrentLine, expected[pass]) << row.Step << " pane " << pass;
+            }
+    }
+    // A parser step shows the stack; the command step selects its commands.
+    go(82);
+    EXPECT_EQ(detail(), "Стек: маркер prog a");
+    go(153);
+    ASSERT_GE(Form.ListAsm.CurrentLine, 0);
+    EXPECT_EQ(Form.ListAsm.Lines[Form.ListAsm.CurrentLine].rfind("\tmov\teax,InpVar", 0), 0u);
+
+    // Back, by phases, to the ends.
+    Form.Handle([&] { Form.BtnStepBack.Click(); });
+    EXPECT_EQ(Form.EditStep.Text, "152");
+    Form.Handle([&] { Form.BtnStepPhaseBack.Click(); });
+    EXPECT_EQ(Form.EditStep.Text, "144");
+    Form.Handle([&] { Form.BtnStepPhaseBack.Click(); });
+    EXPECT_EQ(Form.EditStep.Text, "135");
+    Form.Handle([&] { Form.BtnStepPhaseForward.Click(); });
+    EXPECT_EQ(Form.EditStep.Text, "144");
+    ASSERT_TRUE(Form.PressKeys("Alt+End"));
+    EXPECT_EQ(Form.EditStep.Text, "158");
+    ASSERT_TRUE(Form.PressKeys("Alt+Home"));
+    EXPECT_EQ(Form.EditStep.Text, "1");
+    Form.TrackSteps.MoveTo(99);
+    EXPECT_EQ(Form.EditStep.Text, "100");
+    go(100000);
+    EXPECT_EQ(Form.EditStep.Text, "158") << "a number past the end goes to the last step";
+
+    // Playing steps on at each tick until it is paused.
+    go(1);
+    Form.Handle([&] { Form.BtnStepPlay.Click(); });
+    EXPECT_TRUE(Form.TimerSteps.Active);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnStepPlay.Caption), "Пауза");
+    Form.TimerSteps.Tick();
+    Form.TimerSteps.Tick();
+    EXPECT_EQ(Form.EditStep.Text, "3");
+    Form.BtnStepSpeed.Choose(3);
+    EXPECT_EQ(Form.TimerSteps.Interval, 100);
+    ASSERT_TRUE(Form.PressKeys("F5"));
+    EXPECT_FALSE(Form.TimerSteps.Active);
+
+    // A run adds its steps, with the values; a changed command parts from
+    // the tree, and the run page's button goes to where.
+    Form.EditInpVar.SetText("4");
+    Form.Handle([&] { Form.BtnRun.Click(); });
+    ASSERT_TRUE(Form.PressKeys("Alt+End"));
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelStepCount.Caption), "из 204");
+    go(166);
+    EXPECT_EQ(step().rfind("выполнение дерева, 8 из 8:", 0), 0u) << step();
+    EXPECT_EQ(detail(), "Значения (* — изменено этим шагом): a = 5, b = 9, c = 9, CompileTest = 18*");
+    std::vector<std::string> lines = Form.ListAsm.Lines.ToVector();
+    const auto add = std::find(lines.begin() + Form.LastProgramLine, lines.end(), "\tadd\teax,a\t{ 2:\t+ (InpVar, a) }");
+    ASSERT_NE(add, lines.end());
+    *add = "\tsub\teax,a";
+    rtl::TStringList changed;
+    for (const std::string& line : lines) changed.Add(line);
+    Form.ListAsm.SetLines(std::move(changed));
+    Form.Handle([&] { Form.BtnRun.Click(); });
+    ASSERT_TRUE(Form.BtnToParting.Enabled);
+    Form.Handle([&] { Form.BtnToParting.Click(); });
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption),
+              "Этап «asm» расходится с деревом на шаге 7: b = -1, а у дерева 9");
+    EXPECT_EQ(step().rfind("выполнение команд, 7 из ", 0), 0u) << step();
+    EXPECT_NE(detail().find("b = -1*"), std::string::npos) << detail();
+
+    // A syntax error's steps end where the parse stopped.
+    Load(Source("bad.txt", "prog\r\n  s := (1;\r\nend.\r\n"));
+    ASSERT_TRUE(Form.PressKeys("Alt+End"));
+    EXPECT_EQ(step(), "разбор, 8 из 8: разбор закончен ошибкой: Синтаксическая ошибка в строке 2 поз. 10!");
+    EXPECT_FALSE(Form.BtnToParting.Enabled);
+}

@@ -194,3 +194,37 @@ TEST_F(FormZindel, AnswersTheTableOfClicks) {
             << c.Click << " on\n" << c.Source;
     }
 }
+
+// The bar under the pages steps through the compilation and the runs of
+// the start values, in the interface language.
+TEST_F(FormZindel, StepsGoThroughTheCompilationAndTheRuns) {
+    const auto step = [&] { return rtl::Cp1251ToUtf8(Form.LabelStep.Caption); };
+    const auto go = [&](int number) {
+        Form.EditStep.SetText(std::to_string(number));
+        Form.Handle([&] { Form.EditStep.PressEnter(); });
+    };
+    Load("if a then x := (5 or 2) xor b else x := 5 xor a;\r\n");
+    go(92);
+    EXPECT_EQ(step(), "свёртка, 2 из 8: триада 2 свёрнута в константу 7: её операнды — константы");
+    EXPECT_EQ(Form.ListTriadAll.CurrentLine, 1);
+    EXPECT_EQ(Form.ListTriadConst.CurrentLine, 1);
+    ASSERT_TRUE(Form.PressKeys("Alt+End"));
+    EXPECT_EQ(Form.EditStep.Text, "121") << "the runs from the start values the run page shows";
+
+    Form.GridRun.EditCell(1, 1, "1");
+    Form.GridRun.EditCell(1, 3, "3");
+    ASSERT_TRUE(Form.PressKeys("Alt+End"));
+    EXPECT_EQ(Form.EditStep.Text, "128");
+    go(114);
+    EXPECT_EQ(step(), "выполнение триад, 4 из 6: триада 4: := (x, ^3): x = 4");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelStepDetail.Caption), "Значения (* — изменено этим шагом): x = 4*");
+    EXPECT_EQ(Form.ListTriadAll.CurrentLine, 3);
+    Form.Handle([&] { Form.BtnToParting.Click(); });
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption), "Все этапы присваивают то же, что дерево");
+
+    Form.SetLanguage(TLanguage::English);
+    EXPECT_EQ(step(), "run of the triads, 4 of 6: triad 4: := (x, ^3): x = 4");
+    EXPECT_EQ(Form.LabelStepDetail.Caption, "Values (* changed by this step): x = 4*");
+    EXPECT_EQ(Form.BtnStepForward.Hint, "One step forward (F8)");
+    Form.SetLanguage(TLanguage::Russian);
+}

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -34,6 +35,7 @@
 #include "StringGrid.h"
 #include "Texts.h"
 #include "TextView.h"
+#include "TrackBar.h"
 #include "TreeRows.h"
 #include "TreeView.h"
 #include "common/KeyedTable.h"
@@ -397,6 +399,41 @@ QWidget* BindTextView(TBindContext& c, ui::TControl& control, QWidget* parent) {
     return BindSourceText(c, control, parent);
 }
 
+QWidget* BindTrackBar(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* track = static_cast<ui::TTrackBar*>(&control);
+    ui::TForm& form = c.Form;
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    // Only the user's moves go to the model; the model's own are shown.
+    QObject::connect(slider, &QSlider::valueChanged, slider, [&form, track](int value) {
+        if (value != track->Position) form.Handle([&] { track->MoveTo(value); });
+    });
+    track->OnChanged = [slider, track] {
+        const QSignalBlocker quiet(slider);
+        slider->setRange(static_cast<int>(track->Min), static_cast<int>(track->Max));
+        slider->setValue(static_cast<int>(track->Position));
+        slider->setPageStep(std::max(1, static_cast<int>((track->Max - track->Min) / 20)));
+        slider->setEnabled(track->Enabled);
+    };
+    track->OnChanged();
+    return slider;
+}
+
+// A timer shows nothing: a hidden widget holds the clock.
+QWidget* BindTimer(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* timer = static_cast<ui::TTimer*>(&control);
+    ui::TForm& form = c.Form;
+    auto* holder = new QWidget(parent);
+    holder->hide();
+    auto* clock = new QTimer(holder);
+    QObject::connect(clock, &QTimer::timeout, holder, [&form, timer] { form.Handle([&] { timer->Tick(); }); });
+    timer->OnChanged = [clock, timer] {
+        if (!timer->Active) clock->stop();
+        else if (!clock->isActive() || clock->interval() != timer->Interval) clock->start(timer->Interval);
+    };
+    timer->OnChanged();
+    return holder;
+}
+
 using TBinder = QWidget* (*)(TBindContext&, ui::TControl&, QWidget*);
 struct TBinderRow {
     ui::TControlKind Kind;
@@ -419,6 +456,8 @@ constexpr TBinderRow kBinders[] = {
     {ui::TControlKind::TextView, BindTextView},
     {ui::TControlKind::StringGrid, BindStringGrid},
     {ui::TControlKind::TreeView, BindTreeView},
+    {ui::TControlKind::TrackBar, BindTrackBar},
+    {ui::TControlKind::Timer, BindTimer},
 };
 static_assert(KeyedInOrder(kBinders, &TBinderRow::Kind, ui::ControlKindCount));
 

@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <algorithm>
@@ -118,6 +119,11 @@ void TQtWindow::Build() {
                                 control->Bounds.Height);
     }
     SetTabOrder();
+    for (const ui::TForm::TShortcut& s : Form.Shortcuts) {
+        auto* key = new QShortcut(QKeySequence(QString::fromLatin1(s.Keys.c_str())), this);
+        key->setContext(Qt::WindowShortcut);
+        QObject::connect(key, &QShortcut::activated, this, [this, keys = s.Keys] { Form.PressKeys(keys); });
+    }
     for (QSplitter* splitter : findChildren<QSplitter*>()) FitPanesToText(splitter);
     // Tab sheets are laid out for the page control's client area.
     for (ui::TControl* control : Form.Controls)

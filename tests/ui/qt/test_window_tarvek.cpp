@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSlider>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -74,7 +75,7 @@ protected:
         Dir = fs::temp_directory_path() / ("tarvek_window_" + std::to_string(getpid()));
         fs::create_directories(Dir);
         Form.FormCreate();
-        Window = std::make_unique<qtui::TStagesWindow>(Form, QSize(583, 410));
+        Window = std::make_unique<qtui::TStagesWindow>(Form, QSize(Form.ClientWidth(), Form.ClientHeight()));
         Messages.Parent = Dialog.Parent = Window.get();
         Window->show();
         QApplication::processEvents();
@@ -134,7 +135,7 @@ protected:
 
 TEST_F(WindowTarvek, OpensWithTheLayout) {
     EXPECT_EQ(Window->windowTitle(), "Tarvek");
-    EXPECT_EQ(Window->size(), QSize(583, 410));
+    EXPECT_EQ(Window->size(), QSize(Form.ClientWidth(), Form.ClientHeight()));
     EXPECT_EQ(Window->pos(), QPoint(199, 108));
     QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
     ASSERT_TRUE(tabs);
@@ -149,7 +150,7 @@ TEST_F(WindowTarvek, OpensWithTheLayout) {
     QPlainTextEdit* source = Widget<QPlainTextEdit>(Form.ListIdents);
     const QSize before = source->size();
     const int loadX = Widget<QPushButton>(Form.BtnLoad)->x();
-    Window->resize(783, 510);
+    Window->resize(Window->size() + QSize(200, 100));
     QApplication::processEvents();
     EXPECT_EQ(source->size(), before + QSize(200, 100));
     EXPECT_EQ(Widget<QPushButton>(Form.BtnExit)->geometry(), QRect(8, 482, 265, 25));
@@ -537,7 +538,7 @@ TEST_F(WindowTarvek, TheLanguageMenuSwitchesEveryTextAndIsKept) {
     Load(Source("bad.txt", "prog\r\n  x := 1;\r\n  else end.\r\n"));
     choose(0);
     EXPECT_EQ(qtui::ReadLanguage(), TLanguage::Russian);
-    Window->resize(583, 410);
+    Window->resize(Form.ClientWidth(), Form.ClientHeight());
     QApplication::processEvents();
     EXPECT_EQ(WindowTexts(*Window), russian);
 }
@@ -563,8 +564,8 @@ TEST_F(WindowTarvek, OpensWhereTheUserLeftIt) {
     QApplication::processEvents();
     TTarvekForm other{{"tarvek"}, Messages, &Dialog};
     other.FormCreate();
-    qtui::TStagesWindow again(other, QSize(583, 410));
-    EXPECT_EQ(again.size(), QSize(583, 410)) << "the form's own size before the place is read";
+    qtui::TStagesWindow again(other, QSize(Form.ClientWidth(), Form.ClientHeight()));
+    EXPECT_EQ(again.size(), QSize(Form.ClientWidth(), Form.ClientHeight())) << "the form's own size before the place is read";
     again.RestorePlace();
     EXPECT_EQ(again.size(), QSize(900, 600));
     other.Close();
@@ -578,4 +579,65 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Tarvek");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The stepping bar under the pages: its keys and buttons move every page to
+// the step, the slider follows, and playing steps on by itself.
+TEST_F(WindowTarvek, TheStepBarMovesEveryPageAndPlays) {
+    Load(Source("steps.txt", "prog\r\n  a := 2 + 3;\r\n  b := InpVar + a;\r\n  c := InpVar + a;\r\n"
+                             "  CompileTest := b + c\r\nend.\r\n"));
+    QLabel* line = Widget<QLabel>(Form.LabelStep);
+    QSlider* slider = Widget<QSlider>(Form.TrackSteps);
+    ASSERT_TRUE(line && slider);
+    EXPECT_EQ(slider->maximum(), 157) << "a small source's steps are counted at once";
+    QApplication::setActiveWindow(Window.get());
+    QTest::keyClick(Window.get(), Qt::Key_F8);
+    QApplication::processEvents();
+    EXPECT_EQ(Widget<QLineEdit>(Form.EditStep)->text(), "1");
+    EXPECT_TRUE(line->text().startsWith(QString::fromUtf8("сканер, 1 из 79"))) << line->text().toStdString();
+    EXPECT_EQ(slider->maximum(), 157);
+
+    // The slider goes to a step; the triad panes show it.
+    slider->setValue(146);
+    QApplication::processEvents();
+    EXPECT_EQ(Widget<QLineEdit>(Form.EditStep)->text(), "147");
+    EXPECT_TRUE(line->text().startsWith(QString::fromUtf8("лишние операции, 4 из 8: триада 4 удалена")))
+        << line->text().toStdString();
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    tabs->setCurrentIndex(3);
+    QApplication::processEvents();
+    Screenshots("tarvek_steps");
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_steps_large");
+    Window->resize(Form.ClientWidth(), Form.ClientHeight());
+
+    QTest::keyClick(Window.get(), Qt::Key_F8, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Widget<QLineEdit>(Form.EditStep)->text(), "146");
+    EXPECT_EQ(slider->value(), 145);
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnStepPhaseBack), Qt::LeftButton);
+    EXPECT_EQ(Widget<QLineEdit>(Form.EditStep)->text(), "144");
+
+    // A parse step in English, with the stack.
+    Form.SetLanguage(TLanguage::English);
+    QApplication::processEvents();
+    Form.EditStep.SetText("84");
+    Form.Handle([&] { Form.EditStep.PressEnter(); });
+    QApplication::processEvents();
+    EXPECT_TRUE(Widget<QLabel>(Form.LabelStepDetail)->text().startsWith("Stack: ")) << Widget<QLabel>(Form.LabelStepDetail)->text().toStdString();
+    tabs->setCurrentIndex(2);
+    QApplication::processEvents();
+    Screenshots("tarvek_steps_english");
+    Form.SetLanguage(TLanguage::Russian);
+
+    // Playing: the clock steps on until paused.
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnStepPlay), Qt::LeftButton);
+    EXPECT_EQ(Widget<QPushButton>(Form.BtnStepPlay)->text(), QString::fromUtf8("Пауза"));
+    QTest::qWait(1300);
+    EXPECT_GT(Widget<QLineEdit>(Form.EditStep)->text().toInt(), 84);
+    QTest::keyClick(Window.get(), Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_FALSE(Form.TimerSteps.Active);
+    EXPECT_EQ(Widget<QPushButton>(Form.BtnStepPlay)->text(), QString::fromUtf8("Пуск"));
 }

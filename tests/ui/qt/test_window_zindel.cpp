@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,7 +41,7 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
     TZindelForm form(messages);
     form.FormCreate();
     {
-        qtui::TStagesWindow window(form, QSize(538, 413));
+        qtui::TStagesWindow window(form, QSize(form.ClientWidth(), form.ClientHeight()));
         window.show();
         QApplication::processEvents();
         EXPECT_EQ(window.windowTitle(), "Zindel");
@@ -83,6 +84,25 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
             const std::string file = std::string(SCREENSHOT_DIR) + "/zindel_page" + std::to_string(i) + ".png";
             EXPECT_TRUE(window.grab().save(QString::fromStdString(file)));
         }
+        // Stepping: a run's step on the run page, a folding step on the
+        // triads, in both languages.
+        const auto shoot = [&](const std::string& name) {
+            QApplication::processEvents();
+            const std::string file = std::string(SCREENSHOT_DIR) + "/" + name + ".png";
+            EXPECT_TRUE(window.grab().save(QString::fromStdString(file)));
+        };
+        form.EditStep.SetText("120");
+        form.Handle([&] { form.EditStep.PressEnter(); });
+        tabs->setCurrentIndex(3);
+        shoot("zindel_steps_triads");
+        form.PressKeys("Alt+End");
+        tabs->setCurrentIndex(4);
+        EXPECT_TRUE(dynamic_cast<QLabel*>(window.WidgetOf(form.LabelStepDetail))->text().startsWith(QString::fromUtf8("Значения")));
+        shoot("zindel_steps_run");
+        form.BtnLanguage.Choose(1);
+        shoot("zindel_steps_run_english");
+        form.BtnLanguage.Choose(0);
+
         // The same pages on a large screen, to look at.
         window.resize(1280, 800);
         for (int i = 0; i < tabs->count(); ++i) {
@@ -93,7 +113,7 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         }
 
         // In English every caption and the run page speak English.
-        window.resize(538, 413);
+        window.resize(form.ClientWidth(), form.ClientHeight());
         form.BtnLanguage.Choose(1);
         EXPECT_EQ(tabs->tabText(4), "Run");
         EXPECT_EQ(runs->model()->headerData(1, Qt::Horizontal).toString(), "Start value");

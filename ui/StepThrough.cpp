@@ -1,0 +1,195 @@
+#include "StepThrough.h"
+
+#include "common/EnteredValue.h"
+#include "SysUtils.h"
+#include "Texts.h"
+
+namespace {
+
+constexpr TPhase kRunPhases[] = {TPhase::RunTriads, TPhase::RunFold, TPhase::RunSame, TPhase::RunAsm};
+constexpr const char* kRunStages[] = {"triads", "fold", "same", "asm"};
+constexpr long long kMadeAtOnce = 1 << 20;
+
+}  // namespace
+
+TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links) : Form(form), Links(links) {
+    const std::pair<ui::TButton*, TStepMove> moves[] = {
+        {&Form.BtnStepFirst, TStepMove::First},     {&Form.BtnStepPhaseBack, TStepMove::PhaseBack},
+        {&Form.BtnStepBack, TStepMove::Back},       {&Form.BtnStepForward, TStepMove::Forward},
+        {&Form.BtnStepPhaseForward, TStepMove::PhaseForward}, {&Form.BtnStepLast, TStepMove::Last}};
+    for (const auto& [button, move] : moves) button->OnClick = [this, move = move] { Move(move); };
+    Form.BtnStepPlay.OnClick = [this] { Play(); };
+    Form.EditStep.OnEnter = [this] {
+        if (const std::optional<int32_t> number = EnteredValue(Form.EditStep.Text)) {
+            if (Make()) GoTo(*number - 1L);
+        } else {
+            ShowBar();
+        }
+    };
+    Form.TrackSteps.OnChange = [this](long position) {
+        if (Make()) GoTo(position);
+    };
+    Form.BtnStepSpeed.OnChoose = [this](int item) { SetSpeed(item); };
+    Form.TimerSteps.OnTimer = [this] {
+        if (!Steps || Step + 1 >= Steps->Count()) {
+            Form.TimerSteps.Stop();
+            ShowBar();
+            return;
+        }
+        GoTo(Step + 1);
+    };
+    for (const TStepKey& key : StepKeys())
+        Form.Shortcuts.push_back({key.Keys, [this, key] { key.Play ? Play() : Move(key.Move); }});
+    TellAgain();
+}
+
+void TStepThrough::Show(std::shared_ptr<const TCompilation> c, const TCompileOptions& options, TCommandLines commands) {
+    Form.TimerSteps.Stop();
+    Compiled = std::move(c);
+    Options = options;
+    Options.ScanTrace = nullptr;
+    Options.ParseTrace = nullptr;
+    Commands = commands;
+    Start.reset();
+    Steps.reset();
+    Step = 0;
+    Shown = false;
+    // A source of less than a megabyte is stepped through in a blink:
+    // its steps are made at once, so that the bar counts them and the
+    // slider reaches them; a larger one waits for the first move.
+    if (Compiled && Form.ListIdents.TextLength() < kMadeAtOnce) Make();
+    ShowBar();
+}
+
+void TStepThrough::SetStart(std::optional<TStartValues> start) {
+    Start = std::move(start);
+    // Being stepped through, the steps are made again at once (the
+    // commands may have been edited), and the step stays where it was.
+    const bool stepping = Steps != nullptr;
+    const long step = Step;
+    const bool shown = Shown;
+    Steps.reset();
+    Step = 0;
+    Shown = false;
+    if (stepping && Make() && shown) GoTo(step);
+    else ShowBar();
+}
+
+bool TStepThrough::Make() {
+    if (Steps) return true;
+    if (!Compiled) return false;
+    Steps = std::make_unique<TTimeline>(Compiled, Form.ListIdents.Lines, Options, Commands,
+                                        Start && Compiled->Succeeded() ? &*Start : nullptr, MaxRunSteps);
+    Step = 0;
+    return true;
+}
+
+void TStepThrough::Move(TStepMove move) {
+    const bool fresh = !Shown;
+    if (!Make()) return;
+    // The first move shows the first step wherever it leads.
+    GoTo(fresh && move == TStepMove::Forward ? 0 : MovedStep(*Steps, Step, move));
+}
+
+void TStepThrough::GoTo(long step) {
+    if (!Steps || Steps->Count() == 0) return;
+    Step = std::clamp(step, 0L, Steps->Count() - 1);
+    Shown = true;
+    ShowStep();
+}
+
+void TStepThrough::Play() {
+    if (Form.TimerSteps.Active) {
+        Form.TimerSteps.Stop();
+    } else if (Make() && Steps->Count() > 0) {
+        if (Step + 1 >= Steps->Count()) GoTo(0);
+        Form.TimerSteps.Start(1000 / StepSpeeds()[static_cast<size_t>(Speed)]);
+    }
+    ShowBar();
+}
+
+void TStepThrough::SetSpeed(int index) {
+    if (index < 0 || index >= static_cast<int>(StepSpeeds().size())) return;
+    Speed = index;
+    if (Form.TimerSteps.Active) Form.TimerSteps.Start(1000 / StepSpeeds()[static_cast<size_t>(Speed)]);
+    ShowBar();
+}
+
+std::string TStepThrough::PartingStage() {
+    if (!Start || !Compiled || !Compiled->Succeeded()) return "";
+    for (const char* stage : kRunStages)
+        if (FirstParting(*Compiled, *Start, stage, MaxRunSteps, Commands)) return stage;
+    return "";
+}
+
+bool TStepThrough::ToFirstParting(std::string_view stage) {
+    if (!Start || !Compiled || !Compiled->Succeeded()) return false;
+    const std::optional<TRunParting> parting = FirstParting(*Compiled, *Start, stage, MaxRunSteps, Commands);
+    if (!parting || !Make()) {
+        Form.SetStatus(UiText(TText::StepsNoParting));
+        return false;
+    }
+    for (size_t i = 0; i < std::size(kRunStages); ++i)
+        if (stage == kRunStages[i]) GoTo(Steps->PhaseStart(kRunPhases[i]) + parting->Step - 1);
+    Form.SetStatus(rtl::Format(UiText(TText::StepsParting), {std::string(stage), static_cast<long long>(parting->Step),
+                                                            parting->Name, parting->Value, parting->TreeValue}));
+    return true;
+}
+
+void TStepThrough::TellAgain() {
+    const std::pair<ui::TControl*, TText> hints[] = {
+        {&Form.BtnStepFirst, TText::StepsFirst},     {&Form.BtnStepPhaseBack, TText::StepsPhaseBack},
+        {&Form.BtnStepBack, TText::StepsBack},       {&Form.BtnStepForward, TText::StepsForward},
+        {&Form.BtnStepPhaseForward, TText::StepsPhaseForward}, {&Form.BtnStepLast, TText::StepsLast}};
+    const TStepMove moves[] = {TStepMove::First,   TStepMove::PhaseBack,    TStepMove::Back,
+                               TStepMove::Forward, TStepMove::PhaseForward, TStepMove::Last};
+    for (size_t i = 0; i < std::size(hints); ++i)
+        hints[i].first->Hint = rtl::Format(UiText(hints[i].second), {std::string(StepMoveKeys(moves[i]))});
+    Form.BtnStepPlay.Hint = rtl::Format(UiText(TText::StepsPlayHint), {std::string(StepPlayKeys())});
+    Form.EditStep.Hint = UiText(TText::StepsNumberHint);
+    Form.BtnStepSpeed.Hint = UiText(TText::StepsSpeedHint);
+    Form.TrackSteps.Hint = UiText(TText::StepsSliderHint) + "\r\n" + rtl::Format(UiText(TText::StepsKeys), {""}) +
+                           "\r\n" + StepKeyList(InterfaceLanguage());
+    Form.GroupSteps.Caption = UiText(TText::StepsGroup);
+    Form.GroupSteps.Changed();
+    if (Shown && Steps && Steps->Count() > 0) ShowStep();
+    else ShowBar();
+}
+
+void TStepThrough::ShowBar() {
+    const bool has = Steps && Steps->Count() > 0;
+    const bool shown = has && Shown;
+    Form.BtnStepPlay.Caption = UiText(Form.TimerSteps.Active ? TText::StepsPause : TText::StepsPlay);
+    Form.BtnStepSpeed.MenuItems.clear();
+    for (int speed : StepSpeeds()) Form.BtnStepSpeed.MenuItems.push_back(rtl::Format(UiText(TText::StepsSpeed), {speed}));
+    Form.BtnStepSpeed.MenuTicked = Speed;
+    Form.BtnStepSpeed.Caption = Form.BtnStepSpeed.MenuItems[static_cast<size_t>(Speed)];
+    for (ui::TButton* b : {&Form.BtnStepFirst, &Form.BtnStepPhaseBack, &Form.BtnStepBack, &Form.BtnStepPlay,
+                           &Form.BtnStepForward, &Form.BtnStepPhaseForward, &Form.BtnStepLast, &Form.BtnStepSpeed}) {
+        b->Enabled = Compiled != nullptr;
+        b->Changed();
+    }
+    Form.EditStep.Enabled = Compiled != nullptr;
+    Form.EditStep.Text = shown ? std::to_string(Step + 1) : "";
+    Form.EditStep.Changed();
+    Form.LabelStepCount.Caption = has ? rtl::Format(UiText(TText::StepsOf), {static_cast<long long>(Steps->Count())}) : "";
+    Form.LabelStepCount.Changed();
+    Form.TrackSteps.Enabled = Compiled != nullptr;
+    Form.TrackSteps.SetRange(0, has ? Steps->Count() - 1 : 0, has ? Step : 0);
+    if (!shown) {
+        Form.LabelStep.Caption = Compiled ? UiText(TText::StepsNone) : "";
+        Form.LabelStepDetail.Caption.clear();
+        Form.LabelStep.Changed();
+        Form.LabelStepDetail.Changed();
+    }
+}
+
+void TStepThrough::ShowStep() {
+    const TStepView view = ViewOfStep(*Steps, Step, InterfaceLanguage());
+    Form.LabelStep.Caption = view.Heading + ": " + view.Explain;
+    Form.LabelStep.Changed();
+    Form.LabelStepDetail.Caption = view.Detail;
+    Form.LabelStepDetail.Changed();
+    Links.Apply(view.Selection);
+    ShowBar();
+}

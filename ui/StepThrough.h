@@ -1,0 +1,68 @@
+// The stepping bar of a stages window: the steps of the compilation the
+// pages show (and of its runs, once the run page ran it), gone through
+// forward and back with the bar's buttons, its slider, a step's number,
+// its keys or by playing; every page follows the step (it selects what the
+// step points at, as a click does) and the bar says what happened and why.
+// The steps are made at the first move after a compilation, so that a
+// compilation nobody steps through costs nothing more. Compiled with each
+// language, as the links are.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Compile.h"
+#include "LinkedStages.h"
+#include "show/StepCursor.h"
+#include "StagesForm.h"
+
+class TStepThrough {
+public:
+    TStepThrough(ui::TStagesForm& form, TLinkedStages& links);
+
+    // The compilation the source, the lexemes and the tree show (none for
+    // a file that could not be read), made with options from the source
+    // view's text, and where its commands are. The steps made before go.
+    void Show(std::shared_ptr<const TCompilation> c, const TCompileOptions& options, TCommandLines commands = {});
+    // The start values the run page ran with: the steps then go on into
+    // each stage's run.
+    void SetStart(std::optional<TStartValues> start);
+
+    void Move(TStepMove move);
+    void GoTo(long step);
+    // Starts or stops playing, at the speed chosen.
+    void Play();
+    void SetSpeed(int index);
+    // To the step at which the stage's run ("triads", "fold", "same",
+    // "asm") first gives a variable another value than the tree's run; the
+    // status line tells both values. False when it never does.
+    bool ToFirstParting(std::string_view stage);
+    // The first stage whose run parts from the tree's, or empty.
+    std::string PartingStage();
+    // The bar's texts again, in the interface language.
+    void TellAgain();
+
+    long Current() const { return Step; }
+    const TTimeline* Timeline() const { return Steps.get(); }
+
+    // Runs stop here in the steps (the run page's own runs go further).
+    static constexpr long MaxRunSteps = 1000000;
+
+private:
+    bool Make();
+    void ShowStep();
+    void ShowBar();
+
+    ui::TStagesForm& Form;
+    TLinkedStages& Links;
+    std::shared_ptr<const TCompilation> Compiled;
+    TCompileOptions Options;
+    TCommandLines Commands;
+    std::optional<TStartValues> Start;
+    std::unique_ptr<TTimeline> Steps;
+    long Step = 0;
+    bool Shown = false;  // whether a step was gone to since the steps were made
+    int Speed = 0;
+};
