@@ -2,13 +2,18 @@
 // the links between its pages, or without them), on a generated
 // source of LINES lines (default 100,000): the time from the click on
 // BtnLoad until every view shows its stage, and then until each page has
-// been drawn.
+// been drawn; then the stepping bar: its first move, which makes the
+// steps, and moves to steps chosen at random, each until the window has
+// been drawn, with the memory the steps' records take.
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QTabWidget>
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <random>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
     TTarvekForm form({"tarvek"}, messages);
     form.LinkPages = links;
     form.FormCreate();
-    qtui::TStagesWindow window(form, QSize(583, 410));
+    qtui::TStagesWindow window(form, QSize(form.ClientWidth(), form.ClientHeight()));
     window.show();
     QApplication::processEvents();
     form.EditFile.SetText(path);
@@ -80,7 +85,29 @@ int main(int argc, char** argv) {
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory      %7.1f MB\n", usage.ru_maxrss / 1024.0);
+    const double before = usage.ru_maxrss / 1024.0;
+    std::printf("peak memory      %7.1f MB\n", before);
+
+    t = Clock::now();
+    form.Handle([&] { form.BtnStepForward.Click(); });
+    QApplication::processEvents();
+    std::printf("first step       %7.3f s  %ld steps, records %.1f MB\n", Since(t), form.Steps.Timeline()->Count(),
+                form.Steps.Timeline()->RecordBytes() / 1048576.0);
+    std::mt19937 random(17);
+    std::vector<double> times;
+    for (int i = 0; i < 200; ++i) {
+        const long step = std::uniform_int_distribution<long>(0, form.Steps.Timeline()->Count() - 1)(random);
+        t = Clock::now();
+        form.Handle([&] { form.TrackSteps.MoveTo(step); });
+        QApplication::processEvents();
+        times.push_back(Since(t) * 1000);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("move to a step   median %.1f ms, 95%% %.1f ms, max %.1f ms\n", times[times.size() / 2],
+                times[times.size() * 95 / 100], times.back());
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory      %7.1f MB after stepping (+%.1f MB)\n", usage.ru_maxrss / 1024.0,
+                usage.ru_maxrss / 1024.0 - before);
     form.Close();
     std::filesystem::remove(path);
     return 0;

@@ -67,16 +67,7 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
         if (BtnRun.Enabled) BtnRun.Click();
     };
     Add(BtnRun, "BtnRun", &SheetRun, {192, 6, 105, 25});
-    SetText(BtnToParting, BtnToParting.Caption, TText::StepsToParting);
-    SetText(BtnToParting, BtnToParting.Hint, TText::StepsToPartingHint);
-    BtnToParting.ShowHint = true;
-    BtnToParting.Enabled = false;
-    BtnToParting.OnClick = [this] {
-        const std::string stage = Steps.PartingStage();
-        if (stage.empty()) SetStatus(UiText(TText::StepsNoParting));
-        else Steps.ToFirstParting(stage);
-    };
-    Add(BtnToParting, "BtnToParting", &SheetRun, {305, 6, 150, 25});
+    AddPartingButton(SheetRun, {305, 6, 150, 25}, ui::akLeft | ui::akTop);
     Add(LabelRunStale, "LabelRunStale", &SheetRun, {461, 4, 109, 30}, ui::akLeft | ui::akTop | ui::akRight);
     GridRun.ColSizing = true;
     Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
@@ -101,7 +92,6 @@ void TTarvekForm::BtnRunClick() {
     Runs = RunStages(*LastSucceeded, {{"InpVar", *input}}, kDefaultRunSteps, {&ListAsm.Lines, LastProgramLine});
     ShowRuns();
     if (Compiled == LastSucceeded) Steps.SetStart(TStartValues{{"InpVar", *input}});
-    BtnToParting.SetEnabled(Compiled == LastSucceeded);
 }
 
 void TTarvekForm::LanguageChanged() {
@@ -130,7 +120,6 @@ void TTarvekForm::BtnLoadClick() {
     Links.Show(nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(nullptr, LastSucceeded);
     Steps.Show(nullptr, {});
-    BtnToParting.SetEnabled(false);
     ResetLexGrid();
     TreeSynt.Clear();
     const bool deleteConst = CheckDel_C.Checked;

@@ -60,9 +60,6 @@ public:
     ui::TEdit EditInpVar;
     ui::TButton BtnRun;
     ui::TStringGrid GridRun;
-    // Takes the steps to where the first stage that differs from the tree
-    // parts from it.
-    ui::TButton BtnToParting;
     void BtnRunClick();
 
     // The last compilation, with its stages: the window shows them.

@@ -165,6 +165,14 @@ void TStagesForm::AddStepBar(const TStagesLayout& layout) {
     Add(TimerSteps, "TimerSteps", &GroupSteps, {});
 }
 
+void TStagesForm::AddPartingButton(TControl& runPage, TBounds bounds, uint8_t anchors) {
+    SetText(BtnToParting, BtnToParting.Caption, TText::StepsToParting);
+    SetText(BtnToParting, BtnToParting.Hint, TText::StepsToPartingHint);
+    BtnToParting.ShowHint = true;
+    BtnToParting.Enabled = false;
+    Add(BtnToParting, "BtnToParting", &runPage, bounds, anchors);
+}
+
 void TStagesForm::ShowStale(bool stale, const std::string& legend) {
     LabelTriads.Caption = stale ? StaleNotice() + (legend.empty() ? "" : " " + legend) : legend;
     LabelTriads.Changed();

@@ -158,6 +158,11 @@ public:
     TLabel LabelStep, LabelStepDetail;
     TTimer TimerSteps;
     static constexpr int StepBarHeight = 106;
+    // On the run page: takes the steps to where the first stage that
+    // differs from the tree parts from it; enabled once the run page has
+    // run the compilation the pages show.
+    TButton BtnToParting;
+    void AddPartingButton(TControl& runPage, TBounds bounds, uint8_t anchors);
     // The size of the window's client area the layout was made for.
     int ClientWidth() const { return Bounds.Width - 8; }
     int ClientHeight() const { return Bounds.Height - 27 + StepBarHeight; }

@@ -19,6 +19,11 @@ TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links) : Form(f
         {&Form.BtnStepPhaseForward, TStepMove::PhaseForward}, {&Form.BtnStepLast, TStepMove::Last}};
     for (const auto& [button, move] : moves) button->OnClick = [this, move = move] { Move(move); };
     Form.BtnStepPlay.OnClick = [this] { Play(); };
+    Form.BtnToParting.OnClick = [this] {
+        const std::string stage = PartingStage();
+        if (stage.empty()) Form.SetStatus(UiText(TText::StepsNoParting));
+        else ToFirstParting(stage);
+    };
     Form.EditStep.OnEnter = [this] {
         if (const std::optional<int32_t> number = EnteredValue(Form.EditStep.Text)) {
             if (Make()) GoTo(*number - 1L);
@@ -51,6 +56,7 @@ void TStepThrough::Show(std::shared_ptr<const TCompilation> c, const TCompileOpt
     Options.ParseTrace = nullptr;
     Commands = commands;
     Start.reset();
+    Form.BtnToParting.SetEnabled(false);
     Steps.reset();
     Step = 0;
     Shown = false;
@@ -63,6 +69,7 @@ void TStepThrough::Show(std::shared_ptr<const TCompilation> c, const TCompileOpt
 
 void TStepThrough::SetStart(std::optional<TStartValues> start) {
     Start = std::move(start);
+    Form.BtnToParting.SetEnabled(Start && Compiled && Compiled->Succeeded());
     // Being stepped through, the steps are made again at once (the
     // commands may have been edited), and the step stays where it was.
     const bool stepping = Steps != nullptr;

@@ -42,16 +42,7 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     Add(SheetRun, "SheetRun", &PageControl1, {});
     PageControl1.AddPage(SheetRun);
     Add(LabelRun, "LabelRun", &SheetRun, {8, 8, 363, 13}, ui::akLeft | ui::akTop | ui::akRight);
-    SetText(BtnToParting, BtnToParting.Caption, TText::StepsToParting);
-    SetText(BtnToParting, BtnToParting.Hint, TText::StepsToPartingHint);
-    BtnToParting.ShowHint = true;
-    BtnToParting.Enabled = false;
-    BtnToParting.OnClick = [this] {
-        const std::string stage = Steps.PartingStage();
-        if (stage.empty()) SetStatus(UiText(TText::StepsNoParting));
-        else Steps.ToFirstParting(stage);
-    };
-    Add(BtnToParting, "BtnToParting", &SheetRun, {377, 2, 150, 23}, ui::akTop | ui::akRight);
+    AddPartingButton(SheetRun, {377, 2, 150, 23}, ui::akTop | ui::akRight);
     Add(GridRun, "GridRun", &SheetRun, {0, 28, 529, 313}, ui::akAll);
     ShowRunTable(VariableRowsTable(nullptr, nullptr, {}));
     GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
@@ -77,7 +68,6 @@ void TZindelForm::RunStagesAgain() {
         if (const auto given = StartValues.find(name); given != StartValues.end()) start.insert(*given);
     const std::vector<TStageRun> runs = RunStages(*LastSucceeded, start, kDefaultRunSteps);
     if (Compiled == LastSucceeded) Steps.SetStart(start);
-    BtnToParting.SetEnabled(Compiled == LastSucceeded);
     ShowRunTable(VariableRowsTable(&runs, LastSucceeded.get(), start));
 }
 
@@ -149,7 +139,6 @@ void TZindelForm::BtnLoadClick() {
     Links.Show(nullptr, LastSucceeded);
     Traces.Show(nullptr, LastSucceeded);
     Steps.Show(nullptr, {});
-    BtnToParting.SetEnabled(false);
     ResetLexGrid();
     TreeSynt.Clear();
 

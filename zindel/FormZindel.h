@@ -32,9 +32,6 @@ public:
     // after each stage; a value that differs from the tree's is marked.
     ui::TTabSheet SheetRun;
     ui::TLabel LabelRun;
-    // Takes the steps to where the first stage that differs from the tree
-    // parts from it.
-    ui::TButton BtnToParting;
     ui::TStringGrid GridRun;
     // Runs every stage again and fills the page.
     void RunStagesAgain();
