@@ -95,13 +95,24 @@ int main(int argc, char** argv) {
                 form.Steps.Timeline()->RecordBytes() / 1048576.0);
     std::mt19937 random(17);
     std::vector<double> times;
+    double slowest[PhaseCount] = {}, making[PhaseCount] = {};
     for (int i = 0; i < 200; ++i) {
-        const long step = std::uniform_int_distribution<long>(0, form.Steps.Timeline()->Count() - 1)(random);
+        const TTimeline& steps = *form.Steps.Timeline();
+        const long step = std::uniform_int_distribution<long>(0, steps.Count() - 1)(random);
+        const int phase = static_cast<int>(steps.Phase(step));
+        t = Clock::now();
+        ViewOfStep(steps, step, TLanguage::Russian);
+        making[phase] = std::max(making[phase], Since(t) * 1000);
         t = Clock::now();
         form.Handle([&] { form.TrackSteps.MoveTo(step); });
         QApplication::processEvents();
         times.push_back(Since(t) * 1000);
+        slowest[phase] = std::max(slowest[phase], times.back());
     }
+    for (int phase = 0; phase < PhaseCount; ++phase)
+        if (slowest[phase] > 0)
+            std::printf("  %-10s slowest move %.1f ms, of which its view %.1f ms\n", PhaseName(static_cast<TPhase>(phase)),
+                        slowest[phase], making[phase]);
     std::sort(times.begin(), times.end());
     std::printf("move to a step   median %.1f ms, 95%% %.1f ms, max %.1f ms\n", times[times.size() / 2],
                 times[times.size() * 95 / 100], times.back());

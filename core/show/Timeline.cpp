@@ -79,12 +79,6 @@ std::string KeptLine(uint8_t mark, int number, int index, const TTriad& now, TTe
     }
 }
 
-// How many symbols a rule's right-hand side has.
-int RuleLength(int rule) {
-    const std::string rhs = SpacedRule(RuleTable(rule));
-    return rhs.empty() ? 0 : 1 + static_cast<int>(std::count(rhs.begin(), rhs.end(), ' '));
-}
-
 constexpr int kCheckpoint = 256;  // steps between two sums kept
 
 // A parser step's action, in the rule of its record.
@@ -134,6 +128,7 @@ struct TTimeline::TData {
     std::vector<TParseRecord> Parse;
     std::vector<int32_t> Reductions;     // before every kCheckpoint-th step
     std::vector<int32_t> ReducedNode;    // by reduction: the node in pre-order
+    std::vector<int32_t> HandleStart;    // by reduction: the step that began the first symbol it took
     std::vector<const TSymbol*> Nodes;   // the tree in pre-order
     std::vector<int32_t> TriadNode;      // by triad as built, or -1
 
@@ -206,8 +201,19 @@ public:
         Input = Index->Of(step.Input);
         Relation = step.Relation;
     }
-    void Shifted() override { Add(paShift); }
-    void Reduced(int rule, const TSymbol&) override { Add(static_cast<int16_t>(rule)); }
+    void Shifted() override {
+        Starts.push_back(static_cast<int32_t>(D.Parse.size()));
+        Add(paShift);
+    }
+    void Reduced(int rule, const TSymbol& made) override {
+        // The symbols the handle took began where the first of them did.
+        const size_t taken = std::min(static_cast<size_t>(std::max(made.ChildCount(), 0)), Starts.size());
+        const int32_t start = taken > 0 ? Starts[Starts.size() - taken] : static_cast<int32_t>(D.Parse.size());
+        Starts.resize(Starts.size() - taken);
+        Starts.push_back(start);
+        D.HandleStart.push_back(start);
+        Add(static_cast<int16_t>(rule));
+    }
     void Stopped(const TLexem&) override { Add(paStop); }
     void Ended(const TSymbol* root, const TLexem* errorAt) override {
         if (root || !errorAt) {
@@ -241,6 +247,7 @@ private:
     char Relation = ' ';
     int32_t Reductions = 0;
     std::pair<long, const TLexem*> Unplaced{0, nullptr};
+    std::vector<int32_t> Starts;  // by symbol on the stack above the marker: the step that began it
 };
 
 // Records each step of a run and the values it gave.
@@ -626,19 +633,25 @@ std::vector<std::string> TTimeline::Stack(long step, TLanguage language) const {
     if (Phase(step) != TPhase::Parse) return {};
     const TCompilation& c = *C;
     const TData& d = *D;
-    std::vector<int> lengths(static_cast<size_t>(RuleCount) + 1, -1);
-    std::vector<std::string> stack{Tx(TText::GrammarMarker, language)};
-    for (long k = 0; k < step - PhaseStart(TPhase::Parse); ++k) {
-        const auto& r = d.Parse[static_cast<size_t>(k)];
+    // From the step back: a shift left its lexeme on the stack, a
+    // reduction its nonterminal, which hides the symbols it took; so the
+    // walk jumps over them to the step before the first of them began.
+    std::vector<std::string> stack;
+    for (long k = step - PhaseStart(TPhase::Parse); k > 0;) {
+        const auto& r = d.Parse[static_cast<size_t>(k - 1)];
         if (r.Rule == paShift) {
             stack.push_back(r.Input >= 0 && r.Input < c.Lexemes.Count() ? LexemText(c.Lexemes.GetLexem(r.Input), language) : "");
-        } else if (r.Rule > 0 && r.Rule <= RuleCount) {
-            int& length = lengths[static_cast<size_t>(r.Rule)];
-            if (length < 0) length = RuleLength(r.Rule);
-            stack.resize(stack.size() - std::min(static_cast<size_t>(length), stack.size() - 1));
+            --k;
+        } else if (r.Rule > 0) {
             stack.emplace_back(RuleName(r.Rule));
+            const int reduction = d.ReductionsBefore(k - 1);
+            k = static_cast<size_t>(reduction) < d.HandleStart.size() ? std::min<long>(d.HandleStart[static_cast<size_t>(reduction)], k - 1) : k - 1;
+        } else {
+            --k;
         }
     }
+    stack.push_back(Tx(TText::GrammarMarker, language));
+    std::reverse(stack.begin(), stack.end());
     return stack;
 }
 

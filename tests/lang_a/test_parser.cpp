@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Cp1251.h"
 #include "IdentTableTest.h"
 #include "LexAuto.h"
 #include "Messages.h"
 #include "PipelineA.h"
 #include "front/ScanParse.h"
+#include "show/Timeline.h"
+#include "show/TraceRows.h"
 #include "ScanRows.h"
 #include "SysUtils.h"
 
@@ -214,4 +217,38 @@ TEST_F(ParserA, ParsingAlongsideTheScanPassesOnItsException) {
     TSymbStack stack;
     EXPECT_THROW(Alongside(source, stack), rtl::EConvertError);
     EXPECT_EQ(stack.Count(), 0);
+}
+
+// The stack a timeline shows at each parser step is the one the parse
+// trace prints, for nested parentheses, conditions and loops and for a
+// syntax error; only the bottom marker is named apart.
+TEST_F(ParserA, TheTimelinesStackIsTheTracesStack) {
+    const char* sources[] = {
+        "prog\r\n  a := ((2 + InpVar) - (3 - -a));\r\n  if (a < InpVar) if (a < 3) a := (a) else a := -(a);\r\n"
+        "  while (a > 0) do a := a - 1;\r\n  CompileTest := a\r\nend.\r\n",
+        "prog\r\n  s := (1;\r\nend.\r\n",
+    };
+    for (const char* text : sources) {
+        rtl::TStringList source;
+        source.SetText(text);
+        const std::shared_ptr<const TCompilation> c = CompileForTimeline(source, {});
+        const TTimeline timeline(c, source, {}, {}, nullptr, 0);
+        EXPECT_EQ(c->Root != nullptr, text == sources[0]) << "the first parses";
+        const TTraceRows rows(source, c.get(), nullptr);
+        ASSERT_EQ(timeline.PhaseEnd(TPhase::Parse) - timeline.PhaseStart(TPhase::Parse), rows.Parse.Count());
+        // The trace's row of an error shows the stack after the stop.
+        const int compared = rows.Parse.Count() - (c->Root ? 0 : 1);
+        for (int row = 0; row < compared; ++row) {
+            const std::string line(rows.Parse[row]);
+            const size_t from = line.find('\t') + 1;
+            const std::string traced = line.substr(from, line.find('\t', from) - from);
+            const std::string marker = rtl::Utf8ToCp1251("Начало файла");
+            ASSERT_EQ(traced.rfind(marker, 0), 0u) << traced;
+            const std::vector<std::string> stack = timeline.Stack(timeline.PhaseStart(TPhase::Parse) + row, TLanguage::Russian);
+            std::string shown;
+            for (size_t i = 1; i < stack.size(); ++i) shown += " " + stack[i];
+            EXPECT_EQ(shown, traced.substr(marker.size()))
+                << "step " << row + 1 << " of " << text;
+        }
+    }
 }
