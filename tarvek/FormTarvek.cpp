@@ -117,6 +117,22 @@ void TTarvekForm::StaleChanged(bool stale) {
 void TTarvekForm::BtnExitClick() { Close(); }
 
 void TTarvekForm::BtnLoadClick() {
+    Typed = false;
+    ShowCompilation();
+}
+
+void TTarvekForm::CompileShownText() {
+    // As the load button, but of the text shown and without a box; a
+    // constant too large has said itself in the status line.
+    Typed = true;
+    try {
+        ShowCompilation();
+    } catch (const rtl::EConvertError&) {
+    }
+    Typed = false;
+}
+
+void TTarvekForm::ShowCompilation() {
     Links.Show(nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(nullptr, LastSucceeded);
     Steps.Show(nullptr, {});
@@ -154,7 +170,7 @@ void TTarvekForm::BtnLoadClick() {
     }
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
-    if (r > crSemanticError) {
+    if (r > crSemanticError && !Typed) {
         Messages.Show(ui::TMessageKind::Information, msg::Success(InterfaceLanguage()));
         PageControl1.SetActivePageIndex(4);
     }
@@ -196,9 +212,11 @@ void TTarvekForm::ReportError(const std::string& ErrorLogFile, const std::string
         Log.Append(ErrorLogFile, Message);
         return;
     }
-    ListIdents.Select(SelStart, SelLength);
-    // The status line tells the error, and why, while its box is open.
+    // The status line tells the error, and why, while its box is open;
+    // while the user types, it alone does, and the caret stays.
     SetStatus(HasLoaded && Compiled && !Compiled->Succeeded() ? LoadStatus() : Message);
+    if (Typed) return;
+    ListIdents.Select(SelStart, SelLength);
     Messages.Show(ui::TMessageKind::Warning, Message);
     ListIdents.SetFocus();
 }
@@ -249,11 +267,14 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     Root = nullptr;
     Compiled.reset();
 
-    try {
-        ListIdents.LoadFromFile(InputFile);
-    } catch (const std::exception&) {
-        Messages.Show(ui::TMessageKind::Error, msg::FileReadError(InterfaceLanguage()));
-        return crFileError;
+    if (!Typed) {
+        try {
+            ListIdents.LoadFromFile(InputFile);
+        } catch (const std::exception&) {
+            Messages.Show(ui::TMessageKind::Error, msg::FileReadError(InterfaceLanguage()));
+            return crFileError;
+        }
+        SourceEdited = false;
     }
 
     TCompileOptions options;
@@ -277,6 +298,10 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     Compiled = Compile(ListIdents.Lines, options, &show);
     const TCompilation& c = *Compiled;
     Root = c.Root;
+    if (ShowStages) {
+        const TSourceSpan error = ErrorSpan(c, ListIdents.Lines);
+        ListIdents.MarkError(error.Start, error.Length);
+    }
 
     const TCompileError& e = c.Error;
     // The log is Russian; the window speaks the interface language.
@@ -285,7 +310,8 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     case TCompileStatus::ConstantTooLarge:
         // Leaves to the caller, as the conversion's own failure; the window
         // first tells it in the status line and selects the constant.
-        if (ShowStages) ShowConstantTooLarge(HasLoaded ? LoadStatus() : message, e.Start, e.Length);
+        if (ShowStages && Typed) SetStatus(LoadStatus());
+        else if (ShowStages) ShowConstantTooLarge(HasLoaded ? LoadStatus() : message, e.Start, e.Length);
         throw rtl::EConvertError(message);
     case TCompileStatus::LexicalError:
         ReportError(ErrorLogFile, message, e.Lexem->Offset(), e.Lexem->Pos());

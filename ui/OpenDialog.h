@@ -14,6 +14,7 @@ struct TOpenDialogOptions {
     bool PathMustExist = true;
     bool FileMustExist = true;
     bool EnableSizing = true;
+    bool Save = false;  // asks for a name to save under instead
 };
 
 class TOpenDialogService {

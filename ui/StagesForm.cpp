@@ -8,6 +8,7 @@
 #include "common/ExplorerTexts.h"
 #include "Cp1251.h"
 #include "Texts.h"
+#include "SysUtils.h"
 
 namespace ui {
 
@@ -69,6 +70,15 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
         {layout.BtnLoad.Left - languageWidth - 8, layout.BtnLoad.Top, languageWidth, layout.BtnLoad.Height},
         akTop | akRight);
     SetText(ListIdents, ListIdents.Hint, TText::WindowSourceHint);
+    ListIdents.ReadOnly = false;
+    ListIdents.OnEdit = [this] {
+        SourceEdited = true;
+        if (CompileAsTyped) TimerCompile.Start(TimerCompile.Interval);
+    };
+    TimerCompile.Interval = 400;
+    TimerCompile.OnTimer = [this] { CompileNow(); };
+    Shortcuts.push_back({"F9", [this] { CompileNow(); }});
+    Shortcuts.push_back({"Ctrl+S", [this] { SaveSource(); }});
     ListIdents.ScrollBars = TScrollBars::Both;
     Add(ListIdents, "ListIdents", &GroupText, layout.ListIdents, akAll);
     for (TControl* c : {static_cast<TControl*>(&EditFile), static_cast<TControl*>(&BtnFile),
@@ -163,6 +173,7 @@ void TStagesForm::AddStepBar(const TStagesLayout& layout) {
     Add(LabelStepDetail, "LabelStepDetail", &GroupSteps, {8, 79, layout.Window.Width - 40, 17},
         akLeft | akTop | akRight);
     Add(TimerSteps, "TimerSteps", &GroupSteps, {});
+    Add(TimerCompile, "TimerCompile", &GroupSteps, {});
 }
 
 void TStagesForm::AddPartingButton(TControl& runPage, TBounds bounds, uint8_t anchors) {
@@ -171,6 +182,35 @@ void TStagesForm::AddPartingButton(TControl& runPage, TBounds bounds, uint8_t an
     BtnToParting.ShowHint = true;
     BtnToParting.Enabled = false;
     Add(BtnToParting, "BtnToParting", &runPage, bounds, anchors);
+}
+
+void TStagesForm::CompileNow() {
+    TimerCompile.Stop();
+    CompileShownText();
+}
+
+void TStagesForm::SaveSource() {
+    std::string name = EditFile.Text;
+    if (name.empty()) {
+        if (!OpenDialog) return;
+        TOpenDialogOptions options = FileOpenDlg;
+        options.Save = true;
+        options.FileMustExist = false;
+        const std::optional<std::string> chosen = OpenDialog->Execute(options);
+        if (!chosen) return;
+        name = *chosen;
+        EditFile.SetText(name);
+    }
+    // Written whole to a new file that then replaces the old one: a failed
+    // save leaves the file as it was.
+    try {
+        ListIdents.Lines.SaveToFile(name);
+    } catch (const std::exception&) {
+        Messages.Show(TMessageKind::Error, rtl::Format(UiText(TText::WindowSaveError), {name}));
+        return;
+    }
+    SourceEdited = false;
+    SetStatus(rtl::Format(UiText(TText::WindowSaved), {name}));
 }
 
 void TStagesForm::ShowStale(bool stale, const std::string& legend) {

@@ -175,6 +175,20 @@ public:
     void SetLanguage(TLanguage language);
     std::function<void()> OnLanguageChanged;
 
+    // The source view is an editor. What it shows is compiled a short
+    // pause after the user stops typing (unless CompileAsTyped is off, an
+    // option of the view) or at once with F9, as the load button compiles
+    // a file but without message boxes and leaving the caret where it is;
+    // the error's place is marked in the text. Ctrl+S saves the text under
+    // the file's name (asking for one when there is none).
+    bool CompileAsTyped = true;
+    TTimer TimerCompile;
+    void CompileNow();
+    void SaveSource();
+    bool SourceEdited = false;  // since the last load or save
+    // Compiles the text the source view shows (see above).
+    virtual void CompileShownText() = 0;
+
     // Whether the file is loaded again whenever it changes on disk (an
     // option of the source view), and the file the last load read.
     bool ReloadOnChange = false;

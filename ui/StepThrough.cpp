@@ -4,14 +4,6 @@
 #include "SysUtils.h"
 #include "Texts.h"
 
-namespace {
-
-constexpr TPhase kRunPhases[] = {TPhase::RunTriads, TPhase::RunFold, TPhase::RunSame, TPhase::RunAsm};
-constexpr const char* kRunStages[] = {"triads", "fold", "same", "asm"};
-constexpr long long kMadeAtOnce = 1 << 20;
-
-}  // namespace
-
 TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links) : Form(form), Links(links) {
     const std::pair<ui::TButton*, TStepMove> moves[] = {
         {&Form.BtnStepFirst, TStepMove::First},     {&Form.BtnStepPhaseBack, TStepMove::PhaseBack},
@@ -19,11 +11,7 @@ TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links) : Form(f
         {&Form.BtnStepPhaseForward, TStepMove::PhaseForward}, {&Form.BtnStepLast, TStepMove::Last}};
     for (const auto& [button, move] : moves) button->OnClick = [this, move = move] { Move(move); };
     Form.BtnStepPlay.OnClick = [this] { Play(); };
-    Form.BtnToParting.OnClick = [this] {
-        const std::string stage = PartingStage();
-        if (stage.empty()) Form.SetStatus(UiText(TText::StepsNoParting));
-        else ToFirstParting(stage);
-    };
+    Form.BtnToParting.OnClick = [this] { ToFirstParting(); };
     Form.EditStep.OnEnter = [this] {
         if (const std::optional<int32_t> number = EnteredValue(Form.EditStep.Text)) {
             if (Make()) GoTo(*number - 1L);
@@ -60,10 +48,10 @@ void TStepThrough::Show(std::shared_ptr<const TCompilation> c, const TCompileOpt
     Steps.reset();
     Step = 0;
     Shown = false;
-    // A source of less than a megabyte is stepped through in a blink:
-    // its steps are made at once, so that the bar counts them and the
-    // slider reaches them; a larger one waits for the first move.
-    if (Compiled && Form.ListIdents.TextLength() < kMadeAtOnce) Make();
+    // A small source's steps are made at once, so that the bar counts
+    // them and the slider reaches them; a larger one waits for the first
+    // move.
+    if (Compiled && StepsMadeAtOnce(Form.ListIdents.TextLength())) Make();
     ShowBar();
 }
 
@@ -122,25 +110,15 @@ void TStepThrough::SetSpeed(int index) {
     ShowBar();
 }
 
-std::string TStepThrough::PartingStage() {
-    if (!Start || !Compiled || !Compiled->Succeeded()) return "";
-    for (const char* stage : kRunStages)
-        if (FirstParting(*Compiled, *Start, stage, MaxRunSteps, Commands)) return stage;
-    return "";
-}
-
-bool TStepThrough::ToFirstParting(std::string_view stage) {
-    if (!Start || !Compiled || !Compiled->Succeeded()) return false;
-    const std::optional<TRunParting> parting = FirstParting(*Compiled, *Start, stage, MaxRunSteps, Commands);
-    if (!parting || !Make()) {
+void TStepThrough::ToFirstParting() {
+    const std::optional<TStepParting> parting =
+        Start && Make() ? FirstPartingStep(*Steps, *Start, Commands, MaxRunSteps, InterfaceLanguage()) : std::nullopt;
+    if (!parting) {
         Form.SetStatus(UiText(TText::StepsNoParting));
-        return false;
+        return;
     }
-    for (size_t i = 0; i < std::size(kRunStages); ++i)
-        if (stage == kRunStages[i]) GoTo(Steps->PhaseStart(kRunPhases[i]) + parting->Step - 1);
-    Form.SetStatus(rtl::Format(UiText(TText::StepsParting), {std::string(stage), static_cast<long long>(parting->Step),
-                                                            parting->Name, parting->Value, parting->TreeValue}));
-    return true;
+    GoTo(parting->Step);
+    Form.SetStatus(parting->Message);
 }
 
 void TStepThrough::TellAgain() {

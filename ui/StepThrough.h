@@ -35,12 +35,10 @@ public:
     // Starts or stops playing, at the speed chosen.
     void Play();
     void SetSpeed(int index);
-    // To the step at which the stage's run ("triads", "fold", "same",
-    // "asm") first gives a variable another value than the tree's run; the
-    // status line tells both values. False when it never does.
-    bool ToFirstParting(std::string_view stage);
-    // The first stage whose run parts from the tree's, or empty.
-    std::string PartingStage();
+    // To the step at which the first stage whose run differs from the
+    // tree's first gives a variable another value; the status line tells
+    // both values, or that every stage agrees.
+    void ToFirstParting();
     // The bar's texts again, in the interface language.
     void TellAgain();
 

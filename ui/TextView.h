@@ -71,6 +71,23 @@ public:
         Changed();
     }
     std::function<void(int offset)> OnCaretClick;
+    // An editable view: the user changed the text to lines (the face shows
+    // them already); and the place marked as an error in the text (offset
+    // -1: none).
+    std::function<void()> OnEdit;
+    void Edit(rtl::TStringList lines) {
+        Lines = std::move(lines);
+        ++Version;
+        if (OnEdit) OnEdit();
+    }
+    long long ErrorStart = -1;
+    int ErrorLength = 0;
+    void MarkError(long long start, int length) {
+        ErrorStart = start;
+        ErrorLength = length;
+        ++LinkVersion;
+        Changed();
+    }
     void ClickLine(int line) {
         if (OnLineClick) OnLineClick(line);
     }

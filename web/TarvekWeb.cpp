@@ -13,6 +13,10 @@ TRunTable RunPage(const TCompilation* c, const TCompileOptions& options, const T
     return StageRowsTable(true, &runs, c);
 }
 
+rtl::TStringList Commands(const TCompilation& c, const TCompileOptions& options) {
+    return OutputProgram(c.Triads, c.Temps, options.OptimizeAsm);
+}
+
 }  // namespace
 
-const TWebLanguage kWebLanguage{true, true, RunPage};
+const TWebLanguage kWebLanguage{true, true, RunPage, Commands};

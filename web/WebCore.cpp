@@ -23,6 +23,8 @@
 #include "names/FncTree.h"
 #include "show/ErrorReason.h"
 #include "show/StageSelection.h"
+#include "show/StepCursor.h"
+#include "show/Timeline.h"
 #include "show/TraceRows.h"
 #include "WebTables.h"
 
@@ -107,6 +109,29 @@ std::shared_ptr<TCompiled> Current, Good;
 TWebAnswer Answer{};
 std::string Status, Legend, Notice;
 std::optional<TStageSelector> Selector;
+
+// The steps of the current compilation (made when first asked for), the
+// program whose commands they show, the start values of the last run of
+// the run page, and the last step's text as JSON.
+std::unique_ptr<TTimeline> Steps;
+rtl::TStringList StepsProgram;
+std::optional<TStartValues> StepStart;
+std::string StepText;
+// Runs stop here in the steps, as in the window.
+constexpr long kStepRunLimit = 1000000;
+
+TTimeline* CurrentSteps(bool make) {
+    if (Steps || !make || !Current || !Current->Compilation) return Steps.get();
+    const TCompilation& c = *Current->Compilation;
+    // The compilation stays Current's; the steps go before it does.
+    const std::shared_ptr<const TCompilation> shared(std::shared_ptr<const TCompilation>(), &c);
+    StepsProgram = {};
+    if (c.Succeeded() && kWebLanguage.StepCommands) StepsProgram = kWebLanguage.StepCommands(c, Current->Options);
+    Steps = std::make_unique<TTimeline>(shared, Current->Source, Current->Options,
+                                        TCommandLines{kWebLanguage.StepCommands ? &StepsProgram : nullptr, 0},
+                                        c.Succeeded() && StepStart ? &*StepStart : nullptr, kStepRunLimit);
+    return Steps.get();
+}
 TSelection Selected;
 TWebSelection Laid{};
 // The current compilation's traces, made when the page first asks.
@@ -205,6 +230,8 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
     // compiler has (the output program declares every name in it); Good
     // keeps its own aside while the text does not compile.
     Selector.reset();
+    Steps.reset();
+    StepStart.reset();
     Traces.reset();
     for (TWebView& view : TraceViews) view = {};
     if (Good && Good == Current) {
@@ -420,11 +447,74 @@ EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues, int run) {
         }
         start[name] = *value;
     }
+    // The steps go on into the runs of these values, of the compilation
+    // the pages show.
+    if (run && Current && Current == Good) {
+        TStartValues used;
+        for (const std::string& name : ProgramVariables(*Current->Compilation))
+            if (const auto given = start.find(name); given != start.end()) used.insert(*given);
+        if (used != StepStart) {
+            StepStart = std::move(used);
+            Steps.reset();
+        }
+    }
     TCompiled* good = Good.get();
     const TGoodNames names(good);
     Json = TableJson(kWebLanguage.RunPage(good ? good->Compilation.get() : nullptr,
                                           good ? good->Options : TCompileOptions{}, start, run != 0));
     return Json.c_str();
+}
+
+// The steps of the current compilation and, once the run page has run
+// it, of each stage's run: how many, made now when make is 1 or the source
+// is small; -1 while they are not made.
+EMSCRIPTEN_KEEPALIVE int web_steps(int make) {
+    const bool now = make || (Current && StepsMadeAtOnce(Current->Source.TextLength()));
+    const TTimeline* steps = CurrentSteps(now);
+    return steps ? static_cast<int>(steps->Count()) : -1;
+}
+
+// The step a move (TStepMove) leads to from step.
+EMSCRIPTEN_KEEPALIVE int web_step_moved(int step, int move) {
+    const TTimeline* steps = CurrentSteps(true);
+    if (!steps || move < 0 || move > static_cast<int>(TStepMove::Last)) return step;
+    return static_cast<int>(MovedStep(*steps, step, static_cast<TStepMove>(move)));
+}
+
+// Goes to the step: what it selects, laid out as web_select answers;
+// web_step_text then tells it as JSON {"step", "count", "heading",
+// "explain", "detail"}.
+EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
+    const TTimeline* steps = CurrentSteps(true);
+    if (!steps || steps->Count() == 0) {
+        StepText = "{}";
+        return Lay({});
+    }
+    step = std::clamp(step, 0, static_cast<int>(steps->Count()) - 1);
+    TStepView view = ViewOfStep(*steps, step, InterfaceLanguage());
+    StepText = "{\"step\":" + std::to_string(step) + ",\"count\":" + std::to_string(steps->Count()) +
+               ",\"heading\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Heading)) +
+               ",\"explain\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Explain)) +
+               ",\"detail\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Detail)) + "}";
+    // The triad and command rows are the last success's, which the steps
+    // of a failed compilation do not reach.
+    if (!Current->Succeeded())
+        for (int v = svTriads; v < svCount; ++v) view.Selection.Rows[static_cast<size_t>(v)].clear(), view.Selection.Current[static_cast<size_t>(v)] = -1;
+    return Lay(std::move(view.Selection));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_step_text() { return StepText.c_str(); }
+
+// The step at which the first stage that differs from the tree parts from
+// it, or -1; web_step_text then says so as {"status": text}.
+EMSCRIPTEN_KEEPALIVE int web_parting() {
+    const TTimeline* steps = CurrentSteps(true);
+    const std::optional<TStepParting> parting =
+        steps && StepStart ? FirstPartingStep(*steps, *StepStart, TCommandLines{kWebLanguage.StepCommands ? &StepsProgram : nullptr, 0},
+                                              kStepRunLimit, InterfaceLanguage())
+                           : std::nullopt;
+    StepText = "{\"status\":" + rtl::Cp1251ToUtf8(JsonQuoted(parting ? parting->Message : UiText(TText::StepsNoParting))) + "}";
+    return parting ? static_cast<int>(parting->Step) : -1;
 }
 
 // The language of every text the module answers with from now on: 1

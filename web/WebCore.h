@@ -14,6 +14,9 @@ struct TWebLanguage {
     // first) as the window shows it: with run, every stage run from the
     // start values; without, what the page shows until the user runs it.
     TRunTable (*RunPage)(const TCompilation* c, const TCompileOptions& options, const TStartValues& start, bool run);
+    // The output program's lines whose commands the steps show and run;
+    // none for a language without commands.
+    rtl::TStringList (*StepCommands)(const TCompilation& c, const TCompileOptions& options);
 };
 
 extern const TWebLanguage kWebLanguage;

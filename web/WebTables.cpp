@@ -1,5 +1,7 @@
 #include "WebTables.h"
 
+#include "show/StepCursor.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -75,6 +77,17 @@ std::string WebLayout() {
             ",\"matrixRow\":" + std::to_string(Word(offsetof(TWebSelection, MatrixRow))) +
             ",\"matrixColumn\":" + std::to_string(Word(offsetof(TWebSelection, MatrixColumn))) + "}";
     json += ",\"traces\":[\"scan\",\"parse\",\"build\"]";
+    // The stepping bar's keys (as "Shift+F8") and what each does: a move
+    // (TStepMove) or playing; and the speeds it offers, steps a second.
+    json += ",\"stepKeys\":[";
+    for (size_t i = 0; i < StepKeys().size(); ++i) {
+        const TStepKey& k = StepKeys()[i];
+        json += std::string(i ? "," : "") + "{\"keys\":" + JsonQuoted(k.Keys) + ",\"play\":" + (k.Play ? "true" : "false") +
+                ",\"move\":" + std::to_string(static_cast<int>(k.Move)) + "}";
+    }
+    json += "],\"stepSpeeds\":[";
+    for (size_t i = 0; i < StepSpeeds().size(); ++i) json += (i ? "," : "") + std::to_string(StepSpeeds()[i]);
+    json += "]";
     json += ",\"passMarks\":" + Quoted(kPassMarks, static_cast<int>(std::size(kPassMarks)));
     json += ",\"boxes\":{\"deleteConst\":" + std::to_string(wbDeleteConst) + ",\"deleteSame\":" +
             std::to_string(wbDeleteSame) + ",\"optimizeAsm\":" + std::to_string(wbOptimizeAsm) + "}}";

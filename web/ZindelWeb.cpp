@@ -15,4 +15,4 @@ TRunTable RunPage(const TCompilation* c, const TCompileOptions&, const TStartVal
 
 }  // namespace
 
-const TWebLanguage kWebLanguage{false, false, RunPage};
+const TWebLanguage kWebLanguage{false, false, RunPage, nullptr};

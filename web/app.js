@@ -17,6 +17,7 @@ import { bindPrograms, switchProgram } from './programs.js';
 import { drawRunsAgain, runStages } from './runpage.js';
 import { clickSource } from './selection.js';
 import { source } from './source.js';
+import { bindSteps, stepTexts } from './steps.js';
 import { $, showMessage, state } from './state.js';
 import { keptSource } from './storage.js';
 import { testHooks } from './testhooks.js';
@@ -37,6 +38,7 @@ function useLanguage(code) {
   showFileName();
   compileNow();
   drawRunsAgain();
+  stepTexts();
   if (page) showPage(page);
 }
 $('language').addEventListener('change', () => useLanguage($('language').value));
@@ -62,6 +64,7 @@ $('inp-var').addEventListener('keydown', (event) => { if (event.key === 'Enter')
 $('share').addEventListener('click', share);
 bindFiles();
 bindPrograms();
+bindSteps();
 
 // Opens what the address asks for, and says what in it could not be read.
 async function openAddress() {

@@ -13,6 +13,7 @@ import { clearSelection } from './selection.js';
 import { charOf, markSource, revealSource, source } from './source.js';
 import { $, setText, showMessage, state } from './state.js';
 import { showStages } from './stageviews.js';
+import { resetSteps } from './steps.js';
 import { resetTraces, showTraces } from './tracepages.js';
 
 // A source of a few thousand lines, or one that compiles within a tenth of
@@ -46,6 +47,7 @@ export function compileNow(settled = true) {
   if (activePage() === 'trace') showTraces();
   const linked = performance.now();
   showStages(stages);
+  resetSteps();
   setText($('triad-legend'), stages.legend);
   for (const notice of staleNotices) {
     setText(notice, stages.notice);

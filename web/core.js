@@ -242,3 +242,29 @@ export function runPage(core, startValues, run) {
   const lines = Object.entries(startValues).map(([name, value]) => `${name}=${value}`).join('\n');
   return callWithText(core, '_web_run', lines, run ? 1 : 0);
 }
+
+// The steps of the current compilation (web_steps): their count, made now
+// when make is true or the source is small; -1 while not made.
+export function stepCount(core, make) {
+  return core._web_steps(make ? 1 : 0);
+}
+
+// The step a move (the module's TStepMove: a number of layout.stepKeys)
+// leads to from step.
+export function movedStep(core, step, move) {
+  return core._web_step_moved(step, move);
+}
+
+// Goes to step: what it selects (as select answers) and what the bar says
+// of it ({step, count, heading, explain, detail}).
+export function goToStep(core, step) {
+  const selection = readSelection(core, core._web_step(step));
+  return { selection, text: JSON.parse(core.UTF8ToString(core._web_step_text())) };
+}
+
+// The step at which the first stage that differs from the tree parts
+// from it, or -1, and the status line's words.
+export function partingStep(core) {
+  const step = core._web_parting();
+  return { step, status: JSON.parse(core.UTF8ToString(core._web_step_text())).status };
+}

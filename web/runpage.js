@@ -5,6 +5,7 @@
 // Zindel at once, with each variable's start value, which the user edits.
 import { runPage } from './core.js';
 import { $, showMessage, state } from './state.js';
+import { resetSteps } from './steps.js';
 
 function draw(table) {
   const grid = $('run-grid');
@@ -40,6 +41,8 @@ function shown(answer) {
     return false;
   }
   draw(answer);
+  // The steps go on into these runs, and stay at the step shown.
+  resetSteps(true);
   return true;
 }
 

@@ -134,6 +134,22 @@ private:
 }  // namespace
 
 void TZindelForm::BtnLoadClick() {
+    Typed = false;
+    ShowCompilation();
+}
+
+void TZindelForm::CompileShownText() {
+    // As the load button, but of the text shown and without a box; a
+    // constant too large has said itself in the status line.
+    Typed = true;
+    try {
+        ShowCompilation();
+    } catch (const rtl::EConvertError&) {
+    }
+    Typed = false;
+}
+
+void TZindelForm::ShowCompilation() {
     Compiled.reset();
     HasLoaded = true;
     Links.Show(nullptr, LastSucceeded);
@@ -142,12 +158,15 @@ void TZindelForm::BtnLoadClick() {
     ResetLexGrid();
     TreeSynt.Clear();
 
-    try {
-        ListIdents.LoadFromFile(EditFile.Text);
-    } catch (const std::exception&) {
-        SetStatus(LoadStatus());
-        Messages.Show(ui::TMessageKind::Error, LoadStatus());
-        return;
+    if (!Typed) {
+        try {
+            ListIdents.LoadFromFile(EditFile.Text);
+        } catch (const std::exception&) {
+            SetStatus(LoadStatus());
+            Messages.Show(ui::TMessageKind::Error, LoadStatus());
+            return;
+        }
+        SourceEdited = false;
     }
 
     TCompileOptions options;
@@ -159,13 +178,16 @@ void TZindelForm::BtnLoadClick() {
     TShowStages show(*this);
     Compiled = Compile(ListIdents.Lines, options, &show);
     Steps.Show(Compiled, options);
+    const TSourceSpan error = ErrorSpan(*Compiled, ListIdents.Lines);
+    ListIdents.MarkError(error.Start, error.Length);
     const TCompileError& e = Compiled->Error;
     // The box says the message; the status line adds why.
     const std::string message = CompileErrorText(*Compiled, InterfaceLanguage());
     switch (Compiled->Status) {
     case TCompileStatus::ConstantTooLarge:
         // Leaves the handler, as the conversion's own failure.
-        ShowConstantTooLarge(LoadStatus(), e.Start, e.Length);
+        if (Typed) SetStatus(LoadStatus());
+        else ShowConstantTooLarge(LoadStatus(), e.Start, e.Length);
         throw rtl::EConvertError(message);
     case TCompileStatus::LexicalError:
     case TCompileStatus::SyntaxError:
@@ -173,6 +195,8 @@ void TZindelForm::BtnLoadClick() {
         Links.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
         Traces.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
         SetStatus(LoadStatus());
+        // While the user types, the status line alone tells it.
+        if (Typed) return;
         // The caret goes to the lexeme after the box has closed; a bad
         // lexeme is selected whole.
         Messages.Show(ui::TMessageKind::Warning, message);

@@ -1,5 +1,7 @@
 #include "show/ErrorReason.h"
 
+#include <algorithm>
+
 #include "Language.h"
 #include "show/StageLinks.h"
 #include "SysUtils.h"
@@ -52,4 +54,12 @@ std::string MessageWithReason(const TCompilation& c, TLanguage language) {
 std::string StatusAfterLoad(const TCompilation* c, TLanguage language) {
     if (!c) return msg::FileReadError(language);
     return c->Succeeded() ? msg::Success(language) : MessageWithReason(*c, language);
+}
+
+TSourceSpan ErrorSpan(const TCompilation& c, const rtl::TStringList& source) {
+    if (c.Succeeded()) return {-1, 0};
+    if (c.Status == TCompileStatus::ConstantTooLarge) return {c.Error.Start, std::max(c.Error.Length, 1)};
+    if (!c.Error.Lexem) return {-1, 0};
+    const TSourceSpan span = TSourceSpans(source).OfError(*c.Error.Lexem);
+    return {span.Start, std::max(span.Length, 1)};
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Compile.h"
+#include "show/StageLinks.h"
 #include "Texts.h"
 
 // Windows-1251, in the language; empty for a compilation that did not
@@ -21,3 +22,8 @@ std::string MessageWithReason(const TCompilation& c, TLanguage language);
 // The status line after a load: the file that could not be read (no
 // compilation), the success, or the message with its reason.
 std::string StatusAfterLoad(const TCompilation* c, TLanguage language);
+
+// Where a compilation failed, as the source view marks it: the bad
+// lexeme, the lexeme the parser or the names stopped at, or the constant
+// too large (at least one byte); none ({-1, 0}) for a success.
+TSourceSpan ErrorSpan(const TCompilation& c, const rtl::TStringList& source);

@@ -80,6 +80,25 @@ long MovedStep(const TTimeline& timeline, long step, TStepMove move) {
 
 std::string PhaseTitle(TPhase phase, TLanguage language) { return Tx(kPhaseTitles[static_cast<int>(phase)], language); }
 
+bool StepsMadeAtOnce(long long sourceBytes) { return sourceBytes < (1 << 20); }
+
+std::optional<TStepParting> FirstPartingStep(const TTimeline& timeline, const TStartValues& start,
+                                             TCommandLines commands, long maxSteps, TLanguage language) {
+    static constexpr std::pair<const char*, TPhase> stages[] = {
+        {"triads", TPhase::RunTriads}, {"fold", TPhase::RunFold}, {"same", TPhase::RunSame}, {"asm", TPhase::RunAsm}};
+    const TCompilation& c = timeline.Compilation();
+    if (!c.Succeeded() || timeline.PhaseEnd(TPhase::RunTree) == timeline.PhaseStart(TPhase::RunTree)) return std::nullopt;
+    for (const auto& [stage, phase] : stages) {
+        const std::optional<TRunParting> parting = FirstParting(c, start, stage, maxSteps, commands);
+        if (!parting) continue;
+        const long step = std::min(timeline.PhaseStart(phase) + parting->Step - 1, timeline.PhaseEnd(phase) - 1);
+        return TStepParting{step, rtl::Format(Tx(TText::StepsParting, language),
+                                              {std::string(stage), static_cast<long long>(parting->Step), parting->Name,
+                                               parting->Value, parting->TreeValue})};
+    }
+    return std::nullopt;
+}
+
 TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language) {
     TStepView view;
     if (step < 0 || step >= timeline.Count()) return view;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,19 @@ struct TStepView {
     TSelection Selection; // the rows the step points at, and its bytes of the source
 };
 TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language);
+
+// Steps are made with the compilation for a source of fewer bytes than
+// this; a larger one's at the first move.
+bool StepsMadeAtOnce(long long sourceBytes);
+
+// The step at which the first stage whose run differs from the tree's
+// ("triads", "fold", "same", "asm") first gives a variable another value
+// than the tree's run gave it, and what the status line says of it; none
+// when every stage agrees (or the timeline has no runs). The runs are the
+// timeline's: from start, with the commands, at most maxSteps a stage.
+struct TStepParting {
+    long Step;
+    std::string Message;
+};
+std::optional<TStepParting> FirstPartingStep(const TTimeline& timeline, const TStartValues& start,
+                                             TCommandLines commands, long maxSteps, TLanguage language);

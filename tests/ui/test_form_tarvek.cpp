@@ -726,3 +726,58 @@ TEST_F(FormTarvek, StepsGoThroughEveryStageForwardAndBack) {
     EXPECT_EQ(step(), "разбор, 8 из 8: разбор закончен ошибкой: Синтаксическая ошибка в строке 2 поз. 10!");
     EXPECT_FALSE(Form.BtnToParting.Enabled);
 }
+
+// The source view is an editor: what the user types is compiled after a
+// pause (or at once with F9) without a box and without moving the caret,
+// the error's place is marked, and Ctrl+S saves the text.
+TEST_F(FormTarvek, TheSourceIsEditedCompiledAsTypedAndSaved) {
+    const std::string path = Source("typed.txt", "prog\r\n  a := 1;\r\n  CompileTest := a\r\nend.\r\n");
+    Load(path);
+    Messages.Boxes.clear();
+    const auto type = [&](const std::string& text) {
+        rtl::TStringList lines;
+        lines.SetText(text);
+        Form.ListIdents.Select(9, 0);
+        Form.ListIdents.Edit(std::move(lines));
+    };
+    type("prog\r\n  a := 1;\r\n  CompileTest := a else\r\nend.\r\n");
+    EXPECT_TRUE(Form.TimerCompile.Active) << "compiled after a pause";
+    EXPECT_TRUE(Form.Compiled->Succeeded()) << "not yet";
+    Form.TimerCompile.Tick();
+    EXPECT_FALSE(Form.TimerCompile.Active);
+    ASSERT_FALSE(Form.Compiled->Succeeded());
+    EXPECT_TRUE(Messages.Boxes.empty()) << "no box while typing";
+    EXPECT_EQ(Form.ListIdents.SelStart, 9) << "the caret stays";
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption).rfind("Синтаксическая ошибка в строке 3 поз. 20! — ", 0), 0u)
+        << rtl::Cp1251ToUtf8(Form.StatusLine.Caption);
+    EXPECT_EQ(Form.ListIdents.ErrorStart, 36) << "the else";
+    EXPECT_EQ(Form.ListIdents.ErrorLength, 4);
+    EXPECT_EQ(Form.PageControl1.ActivePageIndex, 4) << "the page stays";
+
+    // F9 compiles at once; a success clears the mark and shows no box.
+    Form.CompileAsTyped = false;
+    type("prog\r\n  a := 2;\r\n  CompileTest := a\r\nend.\r\n");
+    EXPECT_FALSE(Form.TimerCompile.Active) << "the option is off";
+    ASSERT_TRUE(Form.PressKeys("F9"));
+    EXPECT_TRUE(Form.Compiled->Succeeded());
+    EXPECT_EQ(Form.ListIdents.ErrorStart, -1);
+    EXPECT_TRUE(Messages.Boxes.empty());
+    EXPECT_TRUE(Form.SourceEdited);
+
+    // Ctrl+S writes the text under the file's name.
+    ASSERT_TRUE(Form.PressKeys("Ctrl+S"));
+    EXPECT_FALSE(Form.SourceEdited);
+    std::ifstream saved(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "prog\r\n  a := 2;\r\n  CompileTest := a\r\nend.\r\n");
+    // Without a name it asks for one.
+    Form.EditFile.SetText("");
+    Dialog.Answer = (Dir / "named.txt").string();
+    ASSERT_TRUE(Form.PressKeys("Ctrl+S"));
+    ASSERT_EQ(Dialog.Asked.size(), 1u);
+    EXPECT_TRUE(Dialog.Asked[0].Save);
+    EXPECT_TRUE(fs::exists(Dir / "named.txt"));
+    EXPECT_EQ(Form.EditFile.Text, (Dir / "named.txt").string());
+    // The load button still reads the file, as before.
+    Load(path);
+    EXPECT_EQ(Messages.Boxes.size(), 1u) << "the load's own box";
+}

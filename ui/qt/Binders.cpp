@@ -29,6 +29,7 @@
 #include "Edit.h"
 #include "EventHook.h"
 #include "LineList.h"
+#include "SourceEdit.h"
 #include "PageControl.h"
 #include "QtModels.h"
 #include "ScreenText.h"
@@ -214,8 +215,9 @@ QWidget* BindListing(TBindContext&, ui::TControl& control, QWidget* parent) {
 
 QWidget* BindSourceText(TBindContext& c, ui::TControl& control, QWidget* parent) {
     auto* view = static_cast<ui::TTextView*>(&control);
-    // The source view: a text with a caret and a selection.
-    auto* text = new QPlainTextEdit(parent);
+    // The source view: a text with a caret and a selection, the line
+    // numbers beside it; an editor unless the view is read-only.
+    auto* text = new TSourceEdit(parent);
     text->setReadOnly(view->ReadOnly);
     text->setLineWrapMode(view->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     text->setVerticalScrollBarPolicy(view->ScrollBars == ui::TScrollBars::None ? Qt::ScrollBarAlwaysOff
@@ -228,11 +230,23 @@ QWidget* BindSourceText(TBindContext& c, ui::TControl& control, QWidget* parent)
     text->setTabStopDistance(4 * text->fontMetrics().horizontalAdvance(' '));
     TScreenLines* screen = c.NewScreen();
     auto shown = std::make_shared<uint64_t>(~uint64_t{0});
-    view->OnChanged = [text, view, screen, shown] {
+    auto applying = std::make_shared<bool>(false);
+    auto marked = std::make_shared<uint64_t>(~uint64_t{0});
+    view->OnChanged = [text, view, screen, shown, applying, marked] {
         if (*shown != view->Version) {
             *shown = view->Version;
             screen->Assign(view->Lines);
+            *applying = true;
             text->setPlainText(screen->Text());
+            *applying = false;
+        }
+        if (*marked != view->LinkVersion) {
+            *marked = view->LinkVersion;
+            if (view->ErrorStart < 0) text->MarkError(-1, 0);
+            else {
+                const int start = screen->Position(view->ErrorStart);
+                text->MarkError(start, std::max(1, screen->Position(view->ErrorStart + view->ErrorLength) - start));
+            }
         }
         QTextCursor cursor = text->textCursor();
         cursor.setPosition(screen->Position(view->SelStart));
@@ -247,6 +261,21 @@ QWidget* BindSourceText(TBindContext& c, ui::TControl& control, QWidget* parent)
         }
     };
     view->OnChanged();
+    // The model knows where the user put the caret, so that drawing it
+    // again leaves it there.
+    QObject::connect(text, &QPlainTextEdit::cursorPositionChanged, text, [text, view, screen] {
+        const QTextCursor cursor = text->textCursor();
+        const long long start = screen->Offset(cursor.selectionStart());
+        view->SelStart = static_cast<int>(start);
+        view->SelLength = static_cast<int>(screen->Offset(cursor.selectionEnd()) - start);
+    });
+    QObject::connect(text, &QPlainTextEdit::textChanged, text, [&form = c.Form, text, view, screen, shown, applying] {
+        if (*applying || view->ReadOnly) return;
+        form.Handle([&] {
+            view->Edit(screen->Edited(text->toPlainText()));
+            *shown = view->Version;
+        });
+    });
     // A click that selects nothing puts the caret on a lexeme: the
     // pages show what came from it.
     text->viewport()->installEventFilter(new TEventHook(text, [text, view, screen](QEvent* event) {

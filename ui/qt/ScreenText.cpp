@@ -1,5 +1,6 @@
 #include "ScreenText.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "Cp1251.h"
@@ -38,6 +39,18 @@ void TScreenLines::Assign(const rtl::TStringList& lines) {
         if (i > 0) Joined += QChar('\n');
         Joined += shown;
     }
+}
+
+rtl::TStringList TScreenLines::Edited(const QString& text) {
+    rtl::TStringList lines;
+    for (const QString& line : text.split(QChar('\n'))) {
+        const std::string utf8 = line.toUtf8().toStdString();
+        lines.Add(Utf8 ? utf8 : rtl::Utf8ToCp1251(utf8));
+    }
+    const bool utf8 = Utf8;
+    Assign(lines);
+    Utf8 = utf8 || Bytes.Count() == 0;
+    return lines;
 }
 
 QString TScreenLines::FromText(std::string_view text) const {

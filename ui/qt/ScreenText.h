@@ -27,6 +27,10 @@ public:
     // Character position in Text() of a compiler offset, and back.
     int Position(long long offset) const;
     long long Offset(int position) const;
+    // The lines of a text the user edited, in the bytes the lines were
+    // given in (UTF-8 when they all were, else Windows-1251); they are
+    // then the lines shown.
+    rtl::TStringList Edited(const QString& text);
 
 private:
     QString FromText(std::string_view text) const;

@@ -36,6 +36,10 @@ TStagesWindow::TStagesWindow(ui::TStagesForm& form, QSize designClient)
                 Stages.ReloadOnChange = on;
                 WatchLoadedFile();
             });
+            QAction* typed = menu->addAction(FromWin(UiText(TText::QtCompileAsTyped)) + QStringLiteral("\tF9"));
+            typed->setCheckable(true);
+            typed->setChecked(Stages.CompileAsTyped);
+            QObject::connect(typed, &QAction::toggled, source, [this](bool on) { Stages.CompileAsTyped = on; });
             menu->exec(source->viewport()->mapToGlobal(at));
         });
     }

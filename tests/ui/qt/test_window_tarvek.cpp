@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -640,4 +641,41 @@ TEST_F(WindowTarvek, TheStepBarMovesEveryPageAndPlays) {
     QApplication::processEvents();
     EXPECT_FALSE(Form.TimerSteps.Active);
     EXPECT_EQ(Widget<QPushButton>(Form.BtnStepPlay)->text(), QString::fromUtf8("Пуск"));
+}
+
+// Typing in the source compiles it after a pause: the error is marked in
+// the text and its line number, and the caret stays where it was typed.
+TEST_F(WindowTarvek, TypingInTheSourceCompilesAndMarksTheError) {
+    Load(Source("typed.txt", "prog\r\n  a := 1;\r\n  CompileTest := a\r\nend.\r\n"));
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    tabs->setCurrentIndex(0);
+    auto* text = Widget<QPlainTextEdit>(Form.ListIdents);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->isReadOnly());
+    QApplication::setActiveWindow(Window.get());
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(text->document()->findBlockByNumber(2).position() + 18);
+    text->setTextCursor(cursor);
+    text->setFocus();
+    QTest::keyClicks(text, " else");
+    const int caret = text->textCursor().position();
+    QTest::qWait(700);
+    ASSERT_TRUE(Form.Compiled);
+    EXPECT_FALSE(Form.Compiled->Succeeded());
+    EXPECT_EQ(text->textCursor().position(), caret) << "the caret stays where the user typed";
+    EXPECT_TRUE(Widget<QLabel>(Form.StatusLine)->text().startsWith(QString::fromUtf8("Синтаксическая ошибка в строке 3")));
+    bool marked = false;
+    for (const QTextEdit::ExtraSelection& s : text->extraSelections())
+        marked |= s.format.underlineStyle() == QTextCharFormat::WaveUnderline && s.cursor.selectedText() == "else";
+    EXPECT_TRUE(marked) << "the error underlined";
+    Screenshots("tarvek_typed");
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form.Compiled->Succeeded());
+    EXPECT_EQ(tabs->currentIndex(), 0) << "typing stays on the source";
 }
