@@ -117,22 +117,6 @@ void TTarvekForm::StaleChanged(bool stale) {
 void TTarvekForm::BtnExitClick() { Close(); }
 
 void TTarvekForm::BtnLoadClick() {
-    Typed = false;
-    ShowCompilation();
-}
-
-void TTarvekForm::CompileShownText() {
-    // As the load button, but of the text shown and without a box; a
-    // constant too large has said itself in the status line.
-    Typed = true;
-    try {
-        ShowCompilation();
-    } catch (const rtl::EConvertError&) {
-    }
-    Typed = false;
-}
-
-void TTarvekForm::ShowCompilation() {
     Links.Show(nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(nullptr, LastSucceeded);
     Steps.Show(nullptr, {});

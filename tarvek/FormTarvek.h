@@ -33,7 +33,6 @@ public:
     void FormClose() override;
 
     void BtnLoadClick() override;
-    void CompileShownText() override;
     void BtnExitClick() override;
 
     TCompileResult CompileSource(const std::string& InputFile, const std::string& OutputFile,
@@ -88,9 +87,6 @@ public:
     bool BatchRun = false;
     TCompileResult BatchResult = crDone;
 private:
-    // What the load button does, of the file or (Typed) of the text shown.
-    void ShowCompilation();
-    bool Typed = false;
     // The run page's rows for a new successful compilation, not yet run.
     void ResetRunGrid();
 

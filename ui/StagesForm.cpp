@@ -184,6 +184,17 @@ void TStagesForm::AddPartingButton(TControl& runPage, TBounds bounds, uint8_t an
     Add(BtnToParting, "BtnToParting", &runPage, bounds, anchors);
 }
 
+void TStagesForm::CompileShownText() {
+    // A constant too large leaves the handler as the conversion's own
+    // failure; here the status line has said it.
+    Typed = true;
+    try {
+        BtnLoadClick();
+    } catch (const rtl::EConvertError&) {
+    }
+    Typed = false;
+}
+
 void TStagesForm::CompileNow() {
     TimerCompile.Stop();
     CompileShownText();

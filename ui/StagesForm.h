@@ -186,8 +186,9 @@ public:
     void CompileNow();
     void SaveSource();
     bool SourceEdited = false;  // since the last load or save
-    // Compiles the text the source view shows (see above).
-    virtual void CompileShownText() = 0;
+    // Compiles the text the source view shows (see above): what the load
+    // button does, with Typed set.
+    void CompileShownText();
 
     // Whether the file is loaded again whenever it changes on disk (an
     // option of the source view), and the file the last load read.
@@ -204,6 +205,9 @@ protected:
     // The status line after the last load, in the interface language;
     // empty before any.
     virtual std::string LoadStatus() const { return ""; }
+    // While the text shown is compiled (CompileShownText): the load's
+    // handler then reads no file and shows no box.
+    bool Typed = false;
     // Set by the program's FormCreate once it holds what FormClose frees.
     bool Created = false;
     // Adds the controls that come after the common ones of the file page.

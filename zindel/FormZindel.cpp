@@ -134,22 +134,6 @@ private:
 }  // namespace
 
 void TZindelForm::BtnLoadClick() {
-    Typed = false;
-    ShowCompilation();
-}
-
-void TZindelForm::CompileShownText() {
-    // As the load button, but of the text shown and without a box; a
-    // constant too large has said itself in the status line.
-    Typed = true;
-    try {
-        ShowCompilation();
-    } catch (const rtl::EConvertError&) {
-    }
-    Typed = false;
-}
-
-void TZindelForm::ShowCompilation() {
     Compiled.reset();
     HasLoaded = true;
     Links.Show(nullptr, LastSucceeded);

@@ -25,7 +25,6 @@ public:
     void FormClose() override;
 
     void BtnLoadClick() override;
-    void CompileShownText() override;
     void BtnExitClick() override { Close(); }
 
     // The run page: a row a variable of the last successful compilation,
@@ -64,9 +63,4 @@ private:
     void ShowRunTable(const TRunTable& table);
     std::string RunLabel;  // what the last runs said
     bool Stale = false;
-
-private:
-    // What the load button does, of the file or (Typed) of the text shown.
-    void ShowCompilation();
-    bool Typed = false;
 };

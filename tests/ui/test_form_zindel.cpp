@@ -228,3 +228,24 @@ TEST_F(FormZindel, StepsGoThroughTheCompilationAndTheRuns) {
     EXPECT_EQ(Form.BtnStepForward.Hint, "One step forward (F8)");
     Form.SetLanguage(TLanguage::Russian);
 }
+
+// Typing compiles the text shown, without a box, and marks the error.
+TEST_F(FormZindel, TypingCompilesWithoutABoxAndMarksTheError) {
+    Load("x := a;\r\n");
+    Messages.Boxes.clear();
+    rtl::TStringList lines;
+    lines.SetText("x := a b;\r\n");
+    Form.ListIdents.Edit(std::move(lines));
+    ASSERT_TRUE(Form.TimerCompile.Active);
+    Form.TimerCompile.Tick();
+    ASSERT_FALSE(Form.Compiled->Succeeded());
+    EXPECT_TRUE(Messages.Boxes.empty());
+    EXPECT_EQ(Form.ListIdents.ErrorStart, 7);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption), "Синтаксическая ошибка в строке 1! — «b» не может идти после «a»");
+    lines.SetText("x := a and b;\r\n");
+    Form.ListIdents.Edit(std::move(lines));
+    ASSERT_TRUE(Form.PressKeys("F9"));
+    EXPECT_TRUE(Form.Compiled->Succeeded());
+    EXPECT_EQ(Form.ListIdents.ErrorStart, -1);
+    EXPECT_TRUE(Messages.Boxes.empty());
+}
