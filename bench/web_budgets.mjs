@@ -4,6 +4,9 @@
 // - from opening the page to its first compilation on the screen;
 // - from a keystroke to every view updated, in sources of about 1,000 and
 //   100,000 lines (bench/programs.py, shape mixed);
+// - stepping in a source of about 100,000 lines: the first move (which
+//   makes the steps) and moves to steps chosen at random, each until the
+//   next frame is drawn;
 // - links whose source unpacks to 100 MB, 500 MB and 1 GB: from following
 //   one to the page's note on the screen, and the JavaScript heap the page
 //   then holds.
@@ -87,6 +90,42 @@ try {
       await page.context().close();
     }
     budget(`a keystroke in ${lines.toLocaleString('en')} lines to every view`, median(times), limit, 'ms');
+  }
+
+  {
+    const text = program(80000);
+    const lines = text.split('\n').length;
+    const page = await openPage(browser, server, '#program=tarvek');
+    await page.evaluate((t) => {
+      const area = document.getElementById('source');
+      area.value = t;
+      area.dispatchEvent(new Event('input'));
+    }, text);
+    await page.waitForFunction((n) => window.stagesPage.viewLines('lexemes').length > n, 1000, { timeout: 60000 });
+    const moves = await page.evaluate(async () => {
+      const frame = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      let started = performance.now();
+      document.getElementById('step-forward').click();
+      await frame();
+      const first = performance.now() - started;
+      const slider = document.getElementById('step-slider');
+      const count = Number(slider.max) + 1;
+      const times = [];
+      let seed = 17;
+      for (let i = 0; i < 40; ++i) {
+        seed = (seed * 1103515245 + 12345) % 2147483648;
+        slider.value = String(seed % count);
+        started = performance.now();
+        slider.dispatchEvent(new Event('input'));
+        await frame();
+        times.push(performance.now() - started);
+      }
+      return { first, count, times };
+    });
+    budget(`stepping in ${lines.toLocaleString('en')} lines: the first move (${moves.count.toLocaleString('en')} steps)`, moves.first, 3000, 'ms');
+    budget(`stepping in ${lines.toLocaleString('en')} lines: a move, median`, median(moves.times), 100, 'ms');
+    budget(`stepping in ${lines.toLocaleString('en')} lines: a move, slowest`, Math.max(...moves.times), 100, 'ms');
+    await page.context().close();
   }
 
   for (const [name, program, unit, size] of [['100 MB of statements', 'zindel', 'x:=1;', 100 << 20],

@@ -176,5 +176,12 @@ void TStepThrough::ShowStep() {
     Form.LabelStepDetail.Caption = view.Detail;
     Form.LabelStepDetail.Changed();
     Links.Apply(view.Selection);
+    // A parser step lights the matrix cell it read, on the grammar page.
+    Form.GridMatrix.ClearMarks();
+    if (const auto [top, input] = view.MatrixCell; top >= 0) {
+        Form.GridMatrix.SetMarked(input, top, true);
+        Form.GridMatrix.SelectRow(top);
+    }
+    Form.GridMatrix.Changed();
     ShowBar();
 }

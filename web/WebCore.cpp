@@ -500,7 +500,7 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
     // of a failed compilation do not reach.
     if (!Current->Succeeded())
         for (int v = svTriads; v < svCount; ++v) view.Selection.Rows[static_cast<size_t>(v)].clear(), view.Selection.Current[static_cast<size_t>(v)] = -1;
-    return Lay(std::move(view.Selection));
+    return Lay(std::move(view.Selection), view.MatrixCell);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_step_text() { return StepText.c_str(); }

@@ -7,6 +7,7 @@ import { goToStep, movedStep, partingStep, stepCount } from './core.js';
 import { tx } from './language.js';
 import { showSelection } from './selection.js';
 import { $, setText, state } from './state.js';
+import { markMatrix } from './tracepages.js';
 
 const kMoveButtons = ['step-first', 'step-phase-back', 'step-back', 'step-forward', 'step-phase-forward', 'step-last'];
 const kMoveHints = ['steps.first', 'steps.phase-back', 'steps.back', 'steps.forward', 'steps.phase-forward', 'steps.last'];
@@ -61,6 +62,7 @@ export function goTo(step) {
   current = Math.min(Math.max(step, 0), count - 1);
   const { selection, text } = goToStep(state.core, current);
   showSelection(selection);
+  markMatrix(selection.matrix);
   setText($('step-line'), `${text.heading}: ${text.explain}`);
   setText($('step-detail'), text.detail);
   drawBar();

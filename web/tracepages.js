@@ -91,7 +91,7 @@ function fillTable(table, rows) {
 // The cell of the matrix a parser step read ([row, column]), or none;
 // marked when the matrix is drawn.
 let matrixCell = null;
-function markMatrix(cell) {
+export function markMatrix(cell) {
   matrixCell = cell;
   const table = $('grammar-matrix');
   for (const marked of table.querySelectorAll('.current')) marked.classList.remove('current');

@@ -110,6 +110,7 @@ TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language) {
     view.Explain = timeline.Explain(step, language);
     const TStepPlace place = timeline.Place(step);
     if (phase == TPhase::Parse) {
+        view.MatrixCell = timeline.MatrixCell(step);
         std::string stack;
         for (const std::string& symbol : timeline.Stack(step, language)) stack += (stack.empty() ? "" : " ") + symbol;
         view.Detail = rtl::Format(Tx(TText::StepsStack, language), {stack});

@@ -47,6 +47,7 @@ struct TStepView {
     std::string Explain;  // the timeline's line
     std::string Detail;   // the parser's stack, or a run's values; or empty
     TSelection Selection; // the rows the step points at, and its bytes of the source
+    std::pair<int, int> MatrixCell{-1, -1};  // a parser step's cell of the matrix table
 };
 TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language);
 

@@ -655,6 +655,13 @@ std::vector<std::string> TTimeline::Stack(long step, TLanguage language) const {
     return stack;
 }
 
+std::pair<int, int> TTimeline::MatrixCell(long step) const {
+    if (Phase(step) != TPhase::Parse) return {-1, -1};
+    const auto& r = D->Parse[static_cast<size_t>(step - PhaseStart(TPhase::Parse))];
+    if (r.Rule == paAccept || r.Rule == paError || r.Input < 0 || r.Input >= C->Lexemes.Count()) return {-1, -1};
+    return {r.Top + 1, C->Lexemes.GetLexem(r.Input).Kind() + 1};
+}
+
 std::vector<std::pair<std::string, int32_t>> TTimeline::Variables(long step) const {
     const TPhase phase = Phase(step);
     if (phase < TPhase::RunTree) return {};

@@ -80,6 +80,9 @@ public:
     // Before a parser step, the parser's stack from the bottom: the
     // lexemes' texts and the nonterminals' names; empty at other steps.
     std::vector<std::string> Stack(long step, TLanguage language) const;
+    // At a parser step, the cell of the precedence matrix it read, as the
+    // grammar page's matrix table counts its rows and columns; else -1, -1.
+    std::pair<int, int> MatrixCell(long step) const;
     // At a run's step, every variable's value after it, in the order they
     // were first given; empty at other steps.
     std::vector<std::pair<std::string, int32_t>> Variables(long step) const;

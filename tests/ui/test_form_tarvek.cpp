@@ -661,6 +661,13 @@ TEST_F(FormTarvek, StepsGoThroughEveryStageForwardAndBack) {
     // A parser step shows the stack; the command step selects its commands.
     go(82);
     EXPECT_EQ(detail(), "Стек: маркер prog a");
+    // It lights the matrix cell it read: 'a' on top, ':=' next.
+    std::vector<std::string> lit;
+    for (int row = 1; row < Form.GridMatrix.RowCount(); ++row)
+        for (int col = 1; col < Form.GridMatrix.ColCount(); ++col)
+            if (Form.GridMatrix.Marked(col, row))
+                lit.push_back(Form.GridMatrix.Cell(0, row) + " " + Form.GridMatrix.Cell(col, 0));
+    EXPECT_EQ(lit, std::vector<std::string>{"a :="});
     go(153);
     ASSERT_GE(Form.ListAsm.CurrentLine, 0);
     EXPECT_EQ(Form.ListAsm.Lines[Form.ListAsm.CurrentLine].rfind("\tmov\teax,InpVar", 0), 0u);
