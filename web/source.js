@@ -11,9 +11,13 @@ export const source = $('source');
 const backdrop = $('backdrop');
 // The line to show once the source's page is on the screen (revealSource).
 let waitingLine = -1;
+// The line of the mark, from 0.
+let markLine = 0;
 
 // Marks a span of the source (characters). The backdrop holds only the
-// text before the mark, which places it; without a mark it is empty.
+// mark's own line up to the mark, moved down to that line (every line is
+// the editor's line height high): the text above it, laid out, would take
+// the browser long in a large source. Without a mark it is empty.
 export function markSource(start, end, kind = '') {
   const text = source.value;
   if (start < 0 || start > text.length) {
@@ -25,7 +29,11 @@ export function markSource(start, end, kind = '') {
   mark.className = kind;
   mark.textContent = text.slice(start, Math.max(start + 1, end)).replace(/\n/g, ' ') || ' ';
   const layer = document.createElement('div');
-  layer.append(text.slice(0, start), mark);
+  const lineStart = text.lastIndexOf('\n', start - 1) + 1;
+  let lines = 0;
+  for (let at = text.indexOf('\n'); at >= 0 && at < lineStart; at = text.indexOf('\n', at + 1)) ++lines;
+  markLine = lines;
+  layer.append(text.slice(lineStart, start), mark);
   backdrop.replaceChildren(layer);
   followSource();
 }
@@ -33,7 +41,7 @@ export function markSource(start, end, kind = '') {
 // The backdrop's text moves with the source's scrolling.
 function followSource() {
   const layer = backdrop.firstChild;
-  if (layer) layer.style.transform = `translate(${-source.scrollLeft}px, ${-source.scrollTop}px)`;
+  if (layer) layer.style.transform = `translate(${-source.scrollLeft}px, ${markLine * lineHeight() - source.scrollTop}px)`;
 }
 
 const isHigh = (unit) => unit >= 0xD800 && unit <= 0xDBFF;

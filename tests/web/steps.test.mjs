@@ -54,6 +54,8 @@ test('the bar steps through the compilation and its runs as the dump does', asyn
   assert.deepEqual(await page.evaluate(() => window.stagesPage.selectedRows('triads')), [0]);
   await goTo(page, firsts.get('parse') + 3);
   assert.equal(await page.textContent('#step-detail'), 'Стек: маркер prog a');
+  await page.click('text=Исходный файл');
+  await page.screenshot({ path: path.join(shots, 'tarvek-steps-source.png') });
   await page.click('text=Грамматика');
   assert.equal(await page.$eval('#grammar-matrix td.current', (cell) => cell.textContent), '=', 'the matrix cell it read');
   await page.screenshot({ path: path.join(shots, 'tarvek-steps-grammar.png') });
