@@ -56,6 +56,18 @@ budget('.wasm and JavaScript, uncompressed', bytes / 1e6, 2, 'MB');
 
 const server = await servePage(web);
 const browser = await startBrowser();
+
+// A fresh page of Tarvek given the text as if pasted, once its lexemes show.
+async function pageWith(text) {
+  const page = await openPage(browser, server, '#program=tarvek');
+  await page.evaluate((t) => {
+    const area = document.getElementById('source');
+    area.value = t;
+    area.dispatchEvent(new Event('input'));
+  }, text);
+  await page.waitForFunction((n) => window.stagesPage.viewLines('lexemes').length > n, 1000, { timeout: 60000 });
+  return page;
+}
 try {
   const first = [];
   for (let i = 0; i < runs; ++i) {
@@ -71,13 +83,7 @@ try {
     const lines = text.split('\n').length;
     const times = [];
     for (let i = 0; i < runs; ++i) {
-      const page = await openPage(browser, server, '#program=tarvek');
-      await page.evaluate((t) => {
-        const area = document.getElementById('source');
-        area.value = t;
-        area.dispatchEvent(new Event('input'));
-      }, text);
-      await page.waitForFunction((n) => window.stagesPage.viewLines('lexemes').length > n, 1000, { timeout: 60000 });
+      const page = await pageWith(text);
       await page.waitForFunction(() => window.stagesPage.updates > 0, null, { timeout: 60000 });
       // A keystroke at the end of the first line.
       const updates = await page.evaluate(() => window.stagesPage.updates);
@@ -95,13 +101,7 @@ try {
   {
     const text = program(80000);
     const lines = text.split('\n').length;
-    const page = await openPage(browser, server, '#program=tarvek');
-    await page.evaluate((t) => {
-      const area = document.getElementById('source');
-      area.value = t;
-      area.dispatchEvent(new Event('input'));
-    }, text);
-    await page.waitForFunction((n) => window.stagesPage.viewLines('lexemes').length > n, 1000, { timeout: 60000 });
+    const page = await pageWith(text);
     const moves = await page.evaluate(async () => {
       const frame = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
       let started = performance.now();
