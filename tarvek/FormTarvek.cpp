@@ -314,6 +314,14 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     if (!ShowStages) return crDone;
     // The commands view keeps the program; the compilation lets it go.
     const rtl::TStringList program = std::move(Compiled->Program);
+    // Each load adds its program to the view; while the user types, a
+    // program replaces the one the typing before made.
+    if (Typed && LastProgramTyped) {
+        rtl::TStringList kept;
+        for (int i = 0; i < LastProgramLine; ++i) kept.Add(ListAsm.Lines[i]);
+        ListAsm.SetLines(std::move(kept));
+    }
+    LastProgramTyped = Typed;
     LastProgramLine = ListAsm.Lines.Count();
     ListAsm.AddLines(program);
     if (OutputFile.empty()) return crDone;

@@ -68,6 +68,7 @@ public:
     // the commands view where its program starts.
     std::shared_ptr<const TCompilation> LastSucceeded;
     int LastProgramLine = 0;
+    bool LastProgramTyped = false;  // whether that program came from typing
     bool LastOptimizeAsm = true;
 
     // The links between the pages, for what they show; a benchmark may

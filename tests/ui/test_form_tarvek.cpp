@@ -770,6 +770,13 @@ TEST_F(FormTarvek, TheSourceIsEditedCompiledAsTypedAndSaved) {
     EXPECT_EQ(Form.ListIdents.ErrorStart, -1);
     EXPECT_TRUE(Messages.Boxes.empty());
     EXPECT_TRUE(Form.SourceEdited);
+    // The loaded file's program stays; a typed one replaces the one typed before.
+    const int lines = Form.ListAsm.Lines.Count();
+    const int typedFrom = Form.LastProgramLine;
+    EXPECT_GT(typedFrom, 0);
+    ASSERT_TRUE(Form.PressKeys("F9"));
+    EXPECT_EQ(Form.ListAsm.Lines.Count(), lines);
+    EXPECT_EQ(Form.LastProgramLine, typedFrom);
 
     // Ctrl+S writes the text under the file's name.
     ASSERT_TRUE(Form.PressKeys("Ctrl+S"));
