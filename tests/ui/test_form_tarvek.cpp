@@ -23,6 +23,18 @@ namespace {
 class FormTarvek : public TFormTest<TTarvekForm> {
 protected:
     FormTarvek() : TFormTest("tarvek") {}
+    // Changes a line of the newest program in the commands view, as a
+    // user may; false when no line reads so.
+    bool EditCommand(const std::string& line, const std::string& with) {
+        std::vector<std::string> lines = Form.ListAsm.Lines.ToVector();
+        const auto at = std::find(lines.begin() + Form.LastProgramLine, lines.end(), line);
+        if (at == lines.end()) return false;
+        *at = with;
+        rtl::TStringList changed;
+        for (const std::string& l : lines) changed.Add(l);
+        Form.ListAsm.SetLines(std::move(changed));
+        return true;
+    }
 };
 
 }  // namespace
@@ -289,13 +301,7 @@ TEST_F(FormTarvek, RunPageComparesEveryStageWithTheTree) {
     EXPECT_EQ(cell(1, 5), "-3");
 
     // A command changed in the view is run as shown, and found out.
-    std::vector<std::string> lines = Form.ListAsm.Lines.ToVector();
-    const auto add = std::find(lines.begin() + Form.LastProgramLine, lines.end(), "\tadd\teax,InpVar\t{ 2:\t+ (s, InpVar) }");
-    ASSERT_NE(add, lines.end());
-    *add = "\tsub\teax,InpVar";
-    rtl::TStringList changed;
-    for (const std::string& line : lines) changed.Add(line);
-    Form.ListAsm.SetLines(std::move(changed));
+    ASSERT_TRUE(EditCommand("\tadd\teax,InpVar\t{ 2:\t+ (s, InpVar) }", "\tsub\teax,InpVar"));
     run("5");
     EXPECT_EQ(cell(1, 5), "-5");
     EXPECT_EQ(cell(3, 5), "отличается: s");
@@ -303,10 +309,7 @@ TEST_F(FormTarvek, RunPageComparesEveryStageWithTheTree) {
     EXPECT_TRUE(Form.GridRun.Marked(column("s"), 5));
     EXPECT_FALSE(Form.GridRun.Marked(column("InpVar"), 5));
     EXPECT_FALSE(Form.GridRun.Marked(3, 4));
-    *add = "\tfoo\teax";
-    changed = {};
-    for (const std::string& line : lines) changed.Add(line);
-    Form.ListAsm.SetLines(std::move(changed));
+    ASSERT_TRUE(EditCommand("\tsub\teax,InpVar", "\tfoo\teax"));
     run("5");
     EXPECT_EQ(cell(3, 5), "не выполнено: unknown command: foo\teax");
     EXPECT_TRUE(Form.GridRun.Marked(3, 5));
@@ -712,13 +715,7 @@ TEST_F(FormTarvek, StepsGoThroughEveryStageForwardAndBack) {
     go(166);
     EXPECT_EQ(step().rfind("выполнение дерева, 8 из 8:", 0), 0u) << step();
     EXPECT_EQ(detail(), "Значения (* — изменено этим шагом): a = 5, b = 9, c = 9, CompileTest = 18*");
-    std::vector<std::string> lines = Form.ListAsm.Lines.ToVector();
-    const auto add = std::find(lines.begin() + Form.LastProgramLine, lines.end(), "\tadd\teax,a\t{ 2:\t+ (InpVar, a) }");
-    ASSERT_NE(add, lines.end());
-    *add = "\tsub\teax,a";
-    rtl::TStringList changed;
-    for (const std::string& line : lines) changed.Add(line);
-    Form.ListAsm.SetLines(std::move(changed));
+    ASSERT_TRUE(EditCommand("\tadd\teax,a\t{ 2:\t+ (InpVar, a) }", "\tsub\teax,a"));
     Form.Handle([&] { Form.BtnRun.Click(); });
     ASSERT_TRUE(Form.BtnToParting.Enabled);
     Form.Handle([&] { Form.BtnToParting.Click(); });
