@@ -24,12 +24,13 @@ TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links) : Form(f
     };
     Form.BtnStepSpeed.OnChoose = [this](int item) { SetSpeed(item); };
     Form.TimerSteps.OnTimer = [this] {
-        if (!Steps || Step + 1 >= Steps->Count()) {
+        const long next = Steps ? PlayedStep(*Steps, Step) : -1;
+        if (next < 0) {
             Form.TimerSteps.Stop();
             ShowBar();
             return;
         }
-        GoTo(Step + 1);
+        GoTo(next);
     };
     for (const TStepKey& key : StepKeys())
         Form.Shortcuts.push_back({key.Keys, [this, key] { key.Play ? Play() : Move(key.Move); }});
@@ -80,10 +81,8 @@ bool TStepThrough::Make() {
 }
 
 void TStepThrough::Move(TStepMove move) {
-    const bool fresh = !Shown;
     if (!Make()) return;
-    // The first move shows the first step wherever it leads.
-    GoTo(fresh && move == TStepMove::Forward ? 0 : MovedStep(*Steps, Step, move));
+    GoTo(MovedStep(*Steps, Shown ? Step : -1, move));
 }
 
 void TStepThrough::GoTo(long step) {
@@ -97,7 +96,7 @@ void TStepThrough::Play() {
     if (Form.TimerSteps.Active) {
         Form.TimerSteps.Stop();
     } else if (Make() && Steps->Count() > 0) {
-        if (Step + 1 >= Steps->Count()) GoTo(0);
+        GoTo(PlayStart(*Steps, Shown ? Step : -1));
         Form.TimerSteps.Start(1000 / StepSpeeds()[static_cast<size_t>(Speed)]);
     }
     ShowBar();
@@ -171,7 +170,7 @@ void TStepThrough::ShowBar() {
 
 void TStepThrough::ShowStep() {
     const TStepView view = ViewOfStep(*Steps, Step, InterfaceLanguage());
-    Form.LabelStep.Caption = view.Heading + ": " + view.Explain;
+    Form.LabelStep.Caption = view.Line;
     Form.LabelStep.Changed();
     Form.LabelStepDetail.Caption = view.Detail;
     Form.LabelStepDetail.Changed();

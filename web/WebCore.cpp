@@ -475,15 +475,21 @@ EMSCRIPTEN_KEEPALIVE int web_steps(int make) {
 }
 
 // The step a move (TStepMove) leads to from step.
+// From step -1 (none shown yet) a step forward shows the first. Playing:
+// move -1 gives where it starts, move -2 the step a tick goes to (-1 after
+// the last).
 EMSCRIPTEN_KEEPALIVE int web_step_moved(int step, int move) {
     const TTimeline* steps = CurrentSteps(true);
-    if (!steps || move < 0 || move > static_cast<int>(TStepMove::Last)) return step;
+    if (!steps) return step;
+    if (move == -1) return static_cast<int>(PlayStart(*steps, step));
+    if (move == -2) return static_cast<int>(PlayedStep(*steps, step));
+    if (move < 0 || move > static_cast<int>(TStepMove::Last)) return step;
     return static_cast<int>(MovedStep(*steps, step, static_cast<TStepMove>(move)));
 }
 
 // Goes to the step: what it selects, laid out as web_select answers;
 // web_step_text then tells it as JSON {"step", "count", "heading",
-// "explain", "detail"}.
+// "explain", "line", "detail"}.
 EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
     const TTimeline* steps = CurrentSteps(true);
     if (!steps || steps->Count() == 0) {
@@ -495,6 +501,7 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
     StepText = "{\"step\":" + std::to_string(step) + ",\"count\":" + std::to_string(steps->Count()) +
                ",\"heading\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Heading)) +
                ",\"explain\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Explain)) +
+               ",\"line\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Line)) +
                ",\"detail\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Detail)) + "}";
     // The triad and command rows are the last success's, which the steps
     // of a failed compilation do not reach.

@@ -250,13 +250,14 @@ export function stepCount(core, make) {
 }
 
 // The step a move (the module's TStepMove: a number of layout.stepKeys)
-// leads to from step.
+// leads to from step (-1: none shown yet); move -1 gives where playing
+// starts, -2 the step its next tick goes to (-1 after the last).
 export function movedStep(core, step, move) {
   return core._web_step_moved(step, move);
 }
 
 // Goes to step: what it selects (as select answers) and what the bar says
-// of it ({step, count, heading, explain, detail}).
+// of it ({step, count, heading, explain, line, detail}).
 export function goToStep(core, step) {
   const selection = readSelection(core, core._web_step(step));
   return { selection, text: JSON.parse(core.UTF8ToString(core._web_step_text())) };

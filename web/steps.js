@@ -63,14 +63,14 @@ export function goTo(step) {
   const { selection, text } = goToStep(state.core, current);
   showSelection(selection);
   markMatrix(selection.matrix);
-  setText($('step-line'), `${text.heading}: ${text.explain}`);
+  setText($('step-line'), text.line);
   setText($('step-detail'), text.detail);
   drawBar();
 }
 
 export function move(which) {
   if (!made()) return;
-  goTo(current < 0 && which === 3 ? 0 : movedStep(state.core, Math.max(current, 0), which));
+  goTo(movedStep(state.core, current, which));
 }
 
 function stopClock() {
@@ -82,13 +82,14 @@ export function play() {
   if (clock) {
     stopClock();
   } else if (made()) {
-    if (current + 1 >= count) goTo(0);
+    goTo(movedStep(state.core, current, -1));
     clock = setInterval(() => {
-      if (current + 1 >= count) {
+      const next = movedStep(state.core, current, -2);
+      if (next < 0) {
         stopClock();
         drawBar();
       } else {
-        goTo(current + 1);
+        goTo(next);
       }
     }, 1000 / layout().stepSpeeds[speed]);
   }

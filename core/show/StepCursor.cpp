@@ -58,6 +58,7 @@ const std::vector<int>& StepSpeeds() {
 long MovedStep(const TTimeline& timeline, long step, TStepMove move) {
     const long last = timeline.Count() - 1;
     if (last < 0) return 0;
+    if (step < 0 && move == TStepMove::Forward) return 0;
     step = std::clamp(step, 0L, last);
     const TPhase phase = timeline.Phase(step);
     switch (move) {
@@ -77,6 +78,12 @@ long MovedStep(const TTimeline& timeline, long step, TStepMove move) {
     }
     return step;
 }
+
+long PlayStart(const TTimeline& timeline, long step) {
+    return step < 0 || step + 1 >= timeline.Count() ? 0 : step;
+}
+
+long PlayedStep(const TTimeline& timeline, long step) { return step + 1 < timeline.Count() ? step + 1 : -1; }
 
 std::string PhaseTitle(TPhase phase, TLanguage language) { return Tx(kPhaseTitles[static_cast<int>(phase)], language); }
 
@@ -108,6 +115,7 @@ TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language) {
                                {PhaseTitle(phase, language), static_cast<long long>(step - start + 1),
                                 static_cast<long long>(timeline.PhaseEnd(phase) - start)});
     view.Explain = timeline.Explain(step, language);
+    view.Line = view.Heading + ": " + view.Explain;
     const TStepPlace place = timeline.Place(step);
     if (phase == TPhase::Parse) {
         view.MatrixCell = timeline.MatrixCell(step);

@@ -32,11 +32,17 @@ std::string StepKeyList(TLanguage language);
 // Steps a second that playing offers, the first the default.
 const std::vector<int>& StepSpeeds();
 
-// The step a move leads to from step (both from 0, in [0, Count)). A
-// phase back goes to the start of the step's phase, or from there to the
-// start of the phase before; a phase forward to the start of the next
-// phase that has steps, or to the last step.
+// The step a move leads to from step (both from 0, in [0, Count); -1 for
+// none shown yet, from which a step forward shows the first). A phase back
+// goes to the start of the step's phase, or from there to the start of
+// the phase before; a phase forward to the start of the next phase that
+// has steps, or to the last step.
 long MovedStep(const TTimeline& timeline, long step, TStepMove move);
+// Playing: where it starts from the step shown (from the first step when
+// the last is shown), and the step each tick goes to, -1 after the last
+// (playing stops).
+long PlayStart(const TTimeline& timeline, long step);
+long PlayedStep(const TTimeline& timeline, long step);
 
 // A phase's name as the bar shows it, in the language.
 std::string PhaseTitle(TPhase phase, TLanguage language);
@@ -45,6 +51,7 @@ std::string PhaseTitle(TPhase phase, TLanguage language);
 struct TStepView {
     std::string Heading;  // the phase and the step's number in it, "разбор, 12 из 345"
     std::string Explain;  // the timeline's line
+    std::string Line;     // what the bar says: "Heading: Explain"
     std::string Detail;   // the parser's stack, or a run's values; or empty
     TSelection Selection; // the rows the step points at, and its bytes of the source
     std::pair<int, int> MatrixCell{-1, -1};  // a parser step's cell of the matrix table
