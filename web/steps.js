@@ -59,8 +59,8 @@ function made() {
 
 export function goTo(step) {
   if (!made()) return;
-  current = Math.min(Math.max(step, 0), count - 1);
-  const { selection, text } = goToStep(state.core, current);
+  const { selection, text } = goToStep(state.core, step);
+  current = text.step;  // the module keeps a step inside the steps
   showSelection(selection);
   markMatrix(selection.matrix);
   setText($('step-line'), text.line);
