@@ -97,6 +97,8 @@ void TTarvekForm::BtnRunClick() {
 void TTarvekForm::LanguageChanged() {
     // The lexeme table shows the lexemes of a source that scanned.
     if (Compiled && Compiled->Scanned()) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
+    if (Compiled && ListIdents.ErrorStart >= 0)
+        ListIdents.MarkError(ListIdents.ErrorStart, ListIdents.ErrorLength, ErrorReason(*Compiled, InterfaceLanguage()));
     Links.TellAgain();
     Traces.TellAgain();
     Steps.TellAgain();
@@ -284,7 +286,7 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     Root = c.Root;
     if (ShowStages) {
         const TSourceSpan error = ErrorSpan(c, ListIdents.Lines);
-        ListIdents.MarkError(error.Start, error.Length);
+        ListIdents.MarkError(error.Start, error.Length, ErrorReason(c, InterfaceLanguage()));
     }
 
     const TCompileError& e = c.Error;

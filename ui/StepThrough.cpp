@@ -1,5 +1,7 @@
 #include "StepThrough.h"
 
+#include <cstdint>
+
 #include "common/EnteredValue.h"
 #include "SysUtils.h"
 #include "Texts.h"
@@ -49,6 +51,8 @@ void TStepThrough::Show(std::shared_ptr<const TCompilation> c, const TCompileOpt
     Steps.reset();
     Step = 0;
     Shown = false;
+    Form.TreeSynt.MadeBy.clear();
+    ShowMade({});
     // A small source's steps are made at once, so that the bar counts
     // them and the slider reaches them; a larger one waits for the first
     // move.
@@ -67,8 +71,12 @@ void TStepThrough::SetStart(std::optional<TStartValues> start) {
     Steps.reset();
     Step = 0;
     Shown = false;
-    if (stepping && Make() && shown) GoTo(step);
-    else ShowBar();
+    if (stepping && Make() && shown) {
+        GoTo(step);
+    } else {
+        ShowMade({});
+        ShowBar();
+    }
 }
 
 bool TStepThrough::Make() {
@@ -168,6 +176,31 @@ void TStepThrough::ShowBar() {
     }
 }
 
+void TStepThrough::ShowMade(const TStepMade& made) {
+    Form.GridLex.MadeRows = made.Lexemes;
+    Form.GridLex.Changed();
+    ui::TTreeView& tree = Form.TreeSynt;
+    if (made.Reductions >= 0 && tree.MadeBy.empty() && Steps) {
+        // By node of the view: the reduction that made the tree's node it
+        // shows; a node that shows none is made last.
+        const std::vector<int32_t>& madeBy = Steps->NodesMadeBy();
+        tree.MadeBy.assign(static_cast<size_t>(tree.Count()), INT32_MAX);
+        for (int v = 0; v < tree.Count(); ++v)
+            if (const int node = Links.NodeOfView(v); node >= 0 && static_cast<size_t>(node) < madeBy.size())
+                tree.MadeBy[static_cast<size_t>(v)] = madeBy[static_cast<size_t>(node)];
+    }
+    tree.MadeBefore = made.Reductions;
+    tree.Changed();
+    // The triad panes of a failed compilation show the last success's.
+    const bool own = Compiled && Compiled->Succeeded();
+    const int lines[] = {own ? made.Triads : -1, own ? made.Fold : -1, own ? made.Same : -1};
+    ui::TTextView* panes[] = {&Form.ListTriadAll, &Form.ListTriadConst, &Form.ListTriadSame};
+    for (size_t pass = 0; pass < std::size(panes); ++pass) {
+        panes[pass]->MadeLines = lines[pass];
+        panes[pass]->Changed();
+    }
+}
+
 void TStepThrough::ShowStep() {
     const TStepView view = ViewOfStep(*Steps, Step, InterfaceLanguage());
     Form.LabelStep.Caption = view.Line;
@@ -175,6 +208,7 @@ void TStepThrough::ShowStep() {
     Form.LabelStepDetail.Caption = view.Detail;
     Form.LabelStepDetail.Changed();
     Links.Apply(view.Selection);
+    ShowMade(view.Made);
     // A parser step lights the matrix cell it read, on the grammar page.
     Form.GridMatrix.ClearMarks();
     if (const auto [top, input] = view.MatrixCell; top >= 0) {

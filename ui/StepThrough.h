@@ -52,6 +52,8 @@ private:
     bool Make();
     void ShowStep();
     void ShowBar();
+    // Draws what the views do not hold yet at the step as not made.
+    void ShowMade(const TStepMade& made);
 
     ui::TStagesForm& Form;
     TLinkedStages& Links;

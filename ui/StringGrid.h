@@ -56,6 +56,11 @@ public:
         if (OnRowClick) OnRowClick(row);
     }
 
+    // While a step is shown, the rows below the fixed ones made so far; the
+    // rest are drawn as not made yet. -1: every row is made.
+    int MadeRows = -1;
+    bool RowMade(int row) const { return MadeRows < 0 || row < FixedRows + MadeRows; }
+
     // Cells drawn as standing out (a value that differs); a few at a time.
     bool Marked(int col, int row) const { return MarkedCells.count({col, row}) != 0; }
     void SetMarked(int col, int row, bool marked) {

@@ -55,6 +55,10 @@ public:
     std::vector<uint8_t> LineMarks;
     uint64_t LinkVersion = 0;  // grows whenever the links or marks change
     void ShowLinks(int current, std::vector<int> linked);
+    // While a step is shown, the lines made so far; the rest are drawn as
+    // not made yet. -1: every line is made.
+    int MadeLines = -1;
+    bool LineMade(int line) const { return MadeLines < 0 || line < MadeLines; }
     void SetMarks(std::vector<uint8_t> marks);
     // The user chose a line, or put the caret at an offset (the source), or
     // asked to follow what the line refers to (F12, Ctrl+click).
@@ -80,11 +84,14 @@ public:
         ++Version;
         if (OnEdit) OnEdit();
     }
+    // note: why, in words, shown beside the error's line (Windows-1251).
     long long ErrorStart = -1;
     int ErrorLength = 0;
-    void MarkError(long long start, int length) {
+    std::string ErrorNote;
+    void MarkError(long long start, int length, std::string note = {}) {
         ErrorStart = start;
         ErrorLength = length;
+        ErrorNote = start < 0 ? std::string() : std::move(note);
         ++LinkVersion;
         Changed();
     }

@@ -39,6 +39,8 @@ void TTreeView::Select(int node) {
 void TTreeView::Clear() {
     Nodes.clear();
     Roots.clear();
+    MadeBy.clear();
+    MadeBefore = -1;
     Selected = None;
     ++Version;
     Changed();

@@ -3,6 +3,7 @@
 // end can find the n-th child of any node directly.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ public:
     std::function<void(int node)> OnClick;
     void Click(int node) {
         if (OnClick) OnClick(node);
+    }
+    // While a step is shown, the nodes made so far: a node is made when its
+    // MadeBy (by node; none for a node made first) is below MadeBefore; the
+    // rest are drawn as not made yet. MadeBefore -1: every node is made.
+    std::vector<int32_t> MadeBy;
+    int MadeBefore = -1;
+    bool NodeMade(int node) const {
+        return MadeBefore < 0 || static_cast<size_t>(node) >= MadeBy.size() || MadeBy[static_cast<size_t>(node)] < MadeBefore;
     }
     void Clear();
     void Reserve(size_t nodes) { Nodes.reserve(nodes); }

@@ -107,7 +107,7 @@ void AddToHistory(const TWebView& view, size_t from) {
 // commands and the run page show Good's, and say so.
 std::shared_ptr<TCompiled> Current, Good;
 TWebAnswer Answer{};
-std::string Status, Legend, Notice;
+std::string Status, Legend, Notice, Reason;
 std::optional<TStageSelector> Selector;
 
 // The steps of the current compilation (made when first asked for), the
@@ -290,7 +290,9 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
         Legend = TriadLegend(c.Built.Count(), c.Folded.Count(), c.Triads.Count());
     }
     Notice = stale ? StaleNotice() : "";
+    Reason = Current->Compilation ? ErrorReason(*Current->Compilation, InterfaceLanguage()) : "";
     SetText(Answer.StatusText, Answer.StatusLength, Status);
+    SetText(Answer.ReasonText, Answer.ReasonLength, Reason);
     SetText(Answer.LegendText, Answer.LegendLength, Legend);
     SetText(Answer.NoticeText, Answer.NoticeLength, Notice);
     Answer.Stale = stale ? 1 : 0;
@@ -489,7 +491,10 @@ EMSCRIPTEN_KEEPALIVE int web_step_moved(int step, int move) {
 
 // Goes to the step: what it selects, laid out as web_select answers;
 // web_step_text then tells it as JSON {"step", "count", "heading",
-// "explain", "line", "detail"}.
+// "explain", "line", "detail", "made"}: made holds the rows of the lexeme
+// table and of the three triad lists made so far, the reductions made
+// (a node of the tree is made by the reduction web_step_nodes gives), -1
+// where all are, and how many nodes web_step_nodes gives.
 EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
     const TTimeline* steps = CurrentSteps(true);
     if (!steps || steps->Count() == 0) {
@@ -498,11 +503,17 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
     }
     step = std::clamp(step, 0, static_cast<int>(steps->Count()) - 1);
     TStepView view = ViewOfStep(*steps, step, InterfaceLanguage());
+    // The triad lists a failed compilation leaves are the last success's.
+    if (!Current->Succeeded()) view.Made.Triads = view.Made.Fold = view.Made.Same = -1;
     StepText = "{\"step\":" + std::to_string(step) + ",\"count\":" + std::to_string(steps->Count()) +
                ",\"heading\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Heading)) +
                ",\"explain\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Explain)) +
                ",\"line\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Line)) +
-               ",\"detail\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Detail)) + "}";
+               ",\"detail\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Detail)) + ",\"made\":{\"lexemes\":" +
+               std::to_string(view.Made.Lexemes) + ",\"reductions\":" + std::to_string(view.Made.Reductions) +
+               ",\"triads\":" + std::to_string(view.Made.Triads) + ",\"fold\":" + std::to_string(view.Made.Fold) +
+               ",\"same\":" + std::to_string(view.Made.Same) +
+               ",\"nodes\":" + std::to_string(steps->NodesMadeBy().size()) + "}}";
     // The triad and command rows are the last success's, which the steps
     // of a failed compilation do not reach.
     if (!Current->Succeeded())
@@ -511,6 +522,13 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_step_text() { return StepText.c_str(); }
+
+// By node of the tree in pre-order: the reduction that made it (as many
+// as the last step's "made" says); valid until the steps change.
+EMSCRIPTEN_KEEPALIVE const int32_t* web_step_nodes() {
+    const TTimeline* steps = CurrentSteps(false);
+    return steps ? steps->NodesMadeBy().data() : nullptr;
+}
 
 // The step at which the first stage that differs from the tree parts from
 // it, or -1; web_step_text then says so as {"status": text}.

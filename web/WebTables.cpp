@@ -65,6 +65,7 @@ std::string WebLayout() {
             ",\"status\":" + TextWords(offsetof(TWebAnswer, StatusText), offsetof(TWebAnswer, StatusLength)) +
             ",\"legend\":" + TextWords(offsetof(TWebAnswer, LegendText), offsetof(TWebAnswer, LegendLength)) +
             ",\"notice\":" + TextWords(offsetof(TWebAnswer, NoticeText), offsetof(TWebAnswer, NoticeLength)) +
+            ",\"reason\":" + TextWords(offsetof(TWebAnswer, ReasonText), offsetof(TWebAnswer, ReasonLength)) +
             ",\"stale\":" + std::to_string(Word(offsetof(TWebAnswer, Stale))) +
             ",\"commandsFrom\":" + std::to_string(Word(offsetof(TWebAnswer, CommandsFrom))) + "}";
     json += ",\"selection\":{\"viewWords\":" + std::to_string(Word(sizeof(TWebSelection::Views[0]))) +

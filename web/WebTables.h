@@ -86,6 +86,9 @@ struct TWebAnswer {
     int32_t LegendLength;
     const char* NoticeText;
     int32_t NoticeLength;
+    // Why the source did not compile, to stand beside the error's line.
+    const char* ReasonText;
+    int32_t ReasonLength;
     int32_t Stale;
     // The commands view shows the programs of earlier compilations before
     // the one of its triads, which starts at this row.

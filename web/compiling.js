@@ -59,7 +59,7 @@ export function compileNow(settled = true) {
     showMessage(stages.error.message, 'warning');
     if (stages.error.start >= 0) {
       const start = charOf(stages.error.start);
-      markSource(start, start + stages.error.bytes, 'error');
+      markSource(start, start + stages.error.bytes, 'error', stages.reason);
       revealSource(start);
     } else {
       markSource(-1, -1);

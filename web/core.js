@@ -81,6 +81,8 @@ class Stages {
     this.status = text(words.status);
     this.legend = text(words.legend);
     this.notice = text(words.notice);
+    // Why the source did not compile, beside the error's line.
+    this.reason = text(words.reason);
     this.stale = word(words.stale) !== 0;
     // The commands view: earlier programs, then the newest from this row.
     this.commandsFrom = word(words.commandsFrom);
@@ -257,10 +259,17 @@ export function movedStep(core, step, move) {
 }
 
 // Goes to step: what it selects (as select answers) and what the bar says
-// of it ({step, count, heading, explain, line, detail}).
+// of it ({step, count, heading, explain, line, detail, made}).
 export function goToStep(core, step) {
   const selection = readSelection(core, core._web_step(step));
   return { selection, text: JSON.parse(core.UTF8ToString(core._web_step_text())) };
+}
+
+// By node of the tree in pre-order, the reduction that made it: count
+// nodes, as a step's made.nodes says (a copy: the module's memory may move).
+export function stepNodes(core, count) {
+  const address = core._web_step_nodes();
+  return address ? core.HEAP32.slice(address >> 2, (address >> 2) + count) : new Int32Array(0);
 }
 
 // The step at which the first stage that differs from the tree parts

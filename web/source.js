@@ -14,11 +14,12 @@ let waitingLine = -1;
 // The line of the mark, from 0.
 let markLine = 0;
 
-// Marks a span of the source (characters). The backdrop holds only the
-// mark's own line up to the mark, moved down to that line (every line is
-// the editor's line height high): the text above it, laid out, would take
-// the browser long in a large source. Without a mark it is empty.
-export function markSource(start, end, kind = '') {
+// Marks a span of the source (characters), with a note after the end of
+// its line. The backdrop holds only the mark's own line, moved down to
+// that line (every line is the editor's line height high): the text above
+// it, laid out, would take the browser long in a large source. Without a
+// mark it is empty.
+export function markSource(start, end, kind = '', note = '') {
   const text = source.value;
   if (start < 0 || start > text.length) {
     waitingLine = -1;
@@ -34,6 +35,13 @@ export function markSource(start, end, kind = '') {
   for (let at = text.indexOf('\n'); at >= 0 && at < lineStart; at = text.indexOf('\n', at + 1)) ++lines;
   markLine = lines;
   layer.append(text.slice(lineStart, start), mark);
+  if (note) {
+    const lineEnd = text.indexOf('\n', start) < 0 ? text.length : text.indexOf('\n', start);
+    const after = document.createElement('span');
+    after.className = 'note';
+    after.textContent = note;
+    layer.append(text.slice(Math.max(start + 1, end), Math.max(lineEnd, Math.max(start + 1, end))), after);
+  }
   backdrop.replaceChildren(layer);
   followSource();
 }

@@ -6,11 +6,22 @@ import { $, state } from './state.js';
 import { takeRowsFrom } from './takeaway.js';
 import { TreeList, VirtualList } from './views.js';
 
+// Whether the step shown has not made the row of the view yet: it is drawn
+// faint. A node of the tree is made by the reduction nodesMadeBy gives.
+function notMade(view, i) {
+  const made = state.made;
+  if (!made) return false;
+  if (view === 'tree') return made.reductions >= 0 && !!made.nodesMadeBy && made.nodesMadeBy[i] >= made.reductions;
+  const rows = made[view];
+  return rows >= 0 && i >= rows;
+}
+
 export const lexemeView = new VirtualList($('view-lexemes'), {
   render(i, row) {
     const both = state.stages.text('lexemes', i);
     const kind = both.slice(0, both.indexOf('\t')), text = both.slice(both.indexOf('\t') + 1);
     row.classList.add('lex-row');
+    if (notMade('lexemes', i)) row.classList.add('not-made');
     row.replaceChildren(...[String(i + 1), kind, text].map((text) => {
       const cell = document.createElement('span');
       cell.textContent = text;
@@ -20,7 +31,10 @@ export const lexemeView = new VirtualList($('view-lexemes'), {
   onPick: (i) => clickRow('lexemes', i),
 });
 
-export const treeView = new TreeList($('view-tree'), { onPick: (node) => clickRow('tree', node) });
+export const treeView = new TreeList($('view-tree'), {
+  onPick: (node) => clickRow('tree', node),
+  faint: (node) => notMade('tree', node),
+});
 
 export const kTriadStages = ['triads', 'fold', 'same'];
 
@@ -28,6 +42,7 @@ export const triadViews = kTriadStages.map((stage) => new VirtualList($(`view-${
   render(i, row) {
     const mark = state.stages.passMark(state.stages.link(stage, i, 'mark'));
     if (mark !== 'kept') row.classList.add(mark);
+    if (notMade(stage, i)) row.classList.add('not-made');
     const margin = document.createElement('span');
     margin.className = 'margin';
     margin.textContent = state.stages.link(stage, i, 'jumpTarget') ? '*' : '';

@@ -12,6 +12,7 @@ export const state = {
   edited: {},      // whether the source was edited since
   stages: null,    // the last compilation's views (core.js)
   selection: null, // what the last click selected (selection.js)
+  made: null,      // what the step shown has made so far (steps.js), or null
   succeeded: false,
   startValues: {}, // Zindel's start values as typed, by name
   compiles: 0,

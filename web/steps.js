@@ -3,9 +3,10 @@
 // number or by playing. The module makes the steps, says where a move
 // leads (core.js movedStep), what a step selects and what it says; this
 // draws the bar, shows the selection as a click's, and keeps the clock.
-import { goToStep, movedStep, partingStep, stepCount } from './core.js';
+import { goToStep, movedStep, partingStep, stepCount, stepNodes } from './core.js';
 import { tx } from './language.js';
 import { showSelection } from './selection.js';
+import { kLists } from './stageviews.js';
 import { $, setText, state } from './state.js';
 import { markMatrix } from './tracepages.js';
 
@@ -16,6 +17,7 @@ let current = -1;  // the step shown, or -1 before the first move
 let count = -1;    // the steps, or -1 while the module has not made them
 let speed = 0;     // an index into the layout's speeds
 let clock = null;
+let nodesMadeBy = null;  // by node of the tree, the reduction that made it, once asked for
 
 function layout() {
   return state.core?.layout;
@@ -63,9 +65,18 @@ export function goTo(step) {
   current = text.step;  // the module keeps a step inside the steps
   showSelection(selection);
   markMatrix(selection.matrix);
+  showMade(text.made);
   setText($('step-line'), text.line);
   setText($('step-detail'), text.detail);
   drawBar();
+}
+
+// What the step has not made yet is drawn faint in the views (stageviews.js
+// asks state.made).
+function showMade(made) {
+  if (made && made.reductions >= 0 && !nodesMadeBy) nodesMadeBy = stepNodes(state.core, made.nodes);
+  state.made = made ? { ...made, nodesMadeBy } : null;
+  for (const list of Object.values(kLists)) list.draw();
 }
 
 export function move(which) {
@@ -104,6 +115,8 @@ export function resetSteps(keepStep = false) {
   stopClock();
   count = state.core && state.stages ? stepCount(state.core, false) : -1;
   current = -1;
+  nodesMadeBy = null;
+  state.made = null;
   if (keepStep && was >= 0) goTo(was);
   else drawBar();
 }

@@ -126,7 +126,9 @@ export class VirtualList {
 // virtual list of the open rows.
 const kIndentLevels = 24;
 export class TreeList {
-  constructor(host, { onPick }) {
+  // faint(node): whether the node is drawn faint.
+  constructor(host, { onPick, faint = () => false }) {
+    this.faint = faint;
     this.count = 0;
     this.textOf = () => '';
     this.parent = new Int32Array(0);
@@ -210,5 +212,6 @@ export class TreeList {
     twisty.textContent = branch ? (this.closed.has(node) ? '▸' : '▾') : ' ';
     const level = depth > kIndentLevels ? `[level ${depth}] ` : '';
     row.replaceChildren(twisty, level + this.textOf(node));
+    if (this.faint(node)) row.classList.add('not-made');
   }
 }

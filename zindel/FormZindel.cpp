@@ -74,6 +74,8 @@ void TZindelForm::RunStagesAgain() {
 void TZindelForm::LanguageChanged() {
     // The lexeme table shows the lexemes of a source that scanned.
     if (Compiled && Compiled->Scanned()) FillLexGrid(Compiled->Lexemes, Compiled->SourceLexemes);
+    if (Compiled && ListIdents.ErrorStart >= 0)
+        ListIdents.MarkError(ListIdents.ErrorStart, ListIdents.ErrorLength, ErrorReason(*Compiled, InterfaceLanguage()));
     Links.TellAgain();
     Traces.TellAgain();
     Steps.TellAgain();
@@ -163,7 +165,7 @@ void TZindelForm::BtnLoadClick() {
     Compiled = Compile(ListIdents.Lines, options, &show);
     Steps.Show(Compiled, options);
     const TSourceSpan error = ErrorSpan(*Compiled, ListIdents.Lines);
-    ListIdents.MarkError(error.Start, error.Length);
+    ListIdents.MarkError(error.Start, error.Length, ErrorReason(*Compiled, InterfaceLanguage()));
     const TCompileError& e = Compiled->Error;
     // The box says the message; the status line adds why.
     const std::string message = CompileErrorText(*Compiled, InterfaceLanguage());

@@ -117,6 +117,7 @@ TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language) {
     view.Explain = timeline.Explain(step, language);
     view.Line = view.Heading + ": " + view.Explain;
     const TStepPlace place = timeline.Place(step);
+    view.Made = timeline.Made(step);
     if (phase == TPhase::Parse) {
         view.MatrixCell = timeline.MatrixCell(step);
         std::string stack;

@@ -55,6 +55,7 @@ struct TStepView {
     std::string Detail;   // the parser's stack, or a run's values; or empty
     TSelection Selection; // the rows the step points at, and its bytes of the source
     std::pair<int, int> MatrixCell{-1, -1};  // a parser step's cell of the matrix table
+    TStepMade Made;       // what the views hold so far
 };
 TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language);
 

@@ -128,6 +128,7 @@ struct TTimeline::TData {
     std::vector<TParseRecord> Parse;
     std::vector<int32_t> Reductions;     // before every kCheckpoint-th step
     std::vector<int32_t> ReducedNode;    // by reduction: the node in pre-order
+    std::vector<int32_t> NodeMadeBy;     // by node in pre-order: the reduction that made it
     std::vector<int32_t> HandleStart;    // by reduction: the step that began the first symbol it took
     std::vector<const TSymbol*> Nodes;   // the tree in pre-order
     std::vector<int32_t> TriadNode;      // by triad as built, or -1
@@ -325,6 +326,12 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
             d.Nodes.push_back(node.Symbol);
         }
         for (const TSymbol* s : ReductionOrder(*c.Root)) d.ReducedNode.push_back(nodeIndex.at(s));
+        // A lexeme of the tree is made with its parent, which comes before
+        // it in pre-order.
+        d.NodeMadeBy.assign(flat.size(), -1);
+        for (size_t r = 0; r < d.ReducedNode.size(); ++r) d.NodeMadeBy[static_cast<size_t>(d.ReducedNode[r])] = static_cast<int32_t>(r);
+        for (size_t n = 0; n < flat.size(); ++n)
+            if (d.NodeMadeBy[n] < 0) d.NodeMadeBy[n] = flat[n].Parent >= 0 ? d.NodeMadeBy[static_cast<size_t>(flat[n].Parent)] : 0;
     }
 
     const bool triads = c.Reached >= TStage::Triads && !c.TriadNodes.empty();
@@ -454,7 +461,7 @@ size_t TTimeline::RecordBytes() const {
     const TData& d = *D;
     return d.Scan.capacity() * sizeof(d.Scan[0]) + d.Lines.capacity() * sizeof(d.Lines[0]) +
            d.FirstLexeme.capacity() * 4 + d.Parse.capacity() * sizeof(d.Parse[0]) + d.Reductions.capacity() * 4 +
-           d.ReducedNode.capacity() * 4 + d.Nodes.capacity() * sizeof(void*) + d.TriadNode.capacity() * 4 +
+           (d.ReducedNode.capacity() + d.NodeMadeBy.capacity()) * 4 + d.Nodes.capacity() * sizeof(void*) + d.TriadNode.capacity() * 4 +
            d.FoldMarks.capacity() + d.SameMarks.capacity() + d.FoldValue.capacity() * 4 + d.SameAs.capacity() * 4 +
            (d.TriadLinesStart.capacity() + d.TriadLines.capacity()) * 4 + d.Runs.capacity() * sizeof(d.Runs[0]) +
            d.Values.capacity() * sizeof(d.Values[0]) +
@@ -654,6 +661,45 @@ std::vector<std::string> TTimeline::Stack(long step, TLanguage language) const {
     std::reverse(stack.begin(), stack.end());
     return stack;
 }
+
+TStepMade TTimeline::Made(long step) const {
+    const TData& d = *D;
+    const TPhase phase = Phase(step);
+    if (phase > TPhase::Same) return {};
+    const long k = step - PhaseStart(phase);
+    const auto i = static_cast<int>(k);
+    // The rows of a pass's list made when the triad at before was: those
+    // of the last triad up to it that the pass kept.
+    const auto keptUpTo = [&](int stage, int before, auto builtOf) {
+        for (int j = before; j >= 0; --j)
+            if (const int row = d.Links->InStage(stage, builtOf(j)); row >= 0) return row + 1;
+        return 0;
+    };
+    TStepMade made;
+    switch (phase) {
+    case TPhase::Scan:
+        // The end of the text is a lexeme the scanner adds after its last step.
+        if (step + 1 < PhaseEnd(phase)) made.Lexemes = d.LexemeOfStep(k) + d.Scan[static_cast<size_t>(k)].Lexemes + d.LexemeShift;
+        made.Reductions = made.Triads = made.Fold = made.Same = 0;
+        break;
+    case TPhase::Parse:
+        made.Reductions = d.ReductionsBefore(k) + (d.Parse[static_cast<size_t>(k)].Rule > 0);
+        made.Triads = made.Fold = made.Same = 0;
+        break;
+    case TPhase::Triads:
+        made.Triads = i + 1;
+        made.Fold = made.Same = 0;
+        break;
+    case TPhase::Fold:
+        made.Fold = keptUpTo(1, i, [](int b) { return b; });
+        made.Same = 0;
+        break;
+    default: made.Same = keptUpTo(2, i, [&](int f) { return d.Links->BuiltOf(1, f); }); break;
+    }
+    return made;
+}
+
+const std::vector<int32_t>& TTimeline::NodesMadeBy() const { return D->NodeMadeBy; }
 
 std::pair<int, int> TTimeline::MatrixCell(long step) const {
     if (Phase(step) != TPhase::Parse) return {-1, -1};

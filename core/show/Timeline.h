@@ -44,6 +44,16 @@ struct TStepPlace {
     std::vector<std::pair<std::string, int32_t>> Values;
 };
 
+// What the views hold so far at a step, so that what is not made yet can
+// be drawn as such: the rows of the lexeme table the scanner has emitted,
+// the reductions the parser has made (a node of the tree is made by the
+// reduction NodeMadeBy gives), and the rows of the three triad lists; -1
+// where every row is made.
+struct TStepMade {
+    int Lexemes = -1, Reductions = -1, Triads = -1, Fold = -1, Same = -1;
+    bool All() const { return Lexemes < 0 && Reductions < 0 && Triads < 0 && Fold < 0 && Same < 0; }
+};
+
 // The steps of one compilation, and of its runs when start values are
 // given, to be visited in any order.
 //
@@ -77,6 +87,10 @@ public:
     // What happened at the step and why (Windows-1251, no TAB or line end).
     std::string Explain(long step, TLanguage language) const;
     TStepPlace Place(long step) const;
+    TStepMade Made(long step) const;
+    // By node of the tree in pre-order: the reduction that made it (for a
+    // lexeme, the one that took it into its parent), from 0.
+    const std::vector<int32_t>& NodesMadeBy() const;
     // Before a parser step, the parser's stack from the bottom: the
     // lexemes' texts and the nonterminals' names; empty at other steps.
     std::vector<std::string> Stack(long step, TLanguage language) const;

@@ -661,6 +661,38 @@ TEST_F(FormTarvek, StepsGoThroughEveryStageForwardAndBack) {
                 EXPECT_EQ(panes[pass]->CurrentLine, expected[pass]) << row.Step << " pane " << pass;
             }
     }
+    // What the step has not made yet is drawn as such: the lexemes the
+    // scanner has not emitted, the nodes no reduction has made, the triads
+    // not built, folded or checked yet.
+    const auto nodesMade = [&] {
+        int made = 0;
+        for (int node = 0; node < Form.TreeSynt.Count(); ++node) made += Form.TreeSynt.NodeMade(node);
+        return made;
+    };
+    struct {
+        int Step;
+        int Lexemes, Nodes, Triads, Fold, Same;  // made so far; -1: all
+    } made[] = {
+        {1, 0, 0, 0, 0, 0},     {6, 1, 0, 0, 0, 0},    {78, 24, 0, 0, 0, 0}, {79, -1, 0, 0, 0, 0}, {84, -1, 2, 0, 0, 0},
+        {125, -1, -2, 0, 0, 0}, {126, -1, -2, 1, 0, 0}, {136, -1, -2, -1, 1, 0}, {147, -1, -2, -1, -1, 3},
+        {153, -1, -2, -1, -1, -1},
+    };
+    for (const auto& row : made) {
+        go(row.Step);
+        EXPECT_EQ(Form.GridLex.MadeRows, row.Lexemes) << row.Step;
+        EXPECT_EQ(nodesMade(), row.Nodes == -2 ? Form.TreeSynt.Count() : row.Nodes) << row.Step;
+        EXPECT_EQ(Form.ListTriadAll.MadeLines, row.Triads) << row.Step;
+        EXPECT_EQ(Form.ListTriadConst.MadeLines, row.Fold) << row.Step;
+        EXPECT_EQ(Form.ListTriadSame.MadeLines, row.Same) << row.Step;
+    }
+    // In the tree so far, a node made is made whole.
+    for (int number = 80; number <= 125; ++number) {
+        go(number);
+        for (int node = 0; node < Form.TreeSynt.Count(); ++node)
+            for (int child : Form.TreeSynt.Node(node).Children)
+                EXPECT_TRUE(!Form.TreeSynt.NodeMade(node) || Form.TreeSynt.NodeMade(child)) << number;
+    }
+
     // A parser step shows the stack; the command step selects its commands.
     go(82);
     EXPECT_EQ(detail(), "Стек: маркер prog a");

@@ -242,10 +242,16 @@ TEST_F(FormZindel, TypingCompilesWithoutABoxAndMarksTheError) {
     EXPECT_TRUE(Messages.Boxes.empty());
     EXPECT_EQ(Form.ListIdents.ErrorStart, 7);
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption), "Синтаксическая ошибка в строке 1! — «b» не может идти после «a»");
+    // The note beside the error's line says why, in the interface language.
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.ListIdents.ErrorNote), "«b» не может идти после «a»");
+    Form.SetLanguage(TLanguage::English);
+    EXPECT_EQ(Form.ListIdents.ErrorNote, "'b' cannot follow 'a'");
+    Form.SetLanguage(TLanguage::Russian);
     lines.SetText("x := a and b;\r\n");
     Form.ListIdents.Edit(std::move(lines));
     ASSERT_TRUE(Form.PressKeys("F9"));
     EXPECT_TRUE(Form.Compiled->Succeeded());
     EXPECT_EQ(Form.ListIdents.ErrorStart, -1);
+    EXPECT_TRUE(Form.ListIdents.ErrorNote.empty());
     EXPECT_TRUE(Messages.Boxes.empty());
 }

@@ -311,6 +311,9 @@ test('the views follow an edit, and an error is shown where it is', async () => 
   await page.waitForSelector('#message:not([hidden])');
   assert.equal(await page.textContent('#message-text'), 'Неверная лексема "Недопустимая лексема" в строке 2!');
   assert.match(await page.textContent('#backdrop mark.error'), /^#/);
+  // Beside the error's line, the status line's reason.
+  const reason = await page.textContent('#backdrop .note');
+  assert.ok(reason && (await page.textContent('#status')).endsWith(` — ${reason}`), reason);
   await page.screenshot({ path: path.join(shots, 'tarvek-error.png') });
   // The triads stay the last success's, and the page says so.
   await page.click('#message-close');

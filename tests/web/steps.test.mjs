@@ -76,6 +76,12 @@ test('the bar steps through the compilation and its runs as the dump does', asyn
   assert.match(await line(page), /удалена: то же, что триада 2/);
   await page.click('text=Триады');
   await page.screenshot({ path: path.join(shots, 'tarvek-steps.png') });
+  // What the step has not made yet is faint: the last four triads of the
+  // final list; at the scanner's 40th step, the lexemes after the 14th;
+  // at the parser's 5th, every node of the tree but two.
+  const faint = (view, wanted) => page.waitForFunction(([v, n]) => document.querySelectorAll(
+    `#view-${v} .vrow:not([hidden]).not-made`).length === n, [view, wanted]);
+  await faint('same', 4);
 
   // Playing steps on by itself until paused.
   await page.click('#step-play');
@@ -83,6 +89,16 @@ test('the bar steps through the compilation and its runs as the dump does', asyn
   await page.waitForFunction((n) => Number(document.querySelector('#step-number').value) > n, firsts.get('same') + 5);
   await page.keyboard.press('F5');
   assert.equal(await page.textContent('#step-play'), 'Пуск');
+
+  await goTo(page, 40);
+  await page.click('text=Таблица лексем');
+  await faint('lexemes', 12);
+  await page.screenshot({ path: path.join(shots, 'tarvek-steps-lexemes.png') });
+  await goTo(page, firsts.get('parse') + 5);
+  await page.click('text=Синтаксис');
+  await page.waitForFunction(() => [...document.querySelectorAll('#view-tree .vrow:not([hidden])')]
+    .filter((row) => !row.classList.contains('not-made')).length === 2);
+  await page.screenshot({ path: path.join(shots, 'tarvek-steps-tree.png') });
 
   // A run adds its steps, with the values.
   await page.click('text=Выполнение');

@@ -194,9 +194,14 @@ QWidget* BindListing(TBindContext&, ui::TControl& control, QWidget* parent) {
     list->setFont(fixed);
     struct TShown {
         uint64_t Lines = ~uint64_t{0}, Links = ~uint64_t{0}, Scroll = 0;
+        int Made = -1;
     };
     auto shown = std::make_shared<TShown>();
     view->OnChanged = [list, view, shown] {
+        if (shown->Made != view->MadeLines) {
+            shown->Made = view->MadeLines;
+            list->viewport()->update();
+        }
         if (shown->Lines != view->Version) {
             shown->Lines = view->Version;
             shown->Links = view->LinkVersion;
@@ -245,7 +250,8 @@ QWidget* BindSourceText(TBindContext& c, ui::TControl& control, QWidget* parent)
             if (view->ErrorStart < 0) text->MarkError(-1, 0);
             else {
                 const int start = screen->Position(view->ErrorStart);
-                text->MarkError(start, std::max(1, screen->Position(view->ErrorStart + view->ErrorLength) - start));
+                text->MarkError(start, std::max(1, screen->Position(view->ErrorStart + view->ErrorLength) - start),
+                                FromWin(view->ErrorNote));
             }
         }
         QTextCursor cursor = text->textCursor();
@@ -394,7 +400,12 @@ QWidget* BindTreeView(TBindContext& c, ui::TControl& control, QWidget* parent) {
     auto* view = new TTreeList(*tree, parent);
     auto shown = std::make_shared<uint64_t>(~uint64_t{0});
     auto applying = std::make_shared<bool>(false);
-    tree->OnChanged = [view, tree, shown, applying] {
+    auto made = std::make_shared<int>(-1);
+    tree->OnChanged = [view, tree, shown, applying, made] {
+        if (*made != tree->MadeBefore) {
+            *made = tree->MadeBefore;
+            view->viewport()->update();
+        }
         *applying = true;
         if (*shown != tree->Version) {
             *shown = tree->Version;

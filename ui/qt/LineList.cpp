@@ -16,6 +16,7 @@
 #include "ContextMenu.h"
 #include "Cp1251.h"
 #include "FileWriter.h"
+#include "NotMade.h"
 #include "ScreenText.h"
 #include "Texts.h"
 
@@ -108,6 +109,9 @@ QVariant TLineRows::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return RowText(row);
     case Qt::SizeHintRole:
         return RowWidth > 0 ? QVariant(QSize(RowWidth, RowHeight)) : QVariant();
+    case Qt::ForegroundRole:
+        if (!View.LineMade(row)) return NotMadeColor();
+        return {};
     case Qt::DecorationRole:
         if (View.LineMarks.empty()) return {};
         return MarginSign(mark);

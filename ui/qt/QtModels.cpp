@@ -7,6 +7,7 @@
 #include "common/TextExport.h"
 #include "Cp1251.h"
 #include "FileWriter.h"
+#include "NotMade.h"
 #include "ScreenText.h"
 
 namespace qtui {
@@ -27,6 +28,9 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole: return FromWin(Grid.Cell(index.column(), row));
     case Qt::BackgroundRole:
         if (Grid.Marked(index.column(), row)) return QColor(255, 205, 205);
+        return {};
+    case Qt::ForegroundRole:
+        if (!Grid.RowMade(row)) return NotMadeColor();
         return {};
     default: return {};
     }

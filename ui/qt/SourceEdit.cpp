@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace qtui {
 
@@ -64,12 +65,36 @@ void TSourceEdit::PaintMargin(QPaintEvent* event) {
     }
 }
 
-void TSourceEdit::MarkError(int start, int length) {
-    if (start == ErrorStart && length == ErrorLength) return;
+void TSourceEdit::MarkError(int start, int length, const QString& note) {
+    if (start == ErrorStart && length == ErrorLength && note == ErrorNote) return;
     ErrorStart = start;
     ErrorLength = length;
+    ErrorNote = note;
     Relight();
     Margin->update();
+    viewport()->update();
+}
+
+// The text, then the error's note after the end of its line, in red on a
+// pale band, where it covers nothing of the source.
+void TSourceEdit::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    if (ErrorStart < 0 || ErrorNote.isEmpty()) return;
+    const QTextBlock block = document()->findBlock(ErrorStart);
+    if (!block.isValid() || !block.isVisible() || !block.layout() || block.layout()->lineCount() == 0) return;
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+    QFont font = this->font();
+    font.setItalic(true);
+    const QFontMetrics metrics(font);
+    const QRectF band(box.left() + last.naturalTextWidth() + 3 * metrics.horizontalAdvance(QLatin1Char(' ')),
+                      box.top() + last.y(), metrics.horizontalAdvance(ErrorNote) + 8, last.height());
+    if (!band.intersects(event->rect())) return;
+    QPainter painter(viewport());
+    painter.setFont(font);
+    painter.fillRect(band, QColor(255, 235, 235));
+    painter.setPen(QColor(190, 0, 0));
+    painter.drawText(band.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, ErrorNote);
 }
 
 // The caret's line lit across the view, and the error underlined.

@@ -11,18 +11,20 @@ class TSourceEdit : public QPlainTextEdit {
 public:
     explicit TSourceEdit(QWidget* parent);
     // The characters from start (a screen position) to mark as the error,
-    // or none for a negative start.
-    void MarkError(int start, int length);
+    // or none for a negative start; the note says why, beside its line.
+    void MarkError(int start, int length, const QString& note = {});
     int MarginWidth() const;
     void PaintMargin(QPaintEvent* event);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Relight();
     QWidget* Margin;
     int ErrorStart = -1, ErrorLength = 0;
+    QString ErrorNote;
 };
 
 }  // namespace qtui

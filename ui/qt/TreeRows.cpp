@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ContextMenu.h"
+#include "NotMade.h"
 #include "ScreenText.h"
 
 namespace qtui {
@@ -25,6 +26,9 @@ QVariant TTreeRows::data(const QModelIndex& index, int role) const {
     case DepthRole: return Depth[node];
     case HasChildrenRole: return !Tree.Node(node).Children.empty();
     case OpenRole: return Open[node] != 0;
+    case Qt::ForegroundRole:
+        if (!Tree.NodeMade(node)) return NotMadeColor();
+        return {};
     default: return {};
     }
 }

@@ -620,6 +620,13 @@ TEST_F(WindowTarvek, TheStepBarMovesEveryPageAndPlays) {
     QTest::mouseClick(Widget<QPushButton>(Form.BtnStepPhaseBack), Qt::LeftButton);
     EXPECT_EQ(Widget<QLineEdit>(Form.EditStep)->text(), "144");
 
+    // A scanner step: the lexemes not emitted yet, the tree and the
+    // triads are drawn faint.
+    Form.EditStep.SetText("40");
+    Form.Handle([&] { Form.EditStep.PressEnter(); });
+    QApplication::processEvents();
+    Screenshots("tarvek_steps_scan");
+
     // A parse step in English, with the stack.
     Form.SetLanguage(TLanguage::English);
     QApplication::processEvents();
