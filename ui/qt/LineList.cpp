@@ -97,10 +97,6 @@ void TLineRows::Refresh() {
     endResetModel();
 }
 
-void TLineRows::RefreshMarks() {
-    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {Qt::BackgroundRole, Qt::DecorationRole});
-}
-
 QVariant TLineRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= View.Lines.Count()) return {};
     const int row = index.row();
@@ -171,7 +167,6 @@ void TLineList::ShowLines() {
 
 void TLineList::ShowLinks() {
     Applying = true;
-    Model->RefreshMarks();
     if (View.CurrentLine >= 0 && View.CurrentLine < Model->rowCount()) {
         const QModelIndex at = Model->index(View.CurrentLine);
         setCurrentIndex(at);
@@ -182,6 +177,9 @@ void TLineList::ShowLinks() {
         const QRect row = visualRect(at);
         if (isVisible() && (row.top() < 0 || row.bottom() > viewport()->height())) scrollTo(at, PositionAtTop);
     }
+    // The rows are drawn from the model, so drawing again shows the new
+    // links and marks; telling the view that every row changed would cost
+    // a walk over a million rows at each step.
     viewport()->update();
     Applying = false;
 }

@@ -23,8 +23,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     // Takes the lines anew, and measures the widest.
     void Refresh();
-    // Takes the links and marks anew.
-    void RefreshMarks();
     // The text of a row as the screen shows it.
     QString RowText(int row) const;
     int WidestRow() const { return Widest; }
