@@ -5,6 +5,7 @@
 // been drawn; then the stepping bar: its first move, which makes the
 // steps, and moves to steps chosen at random, each until the window has
 // been drawn, with the memory the steps' records take.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <fstream>
 
 #include "FormTarvek.h"
+#include "show/Timeline.h"
 #include "LargePages.h"
 #include "StagesWindow.h"
 
@@ -40,6 +42,13 @@ std::string Source(long lines) {
         text += (i % 2 ? v + " := (" + v + " + 1) - w;\r\n" : "if (" + v + " < 7) w := -" + v + ";\r\n");
     }
     return text + "CompileTest := 0 end.\r\n";
+}
+
+// The bytes malloc has handed out and not taken back: what a structure
+// holds, unlike the resident size, which keeps what was freed.
+double HeapMB() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
 }
 
 }  // namespace
@@ -87,6 +96,20 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     const double before = usage.ru_maxrss / 1024.0;
     std::printf("peak memory      %7.1f MB\n", before);
+
+    // What a compilation as the window keeps it holds, and what its steps
+    // hold beside it (made as the window makes them, without runs).
+    {
+        TCompileOptions options;
+        options.DeleteConstTriads = options.DeleteSameTriads = true;
+        double heap = HeapMB();
+        const std::shared_ptr<const TCompilation> c = CompileForTimeline(form.ListIdents.Lines, options);
+        const double compilation = HeapMB() - heap;
+        heap = HeapMB();
+        const TTimeline steps(c, form.ListIdents.Lines, options, {}, nullptr, 0);
+        std::printf("held             %7.1f MB a compilation, %.1f MB its steps (%.0f%%)\n", compilation,
+                    HeapMB() - heap, 100 * (HeapMB() - heap) / compilation);
+    }
 
     t = Clock::now();
     form.Handle([&] { form.BtnStepForward.Click(); });

@@ -86,17 +86,33 @@ enum : int16_t { paShift = -1, paStop = -2, paAccept = -3, paError = -4 };
 
 }  // namespace
 
-// The records. A scanner step: its column, character, states before and
-// after (indices into States) and how many lexemes it emitted; the line
-// and the first lexeme are kept only where they change or every
-// kCheckpoint steps. A parser step: its input lexeme, the rule it reduced
-// by or its action, the topmost terminal and the relation.
+// The records. A scanner step: its state after (an index into States)
+// and how many lexemes it emitted, 2 bytes; its column, character and
+// state before are what the steps before it give (the next column of its
+// line, the character there, the last state), kept apart only for the few
+// steps where they are not. The line and the first lexeme are kept only
+// where they change or every kCheckpoint steps. A parser step: the rule it
+// reduced by or its action, the topmost terminal and the relation, 4 bytes;
+// its input is the lexeme after those shifted before it, kept apart only
+// where it is not.
 struct TTimeline::TData {
     struct TScanRecord {
+        uint8_t After, Lexemes;
+    };
+    struct TScanPlace {
+        uint32_t Pos;
+        uint8_t Char, Before;
+    };
+    struct TScanStep {
         uint32_t Pos;
         uint8_t Char, Before, After, Lexemes;
     };
     struct TParseRecord {
+        int16_t Rule;
+        int8_t Top;
+        char Relation;
+    };
+    struct TParseStep {
         int32_t Input;
         int16_t Rule;
         int8_t Top;
@@ -110,7 +126,7 @@ struct TTimeline::TData {
         uint32_t Name;  // an index into Names; the top bit: a variable
         int32_t Value;
     };
-    static_assert(sizeof(TScanRecord) == 8 && sizeof(TParseRecord) == 8 && sizeof(TRunRecord) == 8 &&
+    static_assert(sizeof(TScanRecord) == 2 && sizeof(TParseRecord) == 4 && sizeof(TRunRecord) == 8 &&
                       sizeof(TValue) == 8,
                   "the records are what a step costs");
     static constexpr uint32_t kVariable = 0x80000000u;
@@ -120,23 +136,32 @@ struct TTimeline::TData {
     const rtl::TStringList Source;  // the spans read it
     TSourceSpans Spans;
     std::vector<TScanRecord> Scan;
+    std::vector<std::pair<long, TScanPlace>> ScanApart;  // by step, ascending
     std::vector<const char*> States;
     std::vector<std::pair<long, int>> Lines;  // (first step, line)
     std::vector<int32_t> FirstLexeme;         // every kCheckpoint steps
     int LexemeShift = 0;                      // the list's index of the scanner's first lexeme
 
     std::vector<TParseRecord> Parse;
+    std::vector<std::pair<long, int32_t>> InputApart;  // by step, ascending
+    std::vector<int32_t> Shifts;         // before every kCheckpoint-th step
     std::vector<int32_t> Reductions;     // before every kCheckpoint-th step
     std::vector<int32_t> ReducedNode;    // by reduction: the node in pre-order
     std::vector<int32_t> NodeMadeBy;     // by node in pre-order: the reduction that made it
     std::vector<int32_t> HandleStart;    // by reduction: the step that began the first symbol it took
-    std::vector<const TSymbol*> Nodes;   // the tree in pre-order
+    std::vector<int16_t> NodeRule;       // by node in pre-order: its rule, 0 for a lexeme
     std::vector<int32_t> TriadNode;      // by triad as built, or -1
 
     std::optional<TTriadLinks> Links;
     std::vector<uint8_t> FoldMarks, SameMarks;
-    std::vector<int32_t> FoldValue;  // by triad as built: its value when folding deleted it
-    std::vector<int32_t> SameAs;     // by triad after folding: the one a deleted repeat repeats, from 1, or 0
+    // By triad, ascending, only for the triads a pass deleted: as built,
+    // its value when folding deleted it; after folding, the one a deleted
+    // repeat repeats, from 1.
+    std::vector<std::pair<int32_t, int32_t>> FoldValue, SameAs;
+    static int32_t Of(const std::vector<std::pair<int32_t, int32_t>>& sparse, int32_t i) {
+        const auto at = std::lower_bound(sparse.begin(), sparse.end(), std::make_pair(i, INT32_MIN));
+        return at != sparse.end() && at->first == i ? at->second : 0;
+    }
 
     TCommandLines Commands;
     std::vector<int32_t> TriadLinesStart, TriadLines;  // by triad of the last list: its lines
@@ -156,6 +181,37 @@ struct TTimeline::TData {
     int LineOfStep(long k) const {
         const auto at = std::upper_bound(Lines.begin(), Lines.end(), std::make_pair(k, INT_MAX));
         return at == Lines.begin() ? 0 : std::prev(at)->second;
+    }
+    // The column a step reads when it reads the next character of its
+    // line, and that character.
+    TScanPlace NextPlace(long k, uint8_t before) const {
+        const auto at = std::upper_bound(Lines.begin(), Lines.end(), std::make_pair(k, INT_MAX));
+        const long first = at == Lines.begin() ? 0 : std::prev(at)->first;
+        const int line = at == Lines.begin() ? 0 : std::prev(at)->second;
+        const auto pos = static_cast<uint32_t>(k - first + 1);
+        const std::string_view text = line >= 0 && line < Source.Count() ? std::string_view(Source[line]) : std::string_view();
+        return {pos, static_cast<uint8_t>(pos <= text.size() ? text[pos - 1] : 0), before};
+    }
+    TScanStep ScanAt(long k) const {
+        const TScanRecord& r = Scan[static_cast<size_t>(k)];
+        const auto apart = std::lower_bound(ScanApart.begin(), ScanApart.end(), k,
+                                            [](const auto& e, long step) { return e.first < step; });
+        const TScanPlace place = apart != ScanApart.end() && apart->first == k ? apart->second
+                                                                                : NextPlace(k, Scan[static_cast<size_t>(k) - 1].After);
+        return {place.Pos, place.Char, place.Before, r.After, r.Lexemes};
+    }
+    int ShiftsBefore(long k) const {
+        const long block = k / kCheckpoint;
+        int count = Shifts[static_cast<size_t>(block)];
+        for (long i = block * kCheckpoint; i < k; ++i) count += Parse[static_cast<size_t>(i)].Rule == paShift;
+        return count;
+    }
+    TParseStep ParseAt(long k) const {
+        const TParseRecord& r = Parse[static_cast<size_t>(k)];
+        const auto apart = std::lower_bound(InputApart.begin(), InputApart.end(), k,
+                                            [](const auto& e, long step) { return e.first < step; });
+        const int32_t input = apart != InputApart.end() && apart->first == k ? apart->second : ShiftsBefore(k);
+        return {input, r.Rule, r.Top, r.Relation};
     }
     int ReductionsBefore(long k) const {
         const long block = k / kCheckpoint;
@@ -178,8 +234,11 @@ public:
         const long k = static_cast<long>(D.Scan.size());
         if (k % kCheckpoint == 0) D.FirstLexeme.push_back(step.FirstLexeme);
         if (D.Lines.empty() || D.Lines.back().second != step.Line) D.Lines.emplace_back(k, step.Line);
-        D.Scan.push_back({static_cast<uint32_t>(step.Pos), step.Char, State(step.Before), State(step.After),
-                          static_cast<uint8_t>(std::min(step.Lexemes, 255))});
+        const TTimeline::TData::TScanPlace place{static_cast<uint32_t>(step.Pos), step.Char, State(step.Before)};
+        // Kept apart where the steps before do not give it.
+        const TTimeline::TData::TScanPlace next = D.NextPlace(k, k > 0 ? D.Scan.back().After : uint8_t{255});
+        if (place.Pos != next.Pos || place.Char != next.Char || place.Before != next.Before) D.ScanApart.emplace_back(k, place);
+        D.Scan.push_back({State(step.After), static_cast<uint8_t>(std::min(step.Lexemes, 255))});
     }
 
 private:
@@ -231,15 +290,24 @@ public:
     }
     // The error's lexeme where Ended could not place it, once the list is known.
     void PlaceError(const TLexList& list) {
-        if (Unplaced.second) D.Parse[static_cast<size_t>(Unplaced.first)].Input = TLexemeIndex(list).Of(Unplaced.second);
+        if (!Unplaced.second) return;
+        const int32_t input = TLexemeIndex(list).Of(Unplaced.second);
+        if (!D.InputApart.empty() && D.InputApart.back().first == Unplaced.first) D.InputApart.pop_back();
+        if (input != D.ParseAt(Unplaced.first).Input) D.InputApart.emplace_back(Unplaced.first, input);
     }
 
 private:
     void Add(int16_t rule) {
         const long k = static_cast<long>(D.Parse.size());
-        if (k % kCheckpoint == 0) D.Reductions.push_back(Reductions);
-        D.Parse.push_back({Input, rule, Top, Relation});
+        if (k % kCheckpoint == 0) {
+            D.Reductions.push_back(Reductions);
+            D.Shifts.push_back(Shifts);
+        }
+        // Kept apart where the shifts before do not give it.
+        if (Input != Shifts) D.InputApart.emplace_back(k, Input);
+        D.Parse.push_back({rule, Top, Relation});
         Reductions += rule > 0;
+        Shifts += rule == paShift;
     }
     TTimeline::TData& D;
     std::optional<TLexemeIndex> Index;
@@ -247,6 +315,7 @@ private:
     int8_t Top = 0;
     char Relation = ' ';
     int32_t Reductions = 0;
+    int32_t Shifts = 0;
     std::pair<long, const TLexem*> Unplaced{0, nullptr};
     std::vector<int32_t> Starts;  // by symbol on the stack above the marker: the step that began it
 };
@@ -319,11 +388,11 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
     std::unordered_map<const TSymbol*, int> nodeIndex;
     if (c.Root) {
         const std::vector<TFlatNode> flat = FlatTree(*c.Root, TLexemeIndex(c.Lexemes));
-        d.Nodes.reserve(flat.size());
+        d.NodeRule.reserve(flat.size());
         nodeIndex.reserve(flat.size());
         for (const TFlatNode& node : flat) {
-            nodeIndex.emplace(node.Symbol, static_cast<int>(d.Nodes.size()));
-            d.Nodes.push_back(node.Symbol);
+            nodeIndex.emplace(node.Symbol, static_cast<int>(d.NodeRule.size()));
+            d.NodeRule.push_back(static_cast<int16_t>(node.Symbol->SymbKind() == skTerminal ? 0 : node.Symbol->Rule()));
         }
         for (const TSymbol* s : ReductionOrder(*c.Root)) d.ReducedNode.push_back(nodeIndex.at(s));
         // A lexeme of the tree is made with its parent, which comes before
@@ -353,8 +422,6 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
         // What a pass deleted is read from the same source compiled with
         // its constant and same triads kept: the value of a folded triad,
         // and which triad a deleted repeat repeats.
-        d.FoldValue.assign(static_cast<size_t>(c.Built.Count()), 0);
-        d.SameAs.assign(static_cast<size_t>(c.Folded.Count()), 0);
         if (options.DeleteConstTriads || options.DeleteSameTriads) {
             TCompileOptions keep = options;
             keep.DeleteConstTriads = false;
@@ -368,7 +435,7 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
             for (int b = 0; b < c.Built.Count(); ++b) {
                 if (d.Links->InStage(1, b) >= 0) continue;
                 const int k = keptLinks.InStage(1, b);
-                if (k >= 0 && kept->Folded.Triad(k).Kind == tdConst) d.FoldValue[static_cast<size_t>(b)] = kept->Folded.Triad(k).ArgValue(1);
+                if (k >= 0 && kept->Folded.Triad(k).Kind == tdConst) d.FoldValue.emplace_back(b, kept->Folded.Triad(k).ArgValue(1));
             }
             for (int f = 0; f < c.Folded.Count(); ++f) {
                 const int b = d.Links->BuiltOf(1, f);
@@ -376,7 +443,7 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
                 const int k = keptLinks.InStage(2, b);
                 if (k < 0 || kept->Triads.Triad(k).Kind != tdSame) continue;
                 const int repeated = keptLinks.BuiltOf(2, kept->Triads.Triad(k).ArgValue(1));
-                d.SameAs[static_cast<size_t>(f)] = d.Links->InStage(1, repeated) + 1;
+                d.SameAs.emplace_back(f, d.Links->InStage(1, repeated) + 1);
             }
         }
         close(TPhase::Fold, c.Built.Count());
@@ -443,6 +510,9 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
         for (int p = static_cast<int>(TPhase::RunTree); p < PhaseCount; ++p) PhaseEnds[p] = end;
     }
     d.Scan.shrink_to_fit();
+    d.Lines.shrink_to_fit();
+    d.ReducedNode.shrink_to_fit();
+    d.HandleStart.shrink_to_fit();
     d.Parse.shrink_to_fit();
     d.Runs.shrink_to_fit();
     d.Values.shrink_to_fit();
@@ -461,8 +531,9 @@ size_t TTimeline::RecordBytes() const {
     const TData& d = *D;
     return d.Scan.capacity() * sizeof(d.Scan[0]) + d.Lines.capacity() * sizeof(d.Lines[0]) +
            d.FirstLexeme.capacity() * 4 + d.Parse.capacity() * sizeof(d.Parse[0]) + d.Reductions.capacity() * 4 +
-           (d.ReducedNode.capacity() + d.NodeMadeBy.capacity()) * 4 + d.Nodes.capacity() * sizeof(void*) + d.TriadNode.capacity() * 4 +
-           d.FoldMarks.capacity() + d.SameMarks.capacity() + d.FoldValue.capacity() * 4 + d.SameAs.capacity() * 4 +
+           (d.ReducedNode.capacity() + d.NodeMadeBy.capacity()) * 4 + d.NodeRule.capacity() * 2 + d.ScanApart.capacity() * sizeof(d.ScanApart[0]) +
+           d.InputApart.capacity() * sizeof(d.InputApart[0]) + d.Shifts.capacity() * 4 + d.TriadNode.capacity() * 4 +
+           d.FoldMarks.capacity() + d.SameMarks.capacity() + (d.FoldValue.capacity() + d.SameAs.capacity()) * 8 + d.HandleStart.capacity() * 4 +
            (d.TriadLinesStart.capacity() + d.TriadLines.capacity()) * 4 + d.Runs.capacity() * sizeof(d.Runs[0]) +
            d.Values.capacity() * sizeof(d.Values[0]) +
            (d.Links ? static_cast<size_t>(d.Links->Count(0) + d.Links->Count(1) + d.Links->Count(2)) * 8 : 0);
@@ -487,7 +558,7 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
     const auto i = static_cast<int>(k);
     switch (phase) {
     case TPhase::Scan: {
-        const auto& r = d.Scan[static_cast<size_t>(k)];
+        const TData::TScanStep r = d.ScanAt(k);
         std::string explain = rtl::Format(Tx(TText::TimelineScan, language),
                                           {d.LineOfStep(k) + 1, static_cast<int>(r.Pos), CharName(r.Char, language),
                                            std::string(d.States[r.Before]), std::string(d.States[r.After])});
@@ -500,7 +571,7 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
         return explain;
     }
     case TPhase::Parse: {
-        const auto& r = d.Parse[static_cast<size_t>(k)];
+        const TData::TParseStep r = d.ParseAt(k);
         const std::string& topText = LexKindText(static_cast<TLexKind>(r.Top));
         const std::string top = topText.empty() ? Tx(TText::GrammarMarker, language) : topText;
         const TLexem* inputLexem = r.Input >= 0 && r.Input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(r.Input) : nullptr;
@@ -525,7 +596,7 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
     }
     case TPhase::Fold: {
         const int j = d.Links->InStage(1, i);
-        if (j < 0) return rtl::Format(Tx(TText::TimelineFoldedDeleted, language), {i + 1, d.FoldValue[static_cast<size_t>(i)]});
+        if (j < 0) return rtl::Format(Tx(TText::TimelineFoldedDeleted, language), {i + 1, TData::Of(d.FoldValue, i)});
         const TTriad& now = c.Folded.Triad(j);
         const uint8_t mark = d.FoldMarks[static_cast<size_t>(j)];
         return mark == pmFolded ? rtl::Format(Tx(TText::TimelineFolded, language), {i + 1, now.ArgValue(1)})
@@ -534,7 +605,7 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
     case TPhase::Same: {
         const int s = d.Links->InStage(2, d.Links->BuiltOf(1, i));
         if (s < 0) {
-            const int earlier = d.SameAs[static_cast<size_t>(i)];
+            const int earlier = TData::Of(d.SameAs, i);
             return earlier > 0 ? rtl::Format(Tx(TText::TimelineSameAs, language), {i + 1, earlier})
                                : rtl::Format(Tx(TText::TimelineSameDeleted, language), {i + 1});
         }
@@ -561,7 +632,7 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
         const int32_t where = d.Runs[run].Where;
         std::string explain;
         if (phase == TPhase::RunTree) {
-            const int rule = where >= 0 ? d.Nodes[static_cast<size_t>(where)]->Rule() : 0;
+            const int rule = where >= 0 ? d.NodeRule[static_cast<size_t>(where)] : 0;
             explain = rtl::Format(Tx(TText::TimelineRunNode, language), {RuleLine(rule), rule});
         } else if (phase == TPhase::RunAsm) {
             explain = rtl::Format(Tx(TText::TimelineRunCommand, language),
@@ -589,14 +660,14 @@ TStepPlace TTimeline::Place(long step) const {
     TStepPlace place;
     switch (phase) {
     case TPhase::Scan: {
-        const auto& r = d.Scan[static_cast<size_t>(k)];
+        const TData::TScanStep r = d.ScanAt(k);
         place.SourceStart = d.Spans.OffsetOf(d.LineOfStep(k), static_cast<int>(r.Pos));
         place.SourceLength = 1;
         if (r.Lexemes > 0) place.Lexeme = d.LexemeOfStep(k) + d.LexemeShift;
         break;
     }
     case TPhase::Parse: {
-        const auto& r = d.Parse[static_cast<size_t>(k)];
+        const TData::TParseStep r = d.ParseAt(k);
         if (r.Input >= 0 && r.Input < c.Lexemes.Count()) {
             place.Lexeme = r.Input;
             const TSourceSpan span = d.Spans.Of(c.Lexemes.GetLexem(r.Input));
@@ -645,7 +716,7 @@ std::vector<std::string> TTimeline::Stack(long step, TLanguage language) const {
     // walk jumps over them to the step before the first of them began.
     std::vector<std::string> stack;
     for (long k = step - PhaseStart(TPhase::Parse); k > 0;) {
-        const auto& r = d.Parse[static_cast<size_t>(k - 1)];
+        const TData::TParseStep r = d.ParseAt(k - 1);
         if (r.Rule == paShift) {
             stack.push_back(r.Input >= 0 && r.Input < c.Lexemes.Count() ? LexemText(c.Lexemes.GetLexem(r.Input), language) : "");
             --k;
@@ -703,7 +774,7 @@ const std::vector<int32_t>& TTimeline::NodesMadeBy() const { return D->NodeMadeB
 
 std::pair<int, int> TTimeline::MatrixCell(long step) const {
     if (Phase(step) != TPhase::Parse) return {-1, -1};
-    const auto& r = D->Parse[static_cast<size_t>(step - PhaseStart(TPhase::Parse))];
+    const TData::TParseStep r = D->ParseAt(step - PhaseStart(TPhase::Parse));
     if (r.Rule == paAccept || r.Rule == paError || r.Input < 0 || r.Input >= C->Lexemes.Count()) return {-1, -1};
     return {r.Top + 1, C->Lexemes.GetLexem(r.Input).Kind() + 1};
 }

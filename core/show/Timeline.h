@@ -59,11 +59,13 @@ struct TStepMade {
 //
 // Why records: a source of 100,000 lines takes millions of steps, and
 // their lines kept as text would cost many times the compilation. A step
-// is kept as a few bytes (a scanner step 8, a parser step 8, a run step 8
-// and 8 a value it gave); the steps of the triad phases are the triads
-// themselves. Its line and its place are made when asked for, in the
-// language asked for. The parser's stack at a step is replayed from the
-// first step, which takes a few milliseconds for a million steps.
+// is kept as a few bytes (a scanner step 2, a parser step 4, a run step 8
+// and 8 a value it gave), what the steps before it give is not kept again,
+// and the steps of the triad phases are the triads themselves: for a
+// large source the steps hold under half of what the compilation holds.
+// A step's line and its place are made when asked for, in the language
+// asked for; the parser's stack at a step is read back over the symbols
+// each reduction took.
 class TTimeline {
 public:
     // c: a compilation of source that kept its front end, its triad stages
