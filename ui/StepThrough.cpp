@@ -96,6 +96,9 @@ void TStepThrough::Move(TStepMove move) {
 void TStepThrough::GoTo(long step) {
     if (!Steps || Steps->Count() == 0) return;
     Step = std::clamp(step, 0L, Steps->Count() - 1);
+    // The first step shown makes the tree's index of the links with the
+    // steps, so that no later move waits for it.
+    if (!Shown) Links.ViewNodeOf(0);
     Shown = true;
     ShowStep();
 }
