@@ -25,6 +25,10 @@ std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStri
         return ScanSource(lines, list, marker);
     };
     const bool traced = options.ScanTrace || options.ParseTrace;
+    if (options.Fault == TFault::Matrix) {
+        const auto [top, input] = FaultMatrixCell();
+        c.Stack.FlipRelation(top, input);
+    }
     TScanParse scanned;
     try {
         if (options.ParseAlongside && !traced) {
@@ -55,6 +59,17 @@ std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStri
     return scanned.Parse;
 }
 
+// The fault TFault::JumpPastTarget: every jump goes to the triad after its
+// target (where there is one).
+void SendJumpsPastTargets(TTriadList& triads) {
+    for (int i = 0; i < triads.Count(); ++i) {
+        TTriad& t = triads.Triad(i);
+        if ((t.Kind != tdIf && t.Kind != tdJump) || t.ArgKind(2) != akTriad || t.ArgValue(2) + 1 >= triads.Count()) continue;
+        t.SetArgValue(2, t.ArgValue(2) + 1);
+        triads.Triad(t.ArgValue(2)).IsJumpTarget = true;
+    }
+}
+
 // Where each triad of the list goes when the triads of the kind are
 // deleted (or stays, when they are not): -1 for a deleted one.
 std::vector<int32_t> Moves(const TTriadList& triads, bool deleted, TTriadKind kind) {
@@ -73,7 +88,7 @@ void Optimise(TCompilation& c, const TCompileOptions& options, TCompileObserver&
     see.Triads(TStage::Triads, triads);
     if (options.StopAfter == TStage::Triads) return;
 
-    if (options.FoldConstants) FoldConstants(triads);
+    if (options.FoldConstants) FoldConstants(triads, options.Fault);
     const bool deleteConst = options.FoldConstants && options.DeleteConstTriads;
     if (options.KeepLinks) c.FoldMoves = Moves(triads, deleteConst, tdConst);
     if (deleteConst) triads.DeleteTriadsOfKind(tdConst);
@@ -82,7 +97,7 @@ void Optimise(TCompilation& c, const TCompileOptions& options, TCompileObserver&
     see.Triads(TStage::Fold, triads);
     if (options.StopAfter == TStage::Fold) return;
 
-    if (options.RemoveSame) RemoveSameTriads(triads);
+    if (options.RemoveSame) RemoveSameTriads(triads, options.Fault);
     const bool deleteSame = options.RemoveSame && options.DeleteSameTriads;
     if (options.KeepLinks) c.SameMoves = Moves(triads, deleteSame, tdSame);
     if (deleteSame) triads.DeleteTriadsOfKind(tdSame);
@@ -119,6 +134,7 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
         Fail(c, TCompileStatus::SemanticError, at, SemanticErrorText(*at));
         return compiled;
     }
+    if (options.Fault == TFault::JumpPastTarget) SendJumpsPastTargets(c.Triads);
     c.Reached = TStage::Triads;
     if (!options.KeepFrontEnd) {
         // Nothing will look at the lexemes or the tree again.

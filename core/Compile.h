@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Faults.h"
 #include "front/LexList.h"
 #include "StringList.h"
 #include "front/SyntSymb.h"
@@ -65,6 +66,9 @@ struct TCompileOptions {
     bool RemoveSame = true;
     bool DeleteSameTriads = true;   // after the removal
     bool OptimizeAsm = true;        // short commands for 0, 1 and -1
+    // A fault switched on deliberately, to show what a rule is for
+    // (common/Faults.h); none unless asked for.
+    TFault Fault = TFault::None;
     TStage StopAfter = TStage::Program;
     // Whether the lexemes and the tree stay once the triads are made; a
     // batch run gives their memory back before the output program.

@@ -71,6 +71,9 @@ std::optional<TText> LexKindNote(TLexKind kind);
 const char* RuleTable(int rule);                // the right-hand side of rule 1..RuleCount
 const char* RuleName(int rule);                 // its left-hand side; "E" outside the table
 char PrecedenceMatrix(TLexKind top, TLexKind input);
+// The cell the fault TFault::Matrix flips: a topmost terminal and an input
+// whose relation decides how the examples group.
+std::pair<TLexKind, TLexKind> FaultMatrixCell();
 
 class TLexList;
 class TLexem;
@@ -108,6 +111,9 @@ TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>
 // The value of an operation on two constants, as the language's 32-bit
 // integers compute it; what folding and the triad runner use.
 int32_t CalcOperation(TTriadKind kind, int32_t a, int32_t b);
+// The same as folding computes it with the fault TFault::FoldNoWrap on: a
+// value beyond 32 bits stays at the limit it passed instead of wrapping.
+int32_t CalcWithoutWrap(TTriadKind kind, int32_t a, int32_t b);
 
 // --- Messages (Messages) ------------------------------------------------
 // The texts the core reports, Windows-1251 format strings; a language's

@@ -78,3 +78,6 @@ char AdjustRelation(char relation, TLexKind top, TLexKind input, const TSymbStac
     // Otherwise the ")" closes a parenthesised expression: reduce it first.
     return SymbolText(*stack.Symbol(stack.Count() - 3)) == "B" ? '=' : '>';
 }
+
+// Flipped, "b - c + d" adds before it subtracts.
+std::pair<TLexKind, TLexKind> FaultMatrixCell() { return {lkMinus, lkPlus}; }

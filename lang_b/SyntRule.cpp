@@ -41,3 +41,6 @@ constexpr const char* PrecedenceRows[LexKindCount] = {
 static_assert(RowsOfLength(PrecedenceRows, LexKindCount));
 
 char AdjustRelation(char relation, TLexKind, TLexKind, const TSymbStack&) { return relation; }
+
+// Flipped, "a and b or c" ors before it ands.
+std::pair<TLexKind, TLexKind> FaultMatrixCell() { return {lkAnd, lkOr}; }

@@ -1,4 +1,4 @@
-// tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints
+// tarvek-dump [--json | --trace | --select VIEW:ROW...] [--fault NAME] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE: prints
 // the stages of one compilation of language A as UTF-8 text, one section
 // after another, for scripts, tests and teaching handouts; with
 // --timeline SOURCE [INPVAR], every step of the compilation (and of each
@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "common/Faults.h"
+#include "Cp1251.h"
+#include "SysUtils.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "common/EnteredValue.h"
@@ -42,6 +45,16 @@ int main(int argc, char** argv) {
             trace = true;
         } else if (arg == "--timeline") {
             timeline = true;
+        } else if (arg == "--faults") {
+            std::fputs(rtl::Cp1251ToUtf8(FaultList(true, LanguageFromEnvironment())).c_str(), stdout);
+            return rtl::ExitDone;
+        } else if (arg == "--fault" && i + 1 < argc) {
+            const std::optional<TFault> fault = FaultNamed(argv[++i], true);
+            if (!fault) {
+                std::fputs((rtl::Format(ConsoleText(TText::FaultUnknown), {std::string(argv[i])}) + "\n").c_str(), stderr);
+                return rtl::ExitFileError;
+            }
+            options.Fault = *fault;
         } else if (arg == "--keep-const") {
             options.DeleteConstTriads = false;
         } else if (arg == "--keep-same") {
@@ -58,8 +71,8 @@ int main(int argc, char** argv) {
     }
     if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
         (timeline && (trace || every || !clicks.empty())) || (start && !timeline)) {
-        std::fprintf(stderr, "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
-                             "       tarvek-dump --timeline [--json] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE [INPVAR]\n");
+        std::fprintf(stderr, "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--fault NAME] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
+                             "       tarvek-dump --timeline [--json] [--fault NAME] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE [INPVAR]\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);

@@ -1,17 +1,23 @@
-// tarvek-run [-A1|-A0] [-C1|-C0] [-S1|-S0] [--steps N] SOURCE [INPVAR ...]:
+// tarvek-run [-A1|-A0] [-C1|-C0] [-S1|-S0] [--steps N] [--fault NAME] SOURCE [INPVAR ...]:
 // compiles a language A program and runs every stage, for each input (0
 // when none is given): the syntax tree, the triads as generated, after
 // folding, after the removal of repeated operations, and the output
 // program's commands; each must compute what the tree computes. Prints STAGE<TAB>INPVAR<TAB>RESULT<TAB>STEPS for
 // each, RESULT the value of CompileTest or "limit", then "agree" or
-// "disagree". Exit status: 0 every finished stage agrees for every input,
-// 1 a compile error, 2 the file cannot be read, 4 stages disagree.
+// "disagree". With a fault (--faults lists them) every stage must compute
+// what the tree of a compilation without it computes, printed first as the
+// stage "reference", and the first stage that does not is printed as
+// parts<TAB>STAGE<TAB>INPVAR. Exit status: 0 every finished stage agrees
+// for every input, 1 a compile error, 2 the file cannot be read or an
+// unknown option, 4 stages disagree.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "common/Faults.h"
+#include "Cp1251.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "names/FncTree.h"
@@ -38,6 +44,16 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--steps" && i + 1 < argc) {
             steps = std::atol(argv[++i]);
+        } else if (arg == "--faults") {
+            Print(rtl::Cp1251ToUtf8(FaultList(true, LanguageFromEnvironment())));
+            return rtl::ExitDone;
+        } else if (arg == "--fault" && i + 1 < argc) {
+            const std::optional<TFault> fault = FaultNamed(argv[++i], true);
+            if (!fault) {
+                std::fputs((rtl::Format(ConsoleText(TText::FaultUnknown), {std::string(argv[i])}) + "\n").c_str(), stderr);
+                return rtl::ExitFileError;
+            }
+            options.Fault = *fault;
         } else if (arg.size() == 3 && arg[0] == '-' && (arg[1] == 'A' || arg[1] == 'C' || arg[1] == 'S')) {
             const bool on = arg[2] == '1';
             if (arg[1] == 'A') options.OptimizeAsm = on;
@@ -70,7 +86,23 @@ int main(int argc, char** argv) {
         FreeIdentTable();
         return status;
     }
+    // With a fault, what a compilation without it computes is the reference.
+    std::unique_ptr<TCompilation> faultless;
+    if (options.Fault != TFault::None) {
+        TCompileOptions without = options;
+        without.Fault = TFault::None;
+        faultless = CompileForRun(fileName, without, status);
+        if (!faultless) {
+            FreeIdentTable();
+            return status;
+        }
+    }
+    const auto print = [](const char* stage, int32_t input, const TRunResult& run) {
+        const std::string result = run.Finished ? std::to_string(run.Result) : "limit";
+        Print(std::string(stage) + "\t" + std::to_string(input) + "\t" + result + "\t" + std::to_string(run.Steps) + "\n");
+    };
     bool agree = true;
+    std::string parts;
     for (const int32_t input : inputs) {
         const std::vector<TStageRun> runs = RunStages(*c, {{"InpVar", input}}, steps, {&c->Program, 0});
         const TStageRun& asmRun = runs.back();
@@ -78,14 +110,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tarvek-run: the commands cannot be run: %s\n", asmRun.Error.c_str());
             agree = false;
         }
-        const TRunResult& reference = runs[0].Run;
+        TRunResult reference = runs[0].Run;
+        if (faultless) {
+            reference = RunStages(*faultless, {{"InpVar", input}}, steps)[0].Run;
+            print("reference", input, reference);
+        }
         for (const TStageRun& r : runs) {
-            const std::string result = r.Run.Finished ? std::to_string(r.Run.Result) : "limit";
-            Print(std::string(r.Stage) + "\t" + std::to_string(input) + "\t" + result + "\t" +
-                  std::to_string(r.Run.Steps) + "\n");
-            if (r.Run.Finished && reference.Finished && r.Run.Result != reference.Result) agree = false;
+            print(r.Stage, input, r.Run);
+            if (r.Run.Finished && reference.Finished && r.Run.Result != reference.Result) {
+                agree = false;
+                if (parts.empty()) parts = "parts\t" + std::string(r.Stage) + "\t" + std::to_string(input) + "\n";
+            }
         }
     }
+    if (faultless) Print(parts);
     Print(agree ? "agree\n" : "disagree\n");
     FreeIdentTable();
     return agree ? rtl::ExitDone : kExitDisagree;

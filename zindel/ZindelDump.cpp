@@ -1,4 +1,4 @@
-// zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE: prints the stages of one
+// zindel-dump [--json | --trace | --select VIEW:ROW...] [--fault NAME] [--keep-const] [--keep-same] SOURCE: prints the stages of one
 // compilation of language B as UTF-8 text, in the format of tarvek-dump:
 // the lexemes (as Zindel's grid shows them, without the end marker), the
 // tree, the triads, and the triads after folding and after the removal of
@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "common/Faults.h"
+#include "Cp1251.h"
+#include "SysUtils.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "common/EnteredValue.h"
@@ -44,7 +47,17 @@ int main(int argc, char** argv) {
             trace = true;
         else if (arg == "--timeline")
             timeline = true;
-        else if (arg == "--keep-const")
+        else if (arg == "--faults") {
+            std::fputs(rtl::Cp1251ToUtf8(FaultList(false, LanguageFromEnvironment())).c_str(), stdout);
+            return rtl::ExitDone;
+        } else if (arg == "--fault" && i + 1 < argc) {
+            const std::optional<TFault> fault = FaultNamed(argv[++i], false);
+            if (!fault) {
+                std::fputs((rtl::Format(ConsoleText(TText::FaultUnknown), {std::string(argv[i])}) + "\n").c_str(), stderr);
+                return rtl::ExitFileError;
+            }
+            options.Fault = *fault;
+        } else if (arg == "--keep-const")
             options.DeleteConstTriads = false;
         else if (arg == "--keep-same")
             options.DeleteSameTriads = false;
@@ -59,8 +72,8 @@ int main(int argc, char** argv) {
     }
     if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
         (timeline && (trace || every || !clicks.empty())) || (start && !timeline)) {
-        std::fprintf(stderr, "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--keep-const] [--keep-same] SOURCE\n"
-                             "       zindel-dump --timeline [--json] [--keep-const] [--keep-same] SOURCE [NAME=VALUE...]\n");
+        std::fprintf(stderr, "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--fault NAME] [--keep-const] [--keep-same] SOURCE\n"
+                             "       zindel-dump --timeline [--json] [--fault NAME] [--keep-const] [--keep-same] SOURCE [NAME=VALUE...]\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);

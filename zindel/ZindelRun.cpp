@@ -1,17 +1,22 @@
-// zindel-run [--steps N] SOURCE [NAME=VALUE ...]: compiles a language B
-// program and runs every stage with the variables' start values (0 where
-// none is given): the syntax tree, the triads as generated, after folding
-// and after the removal of repeated operations. Prints
+// zindel-run [--steps N] [--fault NAME] SOURCE [NAME=VALUE ...]: compiles a
+// language B program and runs every stage with the variables' start values
+// (0 where none is given): the syntax tree, the triads as generated, after
+// folding and after the removal of repeated operations. Prints
 // STAGE<TAB>NAME<TAB>VALUE for each stage and variable (VALUE "limit" for a
-// stage that did not finish in N steps), then "agree" or "disagree". Exit
+// stage that did not finish in N steps), then "agree" or "disagree". With a
+// fault (--faults lists them) every stage must compute what the tree of a
+// compilation without it computes, printed first as the stage "reference",
+// and the first stage that does not is printed as parts<TAB>STAGE. Exit
 // status: 0 every finished stage agrees with the tree, 1 a compile error,
-// 2 the file cannot be read, 4 stages disagree.
+// 2 the file cannot be read or an unknown option, 4 stages disagree.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "common/Faults.h"
+#include "SysUtils.h"
 #include "Compile.h"
 #include "Cp1251.h"
 #include "ExitStatus.h"
@@ -32,10 +37,25 @@ void Print(const std::string& utf8) { std::fwrite(utf8.data(), 1, utf8.size(), s
 int main(int argc, char** argv) {
     if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-run", ConsoleText(TText::ZindelRunUsage) + "\n")) return rtl::ExitDone;
     long steps = kDefaultRunSteps;
+    TCompileOptions options;
     int i = 1;
-    if (i + 1 < argc && std::string(argv[i]) == "--steps") {
-        steps = std::atol(argv[i + 1]);
-        i += 2;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--steps" && i + 1 < argc) {
+            steps = std::atol(argv[++i]);
+        } else if (arg == "--faults") {
+            Print(rtl::Cp1251ToUtf8(FaultList(false, LanguageFromEnvironment())));
+            return rtl::ExitDone;
+        } else if (arg == "--fault" && i + 1 < argc) {
+            const std::optional<TFault> fault = FaultNamed(argv[++i], false);
+            if (!fault) {
+                std::fputs((rtl::Format(ConsoleText(TText::FaultUnknown), {std::string(argv[i])}) + "\n").c_str(), stderr);
+                return rtl::ExitFileError;
+            }
+            options.Fault = *fault;
+        } else {
+            break;
+        }
     }
     if (i >= argc || steps <= 0) {
         std::fputs((ConsoleText(TText::ZindelRunUsage) + "\n").c_str(), stderr);
@@ -57,19 +77,40 @@ int main(int argc, char** argv) {
 
     InitIdentTable();
     int status = rtl::ExitDone;
-    const std::unique_ptr<TCompilation> c = CompileForRun(fileName, {}, status);
+    const std::unique_ptr<TCompilation> c = CompileForRun(fileName, options, status);
     if (!c) {
         FreeIdentTable();
         return status;
     }
-    const std::vector<TStageRun> runs = RunStages(*c, start, steps);
-    bool agree = true;
-    for (const TStageRun& r : runs) {
-        for (const auto& [name, value] : r.Run.Vars)
-            Print(std::string(r.Stage) + "\t" + rtl::Cp1251ToUtf8(name) + "\t" +
-                  (r.Run.Finished ? std::to_string(value) : "limit") + "\n");
-        if (!FirstDifference(r, runs[0]).empty()) agree = false;
+    // With a fault, what a compilation without it computes is the reference.
+    std::vector<TStageRun> reference;
+    if (options.Fault != TFault::None) {
+        TCompileOptions without = options;
+        without.Fault = TFault::None;
+        const std::unique_ptr<TCompilation> faultless = CompileForRun(fileName, without, status);
+        if (!faultless) {
+            FreeIdentTable();
+            return status;
+        }
+        reference = RunStages(*faultless, start, steps);
+        reference.resize(1);
+        reference[0].Stage = "reference";
     }
+    const std::vector<TStageRun> runs = RunStages(*c, start, steps);
+    const TStageRun& tree = reference.empty() ? runs[0] : reference[0];
+    bool agree = true;
+    std::string parts;
+    for (const std::vector<TStageRun>* list : {static_cast<const std::vector<TStageRun>*>(&reference), &runs})
+        for (const TStageRun& r : *list) {
+            for (const auto& [name, value] : r.Run.Vars)
+                Print(std::string(r.Stage) + "\t" + rtl::Cp1251ToUtf8(name) + "\t" +
+                      (r.Run.Finished ? std::to_string(value) : "limit") + "\n");
+            if (&r != &tree && !FirstDifference(r, tree).empty()) {
+                agree = false;
+                if (parts.empty()) parts = "parts\t" + std::string(r.Stage) + "\n";
+            }
+        }
+    if (!reference.empty()) Print(parts);
     Print(agree ? "agree\n" : "disagree\n");
     FreeIdentTable();
     return agree ? rtl::ExitDone : kExitDisagree;

@@ -80,6 +80,12 @@ public:
     void Clear();
     // The language's precedence matrix, read from a copy at hand.
     char Relation(TLexKind top, TLexKind input) const { return Matrix[top][input]; }
+    // Swaps '<' and '>' in one cell of the copy: a fault a teacher switches
+    // on deliberately (common/Faults.h).
+    void FlipRelation(TLexKind top, TLexKind input) {
+        char& relation = Matrix[top][input];
+        relation = relation == '<' ? '>' : relation == '>' ? '<' : relation;
+    }
 
     // The parser's start marker lives until the stack is cleared, so the
     // bottom symbol never points at a freed lexeme.

@@ -47,7 +47,7 @@ bool IsConstArg(const TTriadArg& arg, const TTriadList& list, int32_t& value) {
     return false;
 }
 
-void FoldConstants(TTriadList& list) {
+void FoldConstants(TTriadList& list, TFault fault) {
     ResetIdentInfo();
     TSpareInfos spare;
     const int count = list.Count();
@@ -66,10 +66,14 @@ void FoldConstants(TTriadList& list) {
                 StoreInfo<TConstInfo>(t.Arg(1).Var(), b, spare);
             else
                 t.Arg(1).Var()->SetIdentInfo(nullptr);
-        } else if (IsOperationKind(t.Kind) && IsConstArg(t.Arg(1), list, a) &&
-                   IsConstArg(t.Arg(2), list, b)) {
-            TTriad folded(tdConst, TTriadArg::Number(CalcOperation(t.Kind, a, b)),
-                          TTriadArg::Number(0));
+        } else if (IsOperationKind(t.Kind)) {
+            a = b = 0;
+            const bool first = IsConstArg(t.Arg(1), list, a), second = IsConstArg(t.Arg(2), list, b);
+            // The fault TFault::FoldVariable folds with one constant operand.
+            if (!(first && second) && !(fault == TFault::FoldVariable && (first || second))) continue;
+            const int32_t value =
+                fault == TFault::FoldNoWrap ? CalcWithoutWrap(t.Kind, a, b) : CalcOperation(t.Kind, a, b);
+            TTriad folded(tdConst, TTriadArg::Number(value), TTriadArg::Number(0));
             folded.IsJumpTarget = t.IsJumpTarget;
             t = folded;
         }
@@ -172,7 +176,7 @@ private:
 
 }  // namespace
 
-void RemoveSameTriads(TTriadList& list) {
+void RemoveSameTriads(TTriadList& list, TFault fault) {
     ResetIdentInfo();
     TSpareInfos spare;
     // A stretch begins at the first triad and at every jump target; the
@@ -198,7 +202,8 @@ void RemoveSameTriads(TTriadList& list) {
             if (target.Kind == tdSame) t.SetArgValue(j, target.ArgValue(1));
         }
         if (t.Kind == tdAssign) {
-            StoreInfo<TDepInfo>(t.Arg(1).Var(), i + 1, spare);
+            // The fault TFault::SameAcrossAssign forgets the assignment.
+            if (fault != TFault::SameAcrossAssign) StoreInfo<TDepInfo>(t.Arg(1).Var(), i + 1, spare);
         } else if (IsOperationKind(t.Kind)) {
             TriadDependency(list, t);
             const int k = first.FindOrAdd(i, stretch);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "common/Faults.h"
 #include "names/TblElem.h"
 #include "triads/Triads.h"
 
@@ -36,9 +37,10 @@ private:
 // Whether the operand has a known constant value at this point of the
 // folding pass, and which.
 bool IsConstArg(const TTriadArg& arg, const TTriadList& list, int32_t& value);
-void FoldConstants(TTriadList& list);
+// A fault (common/Faults.h) makes the passes break one of their rules.
+void FoldConstants(TTriadList& list, TFault fault = TFault::None);
 
 int32_t ArgDependency(const TTriadList& list, const TTriadArg& arg);
 // The larger dependency of the two operands plus one; stored in Info.
 int32_t TriadDependency(const TTriadList& list, TTriad& triad);
-void RemoveSameTriads(TTriadList& list);
+void RemoveSameTriads(TTriadList& list, TFault fault = TFault::None);

@@ -169,4 +169,32 @@ TEST_F(CommandLine, RunningEveryStageOfALanguageBProgram) {
     EXPECT_EQ(Shell("'" ZINDEL_RUN_EXE "' bad.txt", out, err), 1);
 }
 
+// With a deliberate fault the run tools compare every stage with the tree
+// of a compilation without it, say which stage parts first and exit 4;
+// --faults lists the language's faults and an unknown one is refused.
+TEST_F(CommandLine, ADeliberateFaultShowsWhereTheStagesPart) {
+    const std::string clean = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ";
+    Write("p.txt", "prog a := InpVar; b := a + 1; a := a + a; c := a + 1; CompileTest := b + c end.");
+    std::string out, err;
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' --fault same-across-assign p.txt 3", out, err), 4) << err;
+    EXPECT_EQ(out, "reference\t3\t11\t9\ntree\t3\t11\t9\ntriads\t3\t11\t10\nfold\t3\t11\t10\n"
+                   "same\t3\t8\t9\nasm\t3\t8\t16\nparts\tsame\t3\ndisagree\n");
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' p.txt 3", out, err), 0) << "no fault unless asked for";
+    EXPECT_EQ(out.find("reference"), std::string::npos) << out;
+
+    Write("q.txt", "x := a and b or c;");
+    EXPECT_EQ(Shell("'" ZINDEL_RUN_EXE "' --fault matrix q.txt a=0 b=1 c=1", out, err), 4) << err;
+    EXPECT_TRUE(out.starts_with("reference\tx\t1\n")) << out;
+    EXPECT_NE(out.find("tree\tx\t0\n"), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with("parts\ttree\ndisagree\n")) << out;
+
+    EXPECT_EQ(Shell(clean + "LANGUAGE=en '" ZINDEL_RUN_EXE "' --faults", out, err), 0);
+    EXPECT_EQ(out, "matrix\tone cell of the precedence matrix flipped: '<' and '>' trade places\n"
+                   "fold-variable\tfolding takes an operand that is not a constant for 0\n"
+                   "jump-past-target\ta jump goes to the triad after its target\n");
+    EXPECT_EQ(Shell(clean + "LANGUAGE=en '" ZINDEL_DUMP_EXE "' --fault fold-no-wrap q.txt", out, err), 2);
+    EXPECT_EQ(err, "no such fault: fold-no-wrap (--faults lists them)\n");
+    EXPECT_EQ(Shell("'" TARVEK_DUMP_EXE "' --fault fold-variable p.txt", out, err), 0) << err;
+}
+
 }  // namespace
