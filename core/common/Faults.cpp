@@ -17,13 +17,6 @@ std::optional<TFault> FaultNamed(std::string_view name, bool languageA) {
     return std::nullopt;
 }
 
-const TFaultInfo& FaultInfo(TFault fault) {
-    for (const TFaultInfo& info : Faults())
-        if (info.Fault == fault) return info;
-    static const TFaultInfo none{TFault::None, "", TText::FaultMatrix, false};
-    return none;
-}
-
 std::string FaultList(bool languageA, TLanguage language) {
     std::string list;
     for (const TFaultInfo& info : Faults())

@@ -34,7 +34,6 @@ const std::vector<TFaultInfo>& Faults();
 // The fault of the name, among those of the language; none for another
 // name.
 std::optional<TFault> FaultNamed(std::string_view name, bool languageA);
-const TFaultInfo& FaultInfo(TFault fault);
 // The faults of a language, "NAME<TAB>LINE" a line each, in the language
 // of the texts (Windows-1251).
 std::string FaultList(bool languageA, TLanguage language);
