@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "common/Faults.h"
 #include "Cp1251.h"
 #include "Compile.h"
 #include "ExitStatus.h"
@@ -44,16 +43,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--steps" && i + 1 < argc) {
             steps = std::atol(argv[++i]);
-        } else if (arg == "--faults") {
-            Print(rtl::Cp1251ToUtf8(FaultList(true, LanguageFromEnvironment())));
-            return rtl::ExitDone;
-        } else if (arg == "--fault" && i + 1 < argc) {
-            const std::optional<TFault> fault = FaultNamed(argv[++i], true);
-            if (!fault) {
-                std::fputs((rtl::Format(ConsoleText(TText::FaultUnknown), {std::string(argv[i])}) + "\n").c_str(), stderr);
-                return rtl::ExitFileError;
-            }
-            options.Fault = *fault;
+        } else if (std::optional<int> exit; FaultOption(argc, argv, i, true, options, exit)) {
+            if (exit) return *exit;
         } else if (arg.size() == 3 && arg[0] == '-' && (arg[1] == 'A' || arg[1] == 'C' || arg[1] == 'S')) {
             const bool on = arg[2] == '1';
             if (arg[1] == 'A') options.OptimizeAsm = on;

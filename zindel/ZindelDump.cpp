@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "common/Faults.h"
-#include "Cp1251.h"
-#include "SysUtils.h"
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "common/EnteredValue.h"
@@ -47,16 +44,8 @@ int main(int argc, char** argv) {
             trace = true;
         else if (arg == "--timeline")
             timeline = true;
-        else if (arg == "--faults") {
-            std::fputs(rtl::Cp1251ToUtf8(FaultList(false, LanguageFromEnvironment())).c_str(), stdout);
-            return rtl::ExitDone;
-        } else if (arg == "--fault" && i + 1 < argc) {
-            const std::optional<TFault> fault = FaultNamed(argv[++i], false);
-            if (!fault) {
-                std::fputs((rtl::Format(ConsoleText(TText::FaultUnknown), {std::string(argv[i])}) + "\n").c_str(), stderr);
-                return rtl::ExitFileError;
-            }
-            options.Fault = *fault;
+        else if (std::optional<int> exit; FaultOption(argc, argv, i, false, options, exit)) {
+            if (exit) return *exit;
         } else if (arg == "--keep-const")
             options.DeleteConstTriads = false;
         else if (arg == "--keep-same")

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "common/Faults.h"
 #include "SysUtils.h"
 #include "Compile.h"
 #include "Cp1251.h"
@@ -43,16 +42,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--steps" && i + 1 < argc) {
             steps = std::atol(argv[++i]);
-        } else if (arg == "--faults") {
-            Print(rtl::Cp1251ToUtf8(FaultList(false, LanguageFromEnvironment())));
-            return rtl::ExitDone;
-        } else if (arg == "--fault" && i + 1 < argc) {
-            const std::optional<TFault> fault = FaultNamed(argv[++i], false);
-            if (!fault) {
-                std::fputs((rtl::Format(ConsoleText(TText::FaultUnknown), {std::string(argv[i])}) + "\n").c_str(), stderr);
-                return rtl::ExitFileError;
-            }
-            options.Fault = *fault;
+        } else if (std::optional<int> exit; FaultOption(argc, argv, i, false, options, exit)) {
+            if (exit) return *exit;
         } else {
             break;
         }

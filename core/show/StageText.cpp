@@ -212,6 +212,25 @@ std::optional<int> ReadDumpSource(const std::string& fileName, rtl::TStringList&
     return std::nullopt;
 }
 
+bool FaultOption(int argc, char** argv, int& i, bool languageA, TCompileOptions& options, std::optional<int>& exit) {
+    const std::string_view arg = argv[i];
+    if (arg == "--faults") {
+        const std::string list = rtl::Cp1251ToUtf8(FaultList(languageA, LanguageFromEnvironment()));
+        std::fwrite(list.data(), 1, list.size(), stdout);
+        exit = rtl::ExitDone;
+        return true;
+    }
+    if (arg != "--fault" || i + 1 >= argc) return false;
+    const std::optional<TFault> fault = FaultNamed(argv[++i], languageA);
+    if (fault) {
+        options.Fault = *fault;
+    } else {
+        std::fputs((rtl::Format(ConsoleText(TText::FaultUnknown), {std::string(argv[i])}) + "\n").c_str(), stderr);
+        exit = rtl::ExitFileError;
+    }
+    return true;
+}
+
 std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status) {
     TStageDump dump;
     rtl::TStringList source;

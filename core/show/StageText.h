@@ -83,6 +83,13 @@ std::string ErrorLine(const std::string& fileName, const TCompilation& c, const 
 // status to the exit status.
 std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status);
 
+// The tools' options --faults and --fault NAME, at argv[i]: false for any
+// other word. --fault sets the fault of the language's (languageA: whether
+// it is language A) in options and moves i past NAME; --faults prints the
+// faults, and an unknown name a message on standard error, and sets exit
+// to the status the tool then ends with.
+bool FaultOption(int argc, char** argv, int& i, bool languageA, TCompileOptions& options, std::optional<int>& exit);
+
 // What a dump writes as the compilation goes: each stage (as an observer),
 // the output program's lines, and how it ended.
 class TDumpWriter : public TCompileObserver {
