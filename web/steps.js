@@ -75,8 +75,12 @@ export function goTo(step) {
 // asks state.made).
 function showMade(made) {
   if (made && made.reductions >= 0 && !nodesMadeBy) nodesMadeBy = stepNodes(state.core, made.nodes);
+  const was = state.made;
   state.made = made ? { ...made, nodesMadeBy } : null;
-  for (const list of Object.values(kLists)) list.draw();
+  // Only a view whose rows made so far changed is drawn again.
+  const counts = { lexemes: 'lexemes', tree: 'reductions', triads: 'triads', fold: 'fold', same: 'same' };
+  for (const [view, count] of Object.entries(counts))
+    if (was?.[count] !== state.made?.[count]) kLists[view].draw();
 }
 
 export function move(which) {
