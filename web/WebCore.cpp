@@ -117,6 +117,7 @@ std::unique_ptr<TTimeline> Steps;
 rtl::TStringList StepsProgram;
 std::optional<TStartValues> StepStart;
 std::string StepText;
+TStepMade StepMade;  // what the last step web_step went to has made
 // Runs stop here in the steps, as in the window.
 constexpr long kStepRunLimit = 1000000;
 
@@ -492,13 +493,13 @@ EMSCRIPTEN_KEEPALIVE int web_step_moved(int step, int move) {
 // Goes to the step: what it selects, laid out as web_select answers;
 // web_step_text then tells it as JSON {"step", "count", "heading",
 // "explain", "line", "detail", "made"}: made holds the rows of the lexeme
-// table and of the three triad lists made so far, the reductions made
-// (a node of the tree is made by the reduction web_step_nodes gives), -1
-// where all are, and how many nodes web_step_nodes gives.
+// table and of the three triad lists made so far and the reductions made,
+// -1 where all are (web_row_made answers for a row).
 EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
     const TTimeline* steps = CurrentSteps(true);
     if (!steps || steps->Count() == 0) {
         StepText = "{}";
+        StepMade = {};
         return Lay({});
     }
     step = std::clamp(step, 0, static_cast<int>(steps->Count()) - 1);
@@ -512,8 +513,8 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
                ",\"detail\":" + rtl::Cp1251ToUtf8(JsonQuoted(view.Detail)) + ",\"made\":{\"lexemes\":" +
                std::to_string(view.Made.Lexemes) + ",\"reductions\":" + std::to_string(view.Made.Reductions) +
                ",\"triads\":" + std::to_string(view.Made.Triads) + ",\"fold\":" + std::to_string(view.Made.Fold) +
-               ",\"same\":" + std::to_string(view.Made.Same) +
-               ",\"nodes\":" + std::to_string(steps->NodesMadeBy().size()) + "}}";
+               ",\"same\":" + std::to_string(view.Made.Same) + "}}";
+    StepMade = view.Made;
     // The triad and command rows are the last success's, which the steps
     // of a failed compilation do not reach.
     if (!Current->Succeeded())
@@ -523,11 +524,11 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_step(int step) {
 
 EMSCRIPTEN_KEEPALIVE const char* web_step_text() { return StepText.c_str(); }
 
-// By node of the tree in pre-order: the reduction that made it (as many
-// as the last step's "made" says); valid until the steps change.
-EMSCRIPTEN_KEEPALIVE const int32_t* web_step_nodes() {
+// Whether the last step web_step went to has made the row of the view
+// (TWebViewId; the tree's nodes in pre-order): a view draws the rest faint.
+EMSCRIPTEN_KEEPALIVE int web_row_made(int view, int row) {
     const TTimeline* steps = CurrentSteps(false);
-    return steps ? steps->NodesMadeBy().data() : nullptr;
+    return !steps || view < 0 || view >= svCount || RowMadeAt(*steps, StepMade, static_cast<TSelectView>(view), row);
 }
 
 // The step at which the first stage that differs from the tree parts from

@@ -265,11 +265,10 @@ export function goToStep(core, step) {
   return { selection, text: JSON.parse(core.UTF8ToString(core._web_step_text())) };
 }
 
-// By node of the tree in pre-order, the reduction that made it: count
-// nodes, as a step's made.nodes says (a copy: the module's memory may move).
-export function stepNodes(core, count) {
-  const address = core._web_step_nodes();
-  return address ? core.HEAP32.slice(address >> 2, (address >> 2) + count) : new Int32Array(0);
+// Whether the last step goToStep went to has made the row of the view
+// ('lexemes', 'tree' by node, 'triads', 'fold', 'same').
+export function rowMade(core, view, row) {
+  return core._web_row_made(core.layout.views.findIndex((v) => v.name === view), row) !== 0;
 }
 
 // The step at which the first stage that differs from the tree parts

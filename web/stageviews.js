@@ -1,19 +1,16 @@
 // The views of the stages: the lexeme table, the tree, the three triad
 // lists and the commands, each drawing the rows of the last compilation
 // and passing a click to the selection (selection.js).
+import { rowMade } from './core.js';
 import { clickRow, followOperand } from './selection.js';
 import { $, state } from './state.js';
 import { takeRowsFrom } from './takeaway.js';
 import { TreeList, VirtualList } from './views.js';
 
-// Whether the step shown has not made the row of the view yet: it is drawn
-// faint. A node of the tree is made by the reduction nodesMadeBy gives.
+// Whether the step shown has not made the row of the view yet (the
+// module says): it is drawn faint.
 function notMade(view, i) {
-  const made = state.made;
-  if (!made) return false;
-  if (view === 'tree') return made.reductions >= 0 && !!made.nodesMadeBy && made.nodesMadeBy[i] >= made.reductions;
-  const rows = made[view];
-  return rows >= 0 && i >= rows;
+  return !!state.made && !rowMade(state.core, view, i);
 }
 
 export const lexemeView = new VirtualList($('view-lexemes'), {

@@ -12,7 +12,7 @@ export const state = {
   edited: {},      // whether the source was edited since
   stages: null,    // the last compilation's views (core.js)
   selection: null, // what the last click selected (selection.js)
-  made: null,      // what the step shown has made so far (steps.js), or null
+  made: null,      // while a step is shown, what it has made so far (steps.js)
   succeeded: false,
   startValues: {}, // Zindel's start values as typed, by name
   compiles: 0,

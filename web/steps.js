@@ -3,7 +3,7 @@
 // number or by playing. The module makes the steps, says where a move
 // leads (core.js movedStep), what a step selects and what it says; this
 // draws the bar, shows the selection as a click's, and keeps the clock.
-import { goToStep, movedStep, partingStep, stepCount, stepNodes } from './core.js';
+import { goToStep, movedStep, partingStep, stepCount } from './core.js';
 import { tx } from './language.js';
 import { showSelection } from './selection.js';
 import { kLists } from './stageviews.js';
@@ -17,7 +17,6 @@ let current = -1;  // the step shown, or -1 before the first move
 let count = -1;    // the steps, or -1 while the module has not made them
 let speed = 0;     // an index into the layout's speeds
 let clock = null;
-let nodesMadeBy = null;  // by node of the tree, the reduction that made it, once asked for
 
 function layout() {
   return state.core?.layout;
@@ -72,11 +71,10 @@ export function goTo(step) {
 }
 
 // What the step has not made yet is drawn faint in the views (stageviews.js
-// asks state.made).
+// asks the module for a row while a step is shown).
 function showMade(made) {
-  if (made && made.reductions >= 0 && !nodesMadeBy) nodesMadeBy = stepNodes(state.core, made.nodes);
   const was = state.made;
-  state.made = made ? { ...made, nodesMadeBy } : null;
+  state.made = made ?? null;
   // Only a view whose rows made so far changed is drawn again.
   const counts = { lexemes: 'lexemes', tree: 'reductions', triads: 'triads', fold: 'fold', same: 'same' };
   for (const [view, count] of Object.entries(counts))
@@ -119,7 +117,6 @@ export function resetSteps(keepStep = false) {
   stopClock();
   count = state.core && state.stages ? stepCount(state.core, false) : -1;
   current = -1;
-  nodesMadeBy = null;
   state.made = null;
   if (keepStep && was >= 0) goTo(was);
   else drawBar();

@@ -106,6 +106,21 @@ std::optional<TStepParting> FirstPartingStep(const TTimeline& timeline, const TS
     return std::nullopt;
 }
 
+bool RowMadeAt(const TTimeline& timeline, const TStepMade& made, TSelectView view, int row) {
+    switch (view) {
+    case svLexemes: return made.Lexemes < 0 || row < made.Lexemes;
+    case svTree: {
+        const std::vector<int32_t>& madeBy = timeline.NodesMadeBy();
+        return made.Reductions < 0 ||
+               (row >= 0 && static_cast<size_t>(row) < madeBy.size() && madeBy[static_cast<size_t>(row)] < made.Reductions);
+    }
+    case svTriads: return made.Triads < 0 || row < made.Triads;
+    case svFold: return made.Fold < 0 || row < made.Fold;
+    case svSame: return made.Same < 0 || row < made.Same;
+    default: return true;
+    }
+}
+
 TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language) {
     TStepView view;
     if (step < 0 || step >= timeline.Count()) return view;

@@ -58,6 +58,9 @@ struct TStepView {
     TStepMade Made;       // what the views hold so far
 };
 TStepView ViewOfStep(const TTimeline& timeline, long step, TLanguage language);
+// Whether a step whose views hold made so far has made the row of the view
+// (a node of the tree in pre-order); a view draws the rest faint.
+bool RowMadeAt(const TTimeline& timeline, const TStepMade& made, TSelectView view, int row);
 
 // Steps are made with the compilation for a source of fewer bytes than
 // this; a larger one's at the first move.
