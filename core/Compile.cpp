@@ -113,6 +113,7 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
     TCompileObserver& see = observer ? *observer : none;
     auto compiled = std::make_unique<TCompilation>();
     TCompilation& c = *compiled;
+    c.Fault = options.Fault;
 
     const std::optional<TParseResult> parsed = ScanAndParseSource(c, source, options);
     if (!parsed) return compiled;

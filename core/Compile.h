@@ -128,6 +128,7 @@ public:
 
     TLexList Lexemes;
     int SourceLexemes = 0;  // the lexemes of the source, without the end marker
+    TFault Fault = TFault::None;  // the fault it was compiled with
     TSymbStack Stack;       // owns the tree
     const TSymbol* Root = nullptr;
     TTriadList Triads;      // as the last stage made left them

@@ -12,12 +12,12 @@ void CompileBackEnd(TCompilation& c, const TCompileOptions& options) {
     if (options.StopAfter == TStage::Places) return;
 
     if (options.Program == TProgramTarget::Lines) {
-        c.Program = OutputProgram(c.Triads, c.Temps, options.OptimizeAsm);
+        c.Program = OutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.Fault);
     } else if (options.Program == TProgramTarget::Sink) {
-        WriteOutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.ProgramSink);
+        WriteOutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.ProgramSink, options.Fault);
     } else {
         try {
-            SaveOutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.ProgramFile);
+            SaveOutputProgram(c.Triads, c.Temps, options.OptimizeAsm, options.ProgramFile, options.Fault);
         } catch (const rtl::EFileError& e) {
             c.Status = TCompileStatus::ProgramNotSaved;
             c.Error.Message = e.what();
@@ -28,5 +28,5 @@ void CompileBackEnd(TCompilation& c, const TCompileOptions& options) {
 }
 
 std::vector<int32_t> CommandTriads(const TCompilation& c, bool optimizeAsm) {
-    return ProgramLineTriads(c.Triads, c.Temps, optimizeAsm);
+    return ProgramLineTriads(c.Triads, c.Temps, optimizeAsm, c.Fault);
 }

@@ -101,19 +101,19 @@ void AddTail(rtl::TStringList& lines) {
 
 }  // namespace
 
-rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm) {
+rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm, TFault fault) {
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm);
+    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm, nullptr, fault);
     AddTail(lines);
     return lines;
 }
 
-std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm) {
+std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm, TFault fault) {
     rtl::TStringList lines;
     AddHead(lines, tempCount);
     std::vector<int32_t> ofEntry(static_cast<size_t>(lines.Count()), -1);
-    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm, &ofEntry);
+    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm, &ofEntry, fault);
     AddTail(lines);
     ofEntry.resize(static_cast<size_t>(lines.Count()), -1);
     std::vector<int32_t> ofLine;
@@ -135,13 +135,13 @@ namespace {
 // at a time, so that they are never whole in memory; the last line stays
 // in lines, as the generator reads it back.
 template <class TWrite>
-void GenerateInPieces(const TTriadList& list, int first, int last, bool optimizeAsm, rtl::TStringList& lines,
-                      TWrite write) {
+void GenerateInPieces(const TTriadList& list, int first, int last, bool optimizeAsm, TFault fault,
+                      rtl::TStringList& lines, TWrite write) {
     constexpr size_t kPieceBytes = size_t{4} << 20;
     constexpr int kTriadsAtATime = 1 << 14;  // far less than a piece of commands
     for (int from = first; from < last;) {
         const int to = last - from > kTriadsAtATime ? from + kTriadsAtATime : last;
-        GenerateAsm(list, from, to, lines, optimizeAsm);
+        GenerateAsm(list, from, to, lines, optimizeAsm, nullptr, fault);
         from = to;
         if (lines.Bytes().size() > kPieceBytes) {
             write(lines.Head(lines.Count() - 1));
@@ -153,16 +153,16 @@ void GenerateInPieces(const TTriadList& list, int first, int last, bool optimize
 }  // namespace
 
 void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
-                        const std::function<void(std::string_view bytes)>& write) {
+                        const std::function<void(std::string_view bytes)>& write, TFault fault) {
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateInPieces(list, 0, list.Count(), optimizeAsm, lines, write);
+    GenerateInPieces(list, 0, list.Count(), optimizeAsm, fault, lines, write);
     AddTail(lines);
     write(lines.Bytes());
 }
 
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
-                       const std::string& fileName) {
+                       const std::string& fileName, TFault fault) {
     // From a jump target on, the commands depend on nothing before it: a
     // second thread makes those of the second half into memory meanwhile.
     const bool twoThreads = list.Count() >= kSplitTriads && std::thread::hardware_concurrency() >= 2;
@@ -173,7 +173,7 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     auto makeSecondHalf = [&] {
         try {
             rtl::TStringList lines;
-            GenerateInPieces(list, split, list.Count(), optimizeAsm, lines,
+            GenerateInPieces(list, split, list.Count(), optimizeAsm, fault, lines,
                              [&](std::string_view bytes) { second.emplace_back(bytes); });
             second.emplace_back(lines.Bytes());
         } catch (...) {
@@ -190,7 +190,7 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     rtl::TFileWriter file(fileName);
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateInPieces(list, 0, split, optimizeAsm, lines, [&](std::string_view bytes) { file.Write(bytes); });
+    GenerateInPieces(list, 0, split, optimizeAsm, fault, lines, [&](std::string_view bytes) { file.Write(bytes); });
     file.Write(lines.Bytes());
     if (helper.joinable()) helper.join();
     if (secondFailure) std::rethrow_exception(secondFailure);

@@ -8,25 +8,28 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Faults.h"
 #include "StringList.h"
 #include "triads/Triads.h"
 
 // The lines of the output program for a triad list whose places are set
 // (AllocateTemps returned tempCount), with the variables of the
-// identifier table.
-rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm);
+// identifier table; a fault (common/Faults.h) breaks a rule of the
+// commands.
+rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm, TFault fault = TFault::None);
 
 // For each line of the same program, the index of the triad it came from,
 // or -1 for a line of the program's frame.
-std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm);
+std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm,
+                                       TFault fault = TFault::None);
 
 // Hands the same program to write as it is made, a few megabytes of lines
 // (each with CR LF) at a time: it is never whole in memory.
 void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
-                        const std::function<void(std::string_view bytes)>& write);
+                        const std::function<void(std::string_view bytes)>& write, TFault fault = TFault::None);
 
 // Writes the same program to the file as it is made, through a temporary
 // file that takes the file's place at the end. Throws rtl::EFileError
 // when the file cannot be written; the file is then left as it was.
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
-                       const std::string& fileName);
+                       const std::string& fileName, TFault fault = TFault::None);

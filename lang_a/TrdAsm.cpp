@@ -113,8 +113,9 @@ private:
 
 class TGenerator {
 public:
-    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise, std::vector<int32_t>* entryTriads)
-        : List(list), Lines(lines), Optimise(optimise), EntryTriads(entryTriads) {
+    TGenerator(const TTriadList& list, rtl::TStringList& lines, bool optimise, std::vector<int32_t>* entryTriads,
+               TFault fault)
+        : List(list), Lines(lines), Optimise(optimise), Fault(fault), EntryTriads(entryTriads) {
         if (Lines.Count() > 0) Holds = Lines.Object(Lines.Count() - 1);
     }
     // The commands of triads first up to last.
@@ -150,6 +151,7 @@ private:
     const TTriadList& List;
     rtl::TStringList& Lines;
     const bool Optimise;
+    const TFault Fault;
     std::vector<int32_t>* EntryTriads;  // when set, gets the triad of each entry
     int Current = -1;                   // the triad whose commands are being made
     std::string Holds;  // the companion of the last entry
@@ -168,6 +170,8 @@ TText TGenerator::LoadEax(const TEaxState& eax, std::string_view v) const {
     const bool stored = last.starts_with("\tmov\t") && last.substr(5).starts_with(v) &&
                         last.substr(5 + v.size()).starts_with(",eax");
     if (stored || eax.EaxHolds == v) return {};
+    // The fault TFault::LostEax takes what eax holds for the operand.
+    if (Fault == TFault::LostEax && !eax.EaxHolds.empty()) return {};
     if (Optimise) {
         const std::string_view h = eax.EaxHolds;
         if (v == "0") return h == "-1" ? "\tinc\teax" : h == "1" ? "\tdec\teax" : "\txor\teax,eax";
@@ -301,8 +305,9 @@ void TGenerator::Run(int first, int last) {
         case tdSub: GenBinary(i, "sub", "neg"); break;
         case tdNot: GenUnary(i, "not", "and", 1); break;
         case tdNeg: GenUnary(i, "neg", {}, 2); break;
-        case tdLess: GenCompare(i, "l"); break;
-        case tdGreater: GenCompare(i, "g"); break;
+        // The fault TFault::CompareReversed swaps the two.
+        case tdLess: GenCompare(i, Fault == TFault::CompareReversed ? "g" : "l"); break;
+        case tdGreater: GenCompare(i, Fault == TFault::CompareReversed ? "l" : "g"); break;
         case tdEqual: GenCompare(i, "e"); break;
         case tdNotEqual: GenCompare(i, "ne"); break;
         case tdAssign: GenAssign(i); break;
@@ -348,8 +353,8 @@ std::string AsmOperand(int i, const TTriadList& list, int j) {
 }
 
 void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
-                 std::vector<int32_t>* entryTriads) {
-    TGenerator(list, lines, optimise, entryTriads).Run(first, last);
+                 std::vector<int32_t>* entryTriads, TFault fault) {
+    TGenerator(list, lines, optimise, entryTriads, fault).Run(first, last);
 }
 
 int MiddleJumpTarget(const TTriadList& list) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Faults.h"
 #include "StringList.h"
 #include "triads/Triads.h"
 
@@ -32,8 +33,9 @@ std::string AsmOperand(int i, const TTriadList& list, int j);
 // it: so the commands of ranges that begin at jump targets may be made
 // apart, even at the same time, and joined in order.
 // With entryTriads, also gives the triad each entry added was made for.
+// A fault (common/Faults.h) makes it break one of its rules.
 void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
-                 std::vector<int32_t>* entryTriads = nullptr);
+                 std::vector<int32_t>* entryTriads = nullptr, TFault fault = TFault::None);
 // The first jump target in the second half of the list, or Count() if
 // there is none.
 int MiddleJumpTarget(const TTriadList& list);

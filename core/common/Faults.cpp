@@ -7,6 +7,8 @@ const std::vector<TFaultInfo>& Faults() {
         {TFault::FoldVariable, "fold-variable", TText::FaultFoldVariable, false},
         {TFault::SameAcrossAssign, "same-across-assign", TText::FaultSameAcrossAssign, true},
         {TFault::JumpPastTarget, "jump-past-target", TText::FaultJumpPastTarget, false},
+        {TFault::CompareReversed, "compare-reversed", TText::FaultCompareReversed, true},
+        {TFault::LostEax, "lost-eax", TText::FaultLostEax, true},
     };
     return faults;
 }

@@ -20,13 +20,15 @@ enum class TFault : uint8_t {
     FoldVariable,      // folding takes an operand that is not a constant for 0
     SameAcrossAssign,  // the removal of repeats overlooks an assignment between them
     JumpPastTarget,    // a jump goes to the triad after its target
+    CompareReversed,   // a condition command compares the other way (setl for setg)
+    LostEax,           // an operand is not loaded into eax when eax holds another value
 };
 
 struct TFaultInfo {
     TFault Fault;
     const char* Name;  // as --fault takes it
     TText Line;        // what it breaks, in a line
-    bool LanguageA;    // only in language A: B neither adds nor has two statements
+    bool LanguageA;    // only in language A: B neither adds, nor has two statements or commands
 };
 
 // Every fault, in the order --faults lists them.

@@ -20,6 +20,8 @@ const TFaultCase kCases[] = {
     {"fold-variable", "faults.txt", 3, "fold"},
     {"same-across-assign", "faults.txt", 3, "same"},
     {"jump-past-target", "nested_if.txt", 3, "triads"},
+    {"compare-reversed", "nested_if.txt", 3, "asm"},
+    {"lost-eax", "loop.txt", 3, "asm"},
 };
 
 TEST(FaultsA, EachBreaksAnExampleFromItsStageAndNoneAgrees) {
@@ -41,6 +43,7 @@ TEST(FaultsA, AreNamedAsTheToolsTakeThem) {
     EXPECT_EQ(FaultNamed("no-such-fault", true), std::nullopt);
     EXPECT_EQ(FaultNamed("fold-no-wrap", false), std::nullopt) << "language B does not add";
     EXPECT_EQ(FaultNamed("same-across-assign", false), std::nullopt) << "language B has one statement";
+    EXPECT_EQ(FaultNamed("lost-eax", false), std::nullopt) << "language B has no commands";
     const std::string list = FaultList(true, TLanguage::English);
     EXPECT_EQ(list.rfind("matrix\tone cell of the precedence matrix flipped", 0), 0u) << list;
     EXPECT_EQ(FaultList(false, TLanguage::English).find("fold-no-wrap"), std::string::npos);
