@@ -626,6 +626,10 @@ TEST_F(WindowTarvek, TheStepBarMovesEveryPageAndPlays) {
     Form.Handle([&] { Form.EditStep.PressEnter(); });
     QApplication::processEvents();
     Screenshots("tarvek_steps_scan");
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_steps_scan_large");
+    Window->resize(Form.ClientWidth(), Form.ClientHeight());
 
     // A parse step in English, with the stack.
     Form.SetLanguage(TLanguage::English);
@@ -676,6 +680,10 @@ TEST_F(WindowTarvek, TypingInTheSourceCompilesAndMarksTheError) {
         marked |= s.format.underlineStyle() == QTextCharFormat::WaveUnderline && s.cursor.selectedText() == "else";
     EXPECT_TRUE(marked) << "the error underlined";
     Screenshots("tarvek_typed");
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_typed_large");
+    Window->resize(Form.ClientWidth(), Form.ClientHeight());
     QTest::keyClick(text, Qt::Key_Backspace);
     QTest::keyClick(text, Qt::Key_Backspace);
     QTest::keyClick(text, Qt::Key_Backspace);
