@@ -26,7 +26,7 @@ std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStri
     };
     const bool traced = options.ScanTrace || options.ParseTrace;
     if (options.Fault == TFault::Matrix) {
-        const auto [top, input] = FaultMatrixCell();
+        const auto [top, input] = MatrixFaultCell(options);
         c.Stack.FlipRelation(top, input);
     }
     TScanParse scanned;
@@ -146,6 +146,20 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
     Optimise(c, options, see);
     if (c.Reached == TStage::Same && options.StopAfter > TStage::Same) CompileBackEnd(c, options);
     return compiled;
+}
+
+std::pair<TLexKind, TLexKind> MatrixFaultCell(const TCompileOptions& options) {
+    const auto [top, input] = options.FaultCell;
+    if (top < 0 || top >= LexKindCount || input < 0 || input >= LexKindCount) return FaultMatrixCell();
+    return {static_cast<TLexKind>(top), static_cast<TLexKind>(input)};
+}
+
+std::unique_ptr<TCompilation> CompileWithoutFault(const rtl::TStringList& source, const TCompileOptions& options) {
+    TCompileOptions without;
+    without.FoldConstants = options.FoldConstants;
+    without.RemoveSame = options.RemoveSame;
+    without.StopAfter = TStage::Tree;
+    return Compile(source, without);
 }
 
 std::string CompileErrorText(const TCompilation& c, TLanguage language) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/Faults.h"
@@ -69,6 +70,10 @@ struct TCompileOptions {
     // A fault switched on deliberately, to show what a rule is for
     // (common/Faults.h); none unless asked for.
     TFault Fault = TFault::None;
+    // The cell of the precedence matrix TFault::Matrix flips, as the kinds
+    // of the topmost terminal and the input; the language's own cell
+    // (FaultMatrixCell) while either is -1.
+    std::pair<int, int> FaultCell{-1, -1};
     TStage StopAfter = TStage::Program;
     // Whether the lexemes and the tree stay once the triads are made; a
     // batch run gives their memory back before the output program.
@@ -148,6 +153,14 @@ public:
 // the names of earlier compilations stay in it.
 std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCompileOptions& options = {},
                                       TCompileObserver* observer = nullptr);
+
+// The cell TFault::Matrix flips under the options: theirs when it is one
+// of the matrix, the language's own otherwise.
+std::pair<TLexKind, TLexKind> MatrixFaultCell(const TCompileOptions& options);
+// A faultless compilation of the source for one compiled with a fault,
+// to compare the stages with: its lexemes and tree (with the identifier
+// table's names it shares), no triads kept, no program.
+std::unique_ptr<TCompilation> CompileWithoutFault(const rtl::TStringList& source, const TCompileOptions& options);
 
 // The message of a failed compilation in the language; in Russian, the
 // compilation's own message, byte for byte.

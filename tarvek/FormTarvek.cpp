@@ -90,6 +90,7 @@ void TTarvekForm::BtnRunClick() {
     const std::optional<int32_t> input = EnteredValue("InpVar", EditInpVar.Text);
     if (!input) return;
     Runs = RunStages(*LastSucceeded, {{"InpVar", *input}}, kDefaultRunSteps, {&ListAsm.Lines, LastProgramLine});
+    if (const auto faultless = Fault.Reference()) PutReferenceFirst(*Runs, *faultless, {{"InpVar", *input}}, kDefaultRunSteps);
     ShowRuns();
     if (Compiled == LastSucceeded) Steps.SetStart(TStartValues{{"InpVar", *input}});
 }
@@ -102,6 +103,7 @@ void TTarvekForm::LanguageChanged() {
     Links.TellAgain();
     Traces.TellAgain();
     Steps.TellAgain();
+    Fault.TellAgain();
     ShowRuns();
 }
 
@@ -131,9 +133,15 @@ void TTarvekForm::BtnLoadClick() {
     HasLoaded = true;
     const TCompileResult r = CompileSource(EditFile.Text, "", "", Root, true, deleteConst,
                                            deleteSame, true, true, optimizeAsm);
+    TCompileOptions options;
+    options.DeleteConstTriads = deleteConst;
+    options.DeleteSameTriads = deleteSame;
+    options.OptimizeAsm = optimizeAsm;
+    Fault.Apply(options);
     if (r == crDone) {
         LastSucceeded = Compiled;
         LastOptimizeAsm = optimizeAsm;
+        Fault.Succeeded(ListIdents.Lines, options);
         BtnRun.SetEnabled(true);
         ResetRunGrid();
         // The commands view shows the new program from its first line,
@@ -147,13 +155,9 @@ void TTarvekForm::BtnLoadClick() {
     if (LinkPages) Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
     if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
-    if (r != crFileError) {
-        TCompileOptions options;
-        options.DeleteConstTriads = deleteConst;
-        options.DeleteSameTriads = deleteSame;
-        options.OptimizeAsm = optimizeAsm;
-        Steps.Show(Compiled, options, r == crDone ? TCommandLines{&ListAsm.Lines, LastProgramLine} : TCommandLines{});
-    }
+    if (r != crFileError)
+        Steps.Show(Compiled, options, r == crDone ? TCommandLines{&ListAsm.Lines, LastProgramLine} : TCommandLines{},
+                   r == crDone ? Fault.Reference() : nullptr);
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
     if (r > crSemanticError && !Typed) {
@@ -275,6 +279,8 @@ TCompileResult TTarvekForm::CompileSource(const std::string& InputFile,
     // The run page runs each triad list, and the pages are linked.
     options.KeepTriadStages = ShowStages;
     options.KeepLinks = ShowStages && LinkPages;
+    // A fault is the window's, never a batch run's.
+    if (ShowStages) Fault.Apply(options);
     if (!ShowStages) {
         options.Program = TProgramTarget::File;
         options.ProgramFile = OutputFile;

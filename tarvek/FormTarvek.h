@@ -14,6 +14,7 @@
 
 #include "BatchRun.h"
 #include "Compile.h"
+#include "DeliberateFault.h"
 #include "show/StageRuns.h"
 #include "LinkedStages.h"
 #include "StageTraces.h"
@@ -79,6 +80,8 @@ public:
     TStageTraces Traces{*this, Links};
     // The steps of the compilation, under every page.
     TStepThrough Steps{*this, Links};
+    // The teacher's deliberate fault, none at start.
+    TDeliberateFault Fault{*this, true};
 
     std::string InputFileName;
     std::string OutputFileName;

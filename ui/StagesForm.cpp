@@ -16,7 +16,7 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
                          const TStagesLayout& layout)
     : TForm(messages, openDialog) {
     Name = layout.Name;
-    Caption = layout.Caption;
+    Caption = BaseCaption = layout.Caption;
     Bounds = layout.Window;
 
     Add(PageControl1, "PageControl1", this, layout.PageControl, akAll);
@@ -267,6 +267,11 @@ void TStagesForm::AddTracePages(int rulesWidth) {
     Add(GroupMatrix, "GroupMatrix", &SheetGrammar, {}).Align = TAlign::Client;
     Add(GridMatrix, "GridMatrix", &GroupMatrix, {}).Align = TAlign::Client;
     GridMatrix.FixedCols = 1;
+    // A teacher flips a cell to show what it decides: a deliberate fault.
+    GridMatrix.CellActionCaption = [] { return UiText(TText::FaultFlipCell); };
+    GridMatrix.OnCellAction = [this](int col, int row) {
+        if (ChooseFault) ChooseFault(TFault::Matrix, {row - GridMatrix.FixedRows, col - GridMatrix.FixedCols});
+    };
 }
 
 void TStagesForm::SetLanguage(TLanguage language) {
@@ -281,6 +286,13 @@ void TStagesForm::SetLanguage(TLanguage language) {
     LanguageChanged();
     SetStatus(LoadStatus());
     if (OnLanguageChanged) OnLanguageChanged();
+}
+
+void TStagesForm::ShowFaultMark(std::string mark, std::string shortMark) {
+    FaultMarkShort = std::move(shortMark);
+    Caption = mark.empty() ? BaseCaption : BaseCaption + " - " + mark;
+    SetStatus(StatusText);
+    Changed();
 }
 
 void TStagesForm::AddFileControl(TControl& control) { control.TabOrder = NextTabOrder++; }

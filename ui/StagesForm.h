@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Button.h"
+#include "common/Faults.h"
 #include "Edit.h"
 #include "Form.h"
 #include "PageControl.h"
@@ -131,9 +132,21 @@ public:
     // Beside the exit button: the last message, or what a link found.
     TLabel StatusLine;
     void SetStatus(std::string text) {
-        StatusLine.Caption = std::move(text);
+        StatusText = std::move(text);
+        StatusLine.Caption = FaultMarkShort.empty() ? StatusText : FaultMarkShort + " | " + StatusText;
         StatusLine.Changed();
     }
+
+    // The teacher's deliberate faults (DeliberateFault.h): those the
+    // language has, for the source view's menu, the one on, and what
+    // choosing a fault does (a cell of the matrix as the kinds of the
+    // topmost terminal and the input, -1 for the language's own).
+    std::vector<TFault> FaultChoices;
+    TFault FaultOn = TFault::None;
+    std::function<void(TFault fault, std::pair<int, int> cell)> ChooseFault;
+    // The fault's mark, empty without one: the title says it, and the
+    // status line first in a few words, while it is on.
+    void ShowFaultMark(std::string mark, std::string shortMark);
     // A constant too large, before its conversion error leaves the
     // handler: the status line tells it and the source selects the
     // constant (the compilation's place of it).
@@ -215,6 +228,7 @@ protected:
 
 private:
     void AddStepBar(const TStagesLayout& layout);
+    std::string BaseCaption, StatusText, FaultMarkShort;
     int NextTabOrder = 0;
     bool WasClosed = false;
 };

@@ -39,9 +39,11 @@ TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links) : Form(f
     TellAgain();
 }
 
-void TStepThrough::Show(std::shared_ptr<const TCompilation> c, const TCompileOptions& options, TCommandLines commands) {
+void TStepThrough::Show(std::shared_ptr<const TCompilation> c, const TCompileOptions& options, TCommandLines commands,
+                        std::shared_ptr<const TCompilation> reference) {
     Form.TimerSteps.Stop();
     Compiled = std::move(c);
+    Reference = std::move(reference);
     Options = options;
     Options.ScanTrace = nullptr;
     Options.ParseTrace = nullptr;
@@ -122,7 +124,7 @@ void TStepThrough::SetSpeed(int index) {
 
 void TStepThrough::ToFirstParting() {
     const std::optional<TStepParting> parting =
-        Start && Make() ? FirstPartingStep(*Steps, *Start, Commands, MaxRunSteps, InterfaceLanguage()) : std::nullopt;
+        Start && Make() ? FirstPartingStep(*Steps, *Start, Commands, MaxRunSteps, InterfaceLanguage(), Reference.get()) : std::nullopt;
     if (!parting) {
         Form.SetStatus(UiText(TText::StepsNoParting));
         return;

@@ -25,7 +25,10 @@ public:
     // The compilation the source, the lexemes and the tree show (none for
     // a file that could not be read), made with options from the source
     // view's text, and where its commands are. The steps made before go.
-    void Show(std::shared_ptr<const TCompilation> c, const TCompileOptions& options, TCommandLines commands = {});
+    // With a fault on, reference is the same source compiled without it,
+    // whose tree the stages are compared with.
+    void Show(std::shared_ptr<const TCompilation> c, const TCompileOptions& options, TCommandLines commands = {},
+              std::shared_ptr<const TCompilation> reference = nullptr);
     // The start values the run page ran with: the steps then go on into
     // each stage's run.
     void SetStart(std::optional<TStartValues> start);
@@ -57,7 +60,7 @@ private:
 
     ui::TStagesForm& Form;
     TLinkedStages& Links;
-    std::shared_ptr<const TCompilation> Compiled;
+    std::shared_ptr<const TCompilation> Compiled, Reference;
     TCompileOptions Options;
     TCommandLines Commands;
     std::optional<TStartValues> Start;

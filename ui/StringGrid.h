@@ -56,6 +56,16 @@ public:
         if (OnRowClick) OnRowClick(row);
     }
 
+    // An action of the cells' context menu, when the grid has one: its
+    // caption (asked when the menu opens) and what it does to a cell below
+    // the fixed rows and right of the fixed columns.
+    std::function<std::string()> CellActionCaption;
+    std::function<void(int col, int row)> OnCellAction;
+    void CellAction(int col, int row) {
+        if (OnCellAction && col >= FixedCols && col < ColCount() && row >= FixedRows && row < RowCount())
+            OnCellAction(col, row);
+    }
+
     // While a step is shown, the rows below the fixed ones made so far; the
     // rest are drawn as not made yet. -1: every row is made.
     int MadeRows = -1;

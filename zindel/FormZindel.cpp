@@ -66,7 +66,8 @@ void TZindelForm::RunStagesAgain() {
     TStartValues start;
     for (const std::string& name : ProgramVariables(*LastSucceeded))
         if (const auto given = StartValues.find(name); given != StartValues.end()) start.insert(*given);
-    const std::vector<TStageRun> runs = RunStages(*LastSucceeded, start, kDefaultRunSteps);
+    std::vector<TStageRun> runs = RunStages(*LastSucceeded, start, kDefaultRunSteps);
+    if (const auto faultless = Fault.Reference()) PutReferenceFirst(runs, *faultless, start, kDefaultRunSteps);
     if (Compiled == LastSucceeded) Steps.SetStart(start);
     ShowRunTable(VariableRowsTable(&runs, LastSucceeded.get(), start));
 }
@@ -79,6 +80,7 @@ void TZindelForm::LanguageChanged() {
     Links.TellAgain();
     Traces.TellAgain();
     Steps.TellAgain();
+    Fault.TellAgain();
     RunStagesAgain();
 }
 
@@ -161,9 +163,11 @@ void TZindelForm::BtnLoadClick() {
     options.KeepLinks = true;
     options.DeleteConstTriads = CheckDel_C.Checked;
     options.DeleteSameTriads = CheckDelSame.Checked;
+    Fault.Apply(options);
     TShowStages show(*this);
     Compiled = Compile(ListIdents.Lines, options, &show);
-    Steps.Show(Compiled, options);
+    if (Compiled->Succeeded()) Fault.Succeeded(ListIdents.Lines, options);
+    Steps.Show(Compiled, options, {}, Compiled->Succeeded() ? Fault.Reference() : nullptr);
     const TSourceSpan error = ErrorSpan(*Compiled, ListIdents.Lines);
     ListIdents.MarkError(error.Start, error.Length, ErrorReason(*Compiled, InterfaceLanguage()));
     const TCompileError& e = Compiled->Error;

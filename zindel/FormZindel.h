@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Compile.h"
+#include "DeliberateFault.h"
 #include "LinkedStages.h"
 #include "show/RunTable.h"
 #include "StageTraces.h"
@@ -50,6 +51,8 @@ public:
     TStageTraces Traces{*this, Links};
     // The steps of the compilation, under every page.
     TStepThrough Steps{*this, Links};
+    // The teacher's deliberate fault, none at start.
+    TDeliberateFault Fault{*this, false};
 
     void StaleChanged(bool stale) override;
 

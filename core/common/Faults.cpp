@@ -13,6 +13,19 @@ const std::vector<TFaultInfo>& Faults() {
     return faults;
 }
 
+std::vector<TFault> FaultsOf(bool languageA) {
+    std::vector<TFault> faults;
+    for (const TFaultInfo& info : Faults())
+        if (languageA || !info.LanguageA) faults.push_back(info.Fault);
+    return faults;
+}
+
+const TFaultInfo& FaultInfo(TFault fault) {
+    for (const TFaultInfo& info : Faults())
+        if (info.Fault == fault) return info;
+    return Faults().front();
+}
+
 std::optional<TFault> FaultNamed(std::string_view name, bool languageA) {
     for (const TFaultInfo& info : Faults())
         if (name == info.Name && (languageA || !info.LanguageA)) return info.Fault;

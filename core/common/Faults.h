@@ -33,6 +33,9 @@ struct TFaultInfo {
 
 // Every fault, in the order --faults lists them.
 const std::vector<TFaultInfo>& Faults();
+// The faults of a language, in that order.
+std::vector<TFault> FaultsOf(bool languageA);
+const TFaultInfo& FaultInfo(TFault fault);
 // The fault of the name, among those of the language; none for another
 // name.
 std::optional<TFault> FaultNamed(std::string_view name, bool languageA);

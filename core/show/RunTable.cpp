@@ -11,7 +11,8 @@ std::string StageCaption(std::string_view stage) {
     static const struct {
         std::string_view Stage;
         TText Caption;
-    } captions[] = {{"tree", TText::RunStageTree},
+    } captions[] = {{"reference", TText::RunStageReference},
+                    {"tree", TText::RunStageTree},
                     {"triads", TText::RunStageTriads},
                     {"fold", TText::RunStageFold},
                     {"same", TText::RunStageSame},
@@ -65,6 +66,7 @@ TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, cons
             }
             const size_t col = 4 + static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
             row[col] = {std::to_string(value), Differs(r, tree, name, value)};
+            WidenFor(t.Widths[col], row[col].Text);
         }
         t.Rows.push_back(std::move(row));
     }
@@ -86,6 +88,12 @@ TRunTable VariableRowsTable(const std::vector<TStageRun>* runs, const TCompilati
     }
     const std::vector<std::string> names = ProgramVariables(*c);
     const TStageRun& tree = runs->front();
+    // With a fault on, the faultless tree's column comes first.
+    if (tree.Stage == std::string_view("reference")) {
+        t.Headers.insert(t.Headers.begin() + 2, UiText(TText::FaultNone));
+        t.Widths.insert(t.Widths.begin() + 2, 80);
+        WidenFor(t.Widths[2], t.Headers[2]);
+    }
     for (const std::string& name : names) {
         std::vector<TRunCell> row(t.Headers.size());
         const auto given = start.find(name);

@@ -26,17 +26,20 @@ struct TRunTable {
     std::string Label;        // above the grid, when the program has one
 };
 
-// The caption of a stage ("tree", "triads", "fold", "same", "asm").
+// The caption of a stage ("reference", "tree", "triads", "fold", "same",
+// "asm").
 std::string StageCaption(std::string_view stage);
 
 // A stage a row: its caption, the final CompileTest, the steps, the verdict
 // against the tree and the final value of every variable (the program's
 // first, then any other a run met), a value that differs from the tree's
-// marked. Without runs (none made yet), the rows of stages with empty
+// marked; the tree is the runs' first, or the faultless tree before it
+// (PutReferenceFirst). Without runs (none made yet), the rows of stages with empty
 // cells; with no program, no rows.
 TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, const TCompilation* c);
 
 // A variable a row: its start value (which the user edits) and its final
-// value after each stage, one that differs from the tree's marked; the
+// value after each stage (after the faultless tree's, when the runs begin
+// with it), one that differs from the first run's marked; the
 // label sums the runs up, or says there is no program.
 TRunTable VariableRowsTable(const std::vector<TStageRun>* runs, const TCompilation* c, const TStartValues& start);

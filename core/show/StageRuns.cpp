@@ -25,6 +25,14 @@ bool Differs(const TStageRun& run, const TStageRun& reference, const std::string
     return false;
 }
 
+void PutReferenceFirst(std::vector<TStageRun>& runs, const TCompilation& faultless, const TStartValues& start,
+                       long maxSteps) {
+    if (!faultless.Succeeded() || !faultless.Root) return;
+    TStageRun reference = std::move(RunStages(faultless, start, maxSteps).front());
+    reference.Stage = "reference";
+    runs.insert(runs.begin(), std::move(reference));
+}
+
 std::vector<std::string> ProgramVariables(const TCompilation& c) {
     std::vector<std::string> names;
     std::unordered_set<const TVarInfo*> seen;
@@ -85,11 +93,16 @@ private:
 }  // namespace
 
 std::optional<TRunParting> FirstParting(const TCompilation& c, const TStartValues& start, std::string_view stage,
-                                        long maxSteps, TCommandLines commands) {
+                                        long maxSteps, TCommandLines commands, const TCompilation* reference) {
     TAssignments tree, other;
-    RunStages(c, start, maxSteps, commands, [&](std::string_view s) -> TRunWatcher* {
-        return s == "tree" ? &tree : s == stage ? &other : nullptr;
-    });
+    if (reference) {
+        RunStages(*reference, start, maxSteps, {}, [&](std::string_view s) { return s == "tree" ? &tree : nullptr; });
+        RunStages(c, start, maxSteps, commands, [&](std::string_view s) { return s == stage ? &other : nullptr; });
+    } else {
+        RunStages(c, start, maxSteps, commands, [&](std::string_view s) -> TRunWatcher* {
+            return s == "tree" ? &tree : s == stage ? &other : nullptr;
+        });
+    }
     // The tree's values of each variable, in the order it gave them.
     std::unordered_map<std::string, std::vector<int32_t>> byName;
     for (const auto& g : tree.Given) byName[g.Name].push_back(g.Value);

@@ -31,6 +31,12 @@ struct TCommandLines {
 std::vector<TStageRun> RunStages(const TCompilation& c, const TStartValues& start, long maxSteps,
                                  TCommandLines commands = {}, const TStageWatchers& watch = {});
 
+// With a fault on: the run of the tree of a compilation without it
+// (CompileWithoutFault), as the stage "reference", put before the runs, so
+// that every stage, the tree too, is compared with what the source means.
+void PutReferenceFirst(std::vector<TStageRun>& runs, const TCompilation& faultless, const TStartValues& start,
+                       long maxSteps);
+
 // The variables of the source, in the order they first appear in it; the
 // compilation must keep its lexemes.
 std::vector<std::string> ProgramVariables(const TCompilation& c);
@@ -52,9 +58,12 @@ struct TRunParting {
     int32_t Value = 0, TreeValue = 0;
 };
 // None when every assignment of the stage agrees with the tree's (or the
-// stage is not run).
+// stage is not run). With a reference (a compilation without the fault c
+// was made with), its tree's run is the one compared with, and the stage
+// may be c's "tree".
 std::optional<TRunParting> FirstParting(const TCompilation& c, const TStartValues& start, std::string_view stage,
-                                        long maxSteps, TCommandLines commands = {});
+                                        long maxSteps, TCommandLines commands = {},
+                                        const TCompilation* reference = nullptr);
 
 // What the run page says (Windows-1251). Of a stage's run: its result, the
 // final CompileTest ("" when it could not run, "предел шагов" at the step

@@ -1,6 +1,7 @@
 #include "show/StepCursor.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_set>
 
 #include "StringList.h"
@@ -90,16 +91,21 @@ std::string PhaseTitle(TPhase phase, TLanguage language) { return Tx(kPhaseTitle
 bool StepsMadeAtOnce(long long sourceBytes) { return sourceBytes < (1 << 20); }
 
 std::optional<TStepParting> FirstPartingStep(const TTimeline& timeline, const TStartValues& start,
-                                             TCommandLines commands, long maxSteps, TLanguage language) {
-    static constexpr std::pair<const char*, TPhase> stages[] = {
-        {"triads", TPhase::RunTriads}, {"fold", TPhase::RunFold}, {"same", TPhase::RunSame}, {"asm", TPhase::RunAsm}};
+                                             TCommandLines commands, long maxSteps, TLanguage language,
+                                             const TCompilation* reference) {
+    static constexpr std::pair<const char*, TPhase> stages[] = {{"tree", TPhase::RunTree},
+                                                                {"triads", TPhase::RunTriads},
+                                                                {"fold", TPhase::RunFold},
+                                                                {"same", TPhase::RunSame},
+                                                                {"asm", TPhase::RunAsm}};
     const TCompilation& c = timeline.Compilation();
     if (!c.Succeeded() || timeline.PhaseEnd(TPhase::RunTree) == timeline.PhaseStart(TPhase::RunTree)) return std::nullopt;
-    for (const auto& [stage, phase] : stages) {
-        const std::optional<TRunParting> parting = FirstParting(c, start, stage, maxSteps, commands);
+    // The tree is compared only with a faultless one.
+    for (const auto& [stage, phase] : reference ? std::span(stages) : std::span(stages).subspan(1)) {
+        const std::optional<TRunParting> parting = FirstParting(c, start, stage, maxSteps, commands, reference);
         if (!parting) continue;
         const long step = std::min(timeline.PhaseStart(phase) + parting->Step - 1, timeline.PhaseEnd(phase) - 1);
-        return TStepParting{step, rtl::Format(Tx(TText::StepsParting, language),
+        return TStepParting{step, rtl::Format(Tx(reference ? TText::StepsPartingFaultless : TText::StepsParting, language),
                                               {std::string(stage), static_cast<long long>(parting->Step), parting->Name,
                                                parting->Value, parting->TreeValue})};
     }

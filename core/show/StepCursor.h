@@ -75,5 +75,8 @@ struct TStepParting {
     long Step;
     std::string Message;
 };
+// With a reference, a compilation without the fault the timeline's was
+// made with, the stages, the tree first, are compared with its tree.
 std::optional<TStepParting> FirstPartingStep(const TTimeline& timeline, const TStartValues& start,
-                                             TCommandLines commands, long maxSteps, TLanguage language);
+                                             TCommandLines commands, long maxSteps, TLanguage language,
+                                             const TCompilation* reference = nullptr);

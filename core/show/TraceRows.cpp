@@ -43,13 +43,14 @@ int RulesPaneWidth() {
     return width;
 }
 
+std::string MatrixHeading(int kind, TLanguage language) {
+    const std::string& text = LexKindText(static_cast<TLexKind>(kind));
+    const std::optional<TText> note = LexKindNote(static_cast<TLexKind>(kind));
+    return text.empty() ? Tx(TText::GrammarMarker, language) : note ? text + " (" + Tx(*note, language) + ")" : text;
+}
+
 TTextTable MatrixTable() {
-    // A text two kinds share says which kind it is.
-    const auto kindText = [](int kind) {
-        const std::string& text = LexKindText(static_cast<TLexKind>(kind));
-        const std::optional<TText> note = LexKindNote(static_cast<TLexKind>(kind));
-        return text.empty() ? UiText(TText::GrammarMarker) : note ? text + " (" + UiText(*note) + ")" : text;
-    };
+    const auto kindText = [](int kind) { return MatrixHeading(kind, InterfaceLanguage()); };
     TTextTable t;
     t.Widths.push_back(64);
     t.Rows.emplace_back(1, "");

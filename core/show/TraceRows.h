@@ -31,6 +31,9 @@ TTextTable RulesTable();
 int RulesPaneWidth();
 // The relation of each topmost terminal (a row) to each input (a column).
 TTextTable MatrixTable();
+// A kind's heading in the matrix: its text, and which kind it is where two
+// kinds share a text; the marker's name for the marker.
+std::string MatrixHeading(int kind, TLanguage language);
 
 class TTraceRows {
 public:

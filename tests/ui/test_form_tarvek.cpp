@@ -824,3 +824,74 @@ TEST_F(FormTarvek, TheSourceIsEditedCompiledAsTypedAndSaved) {
     Load(path);
     EXPECT_EQ(Messages.Boxes.size(), 1u) << "the load's own box";
 }
+
+// A teacher's deliberate fault is the window's alone: told in the title
+// and before the status line, the stages compared with the tree of the
+// source compiled without it (on the run page and by the steps), and gone
+// once switched off. The grammar page's matrix flips a chosen cell.
+TEST_F(FormTarvek, ADeliberateFaultIsToldAndComparedWithTheFaultlessTree) {
+    const auto cell = [&](int col, int row) { return rtl::Cp1251ToUtf8(Form.GridRun.Cell(col, row)); };
+    const auto status = [&] { return rtl::Cp1251ToUtf8(Form.StatusLine.Caption); };
+    const auto run = [&] {
+        Form.EditInpVar.SetText("3");
+        Form.Handle([&] { Form.BtnRun.Click(); });
+    };
+    const auto verdicts = [&] {
+        std::vector<std::string> v;
+        for (int row = 1; row < Form.GridRun.RowCount(); ++row) v.push_back(cell(0, row) + ": " + cell(3, row));
+        return v;
+    };
+    Load(Source("faults.txt", "prog\r\n  a := InpVar;\r\n  b := a + 1;\r\n  a := a + a;\r\n  c := a + 1;\r\n"
+                              "  d := 2147483647 + 2;\r\n  CompileTest := b - c + d\r\nend.\r\n"));
+    EXPECT_EQ(Form.FaultChoices.size(), Faults().size()) << "language A has every fault";
+    Messages.Boxes.clear();
+
+    Form.Handle([&] { Form.ChooseFault(TFault::FoldNoWrap, {-1, -1}); });
+    EXPECT_TRUE(Messages.Boxes.empty()) << "compiled again as typed, without a box";
+    const std::string mark = "Намеренная ошибка: свёртка без переноса через 32 бита: сумма за пределом остаётся на пределе";
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.Caption), "Tarvek - " + mark);
+    EXPECT_EQ(status(), "Ошибка fold-no-wrap | Компиляция успешно выполнена!");
+    run();
+    EXPECT_EQ(verdicts(), (std::vector<std::string>{
+                              "Дерево без ошибки: образец", "Синтаксическое дерево: совпадает",
+                              "Триады: общий список: совпадает", "Триады после свёртки: отличается: d",
+                              "Триады без лишних операций: отличается: d", "Команды: отличается: d"}));
+    Form.Handle([&] { Form.BtnToParting.Click(); });
+    EXPECT_NE(status().find(" | Этап «fold» расходится с деревом без ошибки на шаге "), std::string::npos) << status();
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelStep.Caption).rfind("выполнение после свёртки", 0), 0u)
+        << rtl::Cp1251ToUtf8(Form.LabelStep.Caption);
+
+    // '-' on the stack before '+' flipped: b - (c + d), and the tree itself
+    // parts from the faultless one.
+    int plus = -1, minus = -1;
+    for (int col = 1; col < Form.GridMatrix.ColCount(); ++col)
+        if (Form.GridMatrix.Cell(col, 0) == "+") plus = col;
+    for (int row = 1; row < Form.GridMatrix.RowCount(); ++row)
+        if (rtl::Cp1251ToUtf8(Form.GridMatrix.Cell(0, row)) == "- (бинарный)") minus = row;
+    ASSERT_TRUE(plus > 0 && minus > 0);
+    ASSERT_TRUE(Form.GridMatrix.OnCellAction && Form.GridMatrix.CellActionCaption);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridMatrix.CellActionCaption()), "Перевернуть эту клетку (намеренная ошибка)");
+    EXPECT_EQ(Form.GridMatrix.Cell(plus, minus), ">");
+    Form.Handle([&] { Form.GridMatrix.CellAction(plus, minus); });
+    EXPECT_EQ(Form.GridMatrix.Cell(plus, minus), "<") << "the page shows the matrix the parser reads";
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.Caption),
+              "Tarvek - Намеренная ошибка: перевёрнута клетка матрицы предшествования: «- (бинарный)» на стеке, «+» на "
+              "входе");
+    run();
+    EXPECT_EQ(cell(3, 2), "отличается: CompileTest") << cell(3, 2);
+    Form.Handle([&] { Form.BtnToParting.Click(); });
+    EXPECT_NE(status().find("Этап «tree» расходится с деревом без ошибки"), std::string::npos) << status();
+
+    // In English too, then off: the window is itself again.
+    Form.SetLanguage(TLanguage::English);
+    EXPECT_EQ(Form.Caption, "Tarvek - Deliberate fault: a cell of the precedence matrix flipped: '- (binary)' on the "
+                            "stack, '+' in the input");
+    Form.SetLanguage(TLanguage::Russian);
+    Form.Handle([&] { Form.ChooseFault(TFault::None, {-1, -1}); });
+    EXPECT_EQ(Form.Caption, "Tarvek");
+    EXPECT_EQ(Form.GridMatrix.Cell(plus, minus), ">");
+    EXPECT_EQ(status(), "Компиляция успешно выполнена!");
+    run();
+    EXPECT_EQ(Form.GridRun.RowCount(), 6) << "no faultless row without a fault";
+    for (int row = 2; row < 6; ++row) EXPECT_EQ(cell(3, row), "совпадает") << row;
+}

@@ -255,3 +255,31 @@ TEST_F(FormZindel, TypingCompilesWithoutABoxAndMarksTheError) {
     EXPECT_TRUE(Form.ListIdents.ErrorNote.empty());
     EXPECT_TRUE(Messages.Boxes.empty());
 }
+
+// A deliberate fault of language B: told in the title, its stages compared
+// with the tree of the source compiled without it, a column of its own.
+TEST_F(FormZindel, ADeliberateFaultIsComparedWithTheFaultlessTree) {
+    auto row = [&](int r) {
+        std::vector<std::string> cells;
+        for (int col = 0; col < Form.GridRun.ColCount(); ++col) cells.push_back(rtl::Cp1251ToUtf8(Form.GridRun.Cell(col, r)));
+        return cells;
+    };
+    using V = std::vector<std::string>;
+    Load("x := a and b or (5 xor 3) and c;");
+    EXPECT_EQ(Form.FaultChoices, (std::vector<TFault>{TFault::Matrix, TFault::FoldVariable, TFault::JumpPastTarget}));
+    for (int r = 2; r <= 4; ++r) Form.GridRun.EditCell(1, r, r == 4 ? "7" : "1");
+    EXPECT_EQ(row(1), (V{"x", "0", "7", "7", "7", "7"}));
+
+    Form.Handle([&] { Form.ChooseFault(TFault::FoldVariable, {-1, -1}); });
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.Caption),
+              "Zindel - Намеренная ошибка: свёртка принимает операнд, который не константа, за 0");
+    EXPECT_EQ(row(0), (V{"Переменная", "Начальное значение", "Без ошибки", "Дерево", "Триады", "После свёртки",
+                         "Без лишних операций"}));
+    EXPECT_EQ(row(1), (V{"x", "0", "7", "7", "7", "0", "0"}));
+    EXPECT_TRUE(Form.GridRun.Marked(5, 1));
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelRun.Caption), "Этапы расходятся с деревом: x");
+
+    Form.Handle([&] { Form.ChooseFault(TFault::None, {-1, -1}); });
+    EXPECT_EQ(Form.Caption, "Zindel");
+    EXPECT_EQ(row(1), (V{"x", "0", "7", "7", "7", "7"}));
+}

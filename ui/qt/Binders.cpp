@@ -374,8 +374,14 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
         return false;
     }));
     table->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(table, &QWidget::customContextMenuRequested, table, [&form, table, model](const QPoint& at) {
+    QObject::connect(table, &QWidget::customContextMenuRequested, table, [&form, table, model, grid](const QPoint& at) {
         QMenu menu(table);
+        if (const QModelIndex cell = table->indexAt(at); cell.isValid() && grid->OnCellAction) {
+            const int col = cell.column(), row = cell.row() + grid->FixedRows;
+            QObject::connect(menu.addAction(FromWin(grid->CellActionCaption())), &QAction::triggered, table,
+                             [&form, grid, col, row] { form.Handle([&] { grid->CellAction(col, row); }); });
+            menu.addSeparator();
+        }
         const auto copy = [table, model] {
             QApplication::clipboard()->setText(model->Tsv(table->selectionModel()->selectedIndexes()));
         };

@@ -31,6 +31,8 @@ TQtWindow::TQtWindow(ui::TForm& form, QSize designClient) : Form(form) {
     resize(designClient);
     form.OnChanged = [this] {
         if (Form.Terminated) close();
+        // A deliberate fault is told in the title.
+        if (const QString title = FromWin(Form.Caption); title != windowTitle()) setWindowTitle(title);
         FormChanged();
     };
 }

@@ -1,6 +1,7 @@
 #include "StagesWindow.h"
 
 #include <QAbstractItemView>
+#include <QActionGroup>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -40,6 +41,7 @@ TStagesWindow::TStagesWindow(ui::TStagesForm& form, QSize designClient)
             typed->setCheckable(true);
             typed->setChecked(Stages.CompileAsTyped);
             QObject::connect(typed, &QAction::toggled, source, [this](bool on) { Stages.CompileAsTyped = on; });
+            AddFaultMenu(*menu);
             menu->exec(source->viewport()->mapToGlobal(at));
         });
     }
@@ -52,6 +54,23 @@ TStagesWindow::TStagesWindow(ui::TStagesForm& form, QSize designClient)
         WriteLanguage(InterfaceLanguage());
         UseQtTranslations(QString::fromLatin1(LanguageCode(InterfaceLanguage())));
     };
+}
+
+void TStagesWindow::AddFaultMenu(QMenu& menu) {
+    if (Stages.FaultChoices.empty() || !Stages.ChooseFault) return;
+    QMenu* faults = menu.addMenu(FromWin(UiText(TText::FaultMenu)));
+    auto* group = new QActionGroup(faults);
+    const auto add = [&](TFault fault, const std::string& caption) {
+        QAction* action = faults->addAction(FromWin(caption));
+        action->setCheckable(true);
+        action->setChecked(Stages.FaultOn == fault);
+        group->addAction(action);
+        QObject::connect(action, &QAction::triggered, faults,
+                         [this, fault] { Form.Handle([&] { Stages.ChooseFault(fault, {-1, -1}); }); });
+    };
+    add(TFault::None, UiText(TText::FaultNone));
+    faults->addSeparator();
+    for (TFault fault : Stages.FaultChoices) add(fault, UiText(FaultInfo(fault).Line));
 }
 
 void TStagesWindow::WatchLoadedFile() {

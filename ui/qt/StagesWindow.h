@@ -2,10 +2,12 @@
 // again when another editor saves it (when the form asks, from the source
 // view's context menu), and zooms the text of its views with Ctrl+Plus,
 // Ctrl+Minus and Ctrl+0, remembered between runs, as are its size and
-// place.
+// place. The source view's context menu also holds the teacher's
+// deliberate faults.
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QMenu>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,9 @@ protected:
 
 private:
     void WatchLoadedFile();
+    // The teacher's submenu of deliberate faults: none, or one of the
+    // language's, the one on ticked.
+    void AddFaultMenu(QMenu& menu);
 
     ui::TStagesForm& Stages;
     QFileSystemWatcher* Watcher;

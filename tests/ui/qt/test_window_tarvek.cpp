@@ -62,6 +62,33 @@ void WhenModal(std::function<void(T*)> answer) {
     timer->start(20);
 }
 
+// Triggers the entry of the next popup menu with the caption, in it or in
+// a submenu, and closes the menu.
+void WhenPopup(const QString& caption) {
+    auto* timer = new QTimer;
+    Waiting.push_back(timer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, caption] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        timer->stop();
+        std::erase(Waiting, timer);
+        timer->deleteLater();
+        std::vector<QMenu*> menus{menu};
+        QAction* found = nullptr;
+        while (!menus.empty() && !found) {
+            QMenu* m = menus.back();
+            menus.pop_back();
+            for (QAction* a : m->actions()) {
+                if (a->menu()) menus.push_back(a->menu());
+                if (a->text() == caption) found = a;
+            }
+        }
+        menu->close();
+        if (found) found->trigger();
+    });
+    timer->start(20);
+}
+
 // Closes the next message box with OK and keeps its text.
 void AnswerBox(QString& text) {
     WhenModal<QMessageBox>([&text](QMessageBox* box) {
@@ -693,4 +720,61 @@ TEST_F(WindowTarvek, TypingInTheSourceCompilesAndMarksTheError) {
     QApplication::processEvents();
     EXPECT_TRUE(Form.Compiled->Succeeded());
     EXPECT_EQ(tabs->currentIndex(), 0) << "typing stays on the source";
+}
+
+// The teacher's menu in the source view switches a deliberate fault on:
+// the title and the status line tell it, the run page compares with the
+// faultless tree; the grammar page's matrix flips the cell clicked.
+TEST_F(WindowTarvek, TheTeachersMenuSwitchesAFaultOnAndOff) {
+    Load(Source("faults.txt", "prog\r\n  a := InpVar;\r\n  b := a + 1;\r\n  a := a + a;\r\n  c := a + 1;\r\n"
+                              "  d := 2147483647 + 2;\r\n  CompileTest := b - c + d\r\nend.\r\n"));
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    auto* text = Widget<QPlainTextEdit>(Form.ListIdents);
+    auto* status = Widget<QLabel>(Form.StatusLine);
+    const auto choose = [&](QWidget* widget, QPoint at, const QString& caption) {
+        WhenPopup(caption);
+        emit widget->customContextMenuRequested(at);
+        QApplication::processEvents();
+    };
+    tabs->setCurrentIndex(0);
+    choose(text, {20, 20}, QString::fromUtf8("свёртка без переноса через 32 бита: сумма за пределом остаётся на пределе"));
+    EXPECT_EQ(Form.FaultOn, TFault::FoldNoWrap);
+    EXPECT_TRUE(Window->windowTitle().startsWith(QString::fromUtf8("Tarvek - Намеренная ошибка: свёртка"))) << Window->windowTitle().toStdString();
+    EXPECT_TRUE(status->text().startsWith(QString::fromUtf8("Ошибка fold-no-wrap | "))) << status->text().toStdString();
+    tabs->setCurrentIndex(5);
+    Form.EditInpVar.SetText("3");
+    Form.Handle([&] { Form.BtnRun.Click(); });
+    Form.Handle([&] { Form.BtnToParting.Click(); });
+    QApplication::processEvents();
+    Screenshots("tarvek_fault");
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_fault_large");
+    Window->resize(Form.ClientWidth(), Form.ClientHeight());
+
+    // '-' before '+' flipped from the matrix itself.
+    tabs->setCurrentIndex(7);
+    QApplication::processEvents();
+    auto* matrix = Widget<QTableView>(Form.GridMatrix);
+    int plus = -1, minus = -1;
+    for (int col = 1; col < Form.GridMatrix.ColCount(); ++col)
+        if (Form.GridMatrix.Cell(col, 0) == "+") plus = col;
+    for (int row = 1; row < Form.GridMatrix.RowCount(); ++row)
+        if (qtui::FromWin(Form.GridMatrix.Cell(0, row)) == QString::fromUtf8("- (бинарный)")) minus = row;
+    ASSERT_TRUE(matrix && plus > 0 && minus > 0);
+    const QModelIndex cell = matrix->model()->index(minus - Form.GridMatrix.FixedRows, plus);
+    matrix->scrollTo(cell);
+    choose(matrix, matrix->visualRect(cell).center(), QString::fromUtf8("Перевернуть эту клетку (намеренная ошибка)"));
+    EXPECT_EQ(Form.FaultOn, TFault::Matrix);
+    EXPECT_EQ(matrix->model()->data(cell).toString(), "<");
+    EXPECT_TRUE(Window->windowTitle().contains(QString::fromUtf8("«- (бинарный)» на стеке, «+» на входе")))
+        << Window->windowTitle().toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(Window->grab().save(QString(SCREENSHOT_DIR) + "/tarvek_fault_matrix.png"));
+
+    tabs->setCurrentIndex(0);
+    choose(text, {20, 20}, QString::fromUtf8("Без ошибки"));
+    EXPECT_EQ(Form.FaultOn, TFault::None);
+    EXPECT_EQ(Window->windowTitle(), "Tarvek");
+    EXPECT_FALSE(status->text().contains(QString::fromUtf8("Ошибка fold")));
 }
