@@ -6,17 +6,19 @@
 
 namespace {
 
-TRunTable RunPage(const TCompilation* c, const TCompileOptions& options, const TStartValues& start, bool run) {
+TRunTable RunPage(const TCompilation* c, const TCompileOptions& options, const TStartValues& start, bool run,
+                  const TCompilation* faultless) {
     if (!c || !run) return StageRowsTable(c != nullptr, nullptr, nullptr);
-    const rtl::TStringList program = OutputProgram(c->Triads, c->Temps, options.OptimizeAsm);
-    const std::vector<TStageRun> runs = RunStages(*c, start, kDefaultRunSteps, {&program, 0});
+    const rtl::TStringList program = OutputProgram(c->Triads, c->Temps, options.OptimizeAsm, c->Fault);
+    std::vector<TStageRun> runs = RunStages(*c, start, kDefaultRunSteps, {&program, 0});
+    if (faultless) PutReferenceFirst(runs, *faultless, start, kDefaultRunSteps);
     return StageRowsTable(true, &runs, c);
 }
 
 rtl::TStringList Commands(const TCompilation& c, const TCompileOptions& options) {
-    return OutputProgram(c.Triads, c.Temps, options.OptimizeAsm);
+    return OutputProgram(c.Triads, c.Temps, options.OptimizeAsm, c.Fault);
 }
 
 }  // namespace
 
-const TWebLanguage kWebLanguage{true, true, RunPage, Commands};
+const TWebLanguage kWebLanguage{"Tarvek", true, true, RunPage, Commands};

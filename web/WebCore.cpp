@@ -22,6 +22,7 @@
 #include "Cp1251.h"
 #include "names/FncTree.h"
 #include "show/ErrorReason.h"
+#include "show/FaultShown.h"
 #include "show/StageSelection.h"
 #include "show/StepCursor.h"
 #include "show/Timeline.h"
@@ -36,6 +37,8 @@ struct TCompiled {
     TCompileOptions Options;
     std::unique_ptr<TWebTables> Tables;
     std::unique_ptr<TCompilation> Compilation;  // finished or stopped; none for no text
+    // With a fault on, once it succeeded: the source compiled without it.
+    std::unique_ptr<TCompilation> Faultless;
     // Its names, while another compilation's are in the table in use.
     std::unique_ptr<TSavedIdentTable> Names;
     // Its commands view holds the history, then its own program from row
@@ -144,11 +147,18 @@ std::string Json;
 
 // The options of the page's check boxes (TWebBox). Every stage is kept,
 // with its links, for the views and the runs.
+// The teacher's deliberate fault (common/Faults.h) for the compilations
+// from now on; never in the address, so a link never carries it.
+TFault Fault = TFault::None;
+std::pair<int, int> FaultCell{-1, -1};
+
 TCompileOptions Options(int boxes) {
     TCompileOptions options;
     options.DeleteConstTriads = boxes & wbDeleteConst;
     options.DeleteSameTriads = boxes & wbDeleteSame;
     options.OptimizeAsm = boxes & wbOptimizeAsm;
+    options.Fault = Fault;
+    options.FaultCell = FaultCell;
     options.KeepFrontEnd = true;
     options.KeepTriadStages = true;
     options.KeepLinks = true;
@@ -254,7 +264,8 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
     const auto sameText = [&](const TCompiled& c) {
         return c.Source.Bytes() == next->Source.Bytes() && c.Options.OptimizeAsm == next->Options.OptimizeAsm &&
                c.Options.DeleteConstTriads == next->Options.DeleteConstTriads &&
-               c.Options.DeleteSameTriads == next->Options.DeleteSameTriads;
+               c.Options.DeleteSameTriads == next->Options.DeleteSameTriads && c.Options.Fault == next->Options.Fault &&
+               c.Options.FaultCell == next->Options.FaultCell;
     };
     if (settled && Good && !sameText(*Good)) {
         before = History;
@@ -268,6 +279,8 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
     CompileToWriter(*next->Tables, next->Source, next->Options, next->Compilation);
     Current = next;
     if (Current->Succeeded()) {
+        if (Current->Options.Fault != TFault::None)
+            Current->Faultless = CompileWithoutFault(Current->Source, Current->Options);
         Current->CommandsFrom = static_cast<int>(History.Rows.Ends.size());
         Good = Current;  // whose names are the table's
     } else if (before) {
@@ -414,7 +427,16 @@ EMSCRIPTEN_KEEPALIVE const TWebBytes* web_export(int view, int format, int first
 // "matrix": rows}, each a list of rows of texts, the header first.
 EMSCRIPTEN_KEEPALIVE const char* web_grammar() {
     static std::string made[2];
-    std::string& grammar = made[InterfaceLanguage() == TLanguage::English ? 1 : 0];
+    static std::pair<int, int> flipped[2]{{-1, -1}, {-1, -1}};
+    const size_t language = InterfaceLanguage() == TLanguage::English ? 1 : 0;
+    std::string& grammar = made[language];
+    // The matrix as the parser reads it: a cell the fault flips shows so.
+    TCompileOptions options;
+    options.FaultCell = FaultCell;
+    const std::pair<int, int> cell =
+        Fault == TFault::Matrix ? std::pair<int, int>(MatrixFaultCell(options)) : std::pair{-1, -1};
+    if (flipped[language] != cell) grammar.clear();
+    flipped[language] = cell;
     if (grammar.empty()) {
         const auto rows = [](const TTextTable& t) {
             std::string json = "[";
@@ -425,7 +447,15 @@ EMSCRIPTEN_KEEPALIVE const char* web_grammar() {
             }
             return json + "]";
         };
-        grammar = rtl::Cp1251ToUtf8("{\"rules\":" + rows(RulesTable()) + ",\"matrix\":" + rows(MatrixTable()) + "}");
+        TTextTable matrix = MatrixTable();
+        std::string flippedAt = "null";
+        if (cell.first >= 0) {
+            std::string& relation = matrix.Rows[static_cast<size_t>(cell.first) + 1][static_cast<size_t>(cell.second) + 1];
+            relation = relation == "<" ? ">" : relation == ">" ? "<" : relation;
+            flippedAt = "[" + std::to_string(cell.first + 1) + "," + std::to_string(cell.second + 1) + "]";
+        }
+        grammar = rtl::Cp1251ToUtf8("{\"rules\":" + rows(RulesTable()) + ",\"matrix\":" + rows(matrix) +
+                                    ",\"flipped\":" + flippedAt + "}");
     }
     return grammar.c_str();
 }
@@ -464,7 +494,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues, int run) {
     TCompiled* good = Good.get();
     const TGoodNames names(good);
     Json = TableJson(kWebLanguage.RunPage(good ? good->Compilation.get() : nullptr,
-                                          good ? good->Options : TCompileOptions{}, start, run != 0));
+                                          good ? good->Options : TCompileOptions{}, start, run != 0,
+                                          good ? good->Faultless.get() : nullptr));
     return Json.c_str();
 }
 
@@ -537,10 +568,38 @@ EMSCRIPTEN_KEEPALIVE int web_parting() {
     const TTimeline* steps = CurrentSteps(true);
     const std::optional<TStepParting> parting =
         steps && StepStart ? FirstPartingStep(*steps, *StepStart, TCommandLines{kWebLanguage.StepCommands ? &StepsProgram : nullptr, 0},
-                                              kStepRunLimit, InterfaceLanguage())
+                                              kStepRunLimit, InterfaceLanguage(), Current->Faultless.get())
                            : std::nullopt;
     StepText = "{\"status\":" + rtl::Cp1251ToUtf8(JsonQuoted(parting ? parting->Message : UiText(TText::StepsNoParting))) + "}";
     return parting ? static_cast<int>(parting->Step) : -1;
+}
+
+// Switches the deliberate fault for the compilations from now on (a
+// TFault; -1 leaves it; a matrix cell as the kinds of the topmost terminal
+// and the input, -1 for the language's own), and says, as JSON, the
+// page's title, what the status line says first ("short", empty without
+// a fault), the fault on and the faults the language has: {"title",
+// "short", "on", "faults": [{"fault", "name", "line"}]}.
+EMSCRIPTEN_KEEPALIVE const char* web_fault(int fault, int top, int input) {
+    static const std::vector<TFault> faults = FaultsOf(kWebLanguage.Commands);
+    if (fault == 0 || std::find(faults.begin(), faults.end(), static_cast<TFault>(fault)) != faults.end()) {
+        Fault = static_cast<TFault>(fault);
+        FaultCell = Fault == TFault::Matrix ? std::pair{top, input} : std::pair{-1, -1};
+    }
+    TCompileOptions options;
+    options.Fault = Fault;
+    options.FaultCell = FaultCell;
+    const std::string mark = FaultMark(options, InterfaceLanguage());
+    std::string json = "{\"title\":" + JsonQuoted(mark.empty() ? kWebLanguage.Name : std::string(kWebLanguage.Name) + " - " + mark) +
+                       ",\"short\":" + JsonQuoted(FaultMarkShort(options, InterfaceLanguage())) +
+                       ",\"on\":" + std::to_string(static_cast<int>(Fault)) + ",\"faults\":[";
+    for (size_t i = 0; i < faults.size(); ++i) {
+        const TFaultInfo& info = FaultInfo(faults[i]);
+        json += std::string(i ? "," : "") + "{\"fault\":" + std::to_string(static_cast<int>(info.Fault)) +
+                ",\"name\":" + JsonQuoted(info.Name) + ",\"line\":" + JsonQuoted(UiText(info.Line)) + "}";
+    }
+    Json = rtl::Cp1251ToUtf8(json + "]}");
+    return Json.c_str();
 }
 
 // The language of every text the module answers with from now on: 1

@@ -4,15 +4,17 @@
 
 namespace {
 
-TRunTable RunPage(const TCompilation* c, const TCompileOptions&, const TStartValues& given, bool) {
+TRunTable RunPage(const TCompilation* c, const TCompileOptions&, const TStartValues& given, bool,
+                  const TCompilation* faultless) {
     if (!c) return VariableRowsTable(nullptr, nullptr, {});
     TStartValues start;
     for (const std::string& name : ProgramVariables(*c))
         if (const auto value = given.find(name); value != given.end()) start.insert(*value);
-    const std::vector<TStageRun> runs = RunStages(*c, start, kDefaultRunSteps);
+    std::vector<TStageRun> runs = RunStages(*c, start, kDefaultRunSteps);
+    if (faultless) PutReferenceFirst(runs, *faultless, start, kDefaultRunSteps);
     return VariableRowsTable(&runs, c, start);
 }
 
 }  // namespace
 
-const TWebLanguage kWebLanguage{false, false, RunPage, nullptr};
+const TWebLanguage kWebLanguage{"Zindel", false, false, RunPage, nullptr};

@@ -3,13 +3,15 @@
 // the state (state.js), the source and its marks (source.js), the views
 // (stageviews.js) on their pages (pages.js), what a click selects
 // (selection.js), compiling as the source is typed (compiling.js), the
-// run page (runpage.js), files (files.js), the address (address.js), the
+// run page (runpage.js), files (files.js), the teacher's faults
+// (faults.js), the address (address.js), the
 // two programs (programs.js), the language (language.js) and the tests'
 // hooks (testhooks.js).
 import { readAddress, share } from './address.js';
 import { onBoxChange } from './boxes.js';
 import { compileNow, showFileName, sourceTyped } from './compiling.js';
 import { tellLanguage } from './core.js';
+import { bindFaults, showFaults } from './faults.js';
 import { bindFiles } from './files.js';
 import { applyTexts, chooseLanguage, pageLanguage, startLanguage } from './language.js';
 import { activePage, buildTabs, showPage } from './pages.js';
@@ -36,6 +38,7 @@ function useLanguage(code) {
   buildTabs();
   forgetGrammar();
   showFileName();
+  if (state.core) showFaults();
   compileNow();
   drawRunsAgain();
   stepTexts();
@@ -65,6 +68,7 @@ $('share').addEventListener('click', share);
 bindFiles();
 bindPrograms();
 bindSteps();
+bindFaults();
 
 // Opens what the address asks for, and says what in it could not be read.
 async function openAddress() {

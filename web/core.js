@@ -153,8 +153,9 @@ export function traces(core) {
   return Object.fromEntries(layout.traces.map((name, t) => [name, new Rows(core, pointer + t * layout.answer.viewWords)]));
 }
 
-// The grammar's rules and matrix: {rules, matrix}, rows of texts, the
-// header first.
+// The grammar's rules and matrix: {rules, matrix, flipped}, rows of
+// texts, the header first; flipped: [row, column] of the matrix's cell a
+// deliberate fault flips, or null.
 export function grammar(core) {
   return JSON.parse(core.UTF8ToString(core._web_grammar()));
 }
@@ -276,4 +277,12 @@ export function rowMade(core, view, row) {
 export function partingStep(core) {
   const step = core._web_parting();
   return { step, status: JSON.parse(core.UTF8ToString(core._web_step_text())).status };
+}
+
+// Switches the deliberate fault (the module's number of it, 0 for none, -1
+// to leave it; cell: [topmost terminal, input] as kinds for the matrix's,
+// [-1, -1] for the language's own): {title, on, faults: [{fault, name,
+// line}]}.
+export function fault(core, which = -1, cell = [-1, -1]) {
+  return JSON.parse(core.UTF8ToString(core._web_fault(which, cell[0], cell[1])));
 }

@@ -70,9 +70,10 @@ export function forgetGrammar() {
 export function showGrammar() {
   if (grammarOf === state.program || !state.core) return;
   grammarOf = state.program;
-  const { rules, matrix } = grammar(state.core);
+  const { rules, matrix, flipped } = grammar(state.core);
   fillTable($('grammar-rules'), rules);
   fillTable($('grammar-matrix'), matrix);
+  if (flipped) $('grammar-matrix').rows[flipped[0]]?.cells[flipped[1]]?.classList.add('flipped');
   markMatrix(matrixCell);
 }
 
