@@ -126,6 +126,21 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         form.BtnLanguage.Choose(0);
         EXPECT_EQ(tabs->tabText(4), QString::fromUtf8("Выполнение"));
 
+        // A teacher's fault: folding takes b for 0; the title says so and
+        // the run page compares with the tree without it.
+        form.Handle([&] { form.ChooseFault(TFault::FoldVariable, {-1, -1}); });
+        QApplication::processEvents();
+        EXPECT_TRUE(window.windowTitle().startsWith(QString::fromUtf8("Zindel - Намеренная ошибка: свёртка")));
+        EXPECT_EQ(runs->model()->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("Без ошибки"));
+        tabs->setCurrentIndex(4);
+        shoot("zindel_fault_run");
+        window.resize(1280, 800);
+        shoot("zindel_fault_run_large");
+        window.resize(form.ClientWidth(), form.ClientHeight());
+        form.Handle([&] { form.ChooseFault(TFault::None, {-1, -1}); });
+        QApplication::processEvents();
+        EXPECT_EQ(window.windowTitle(), "Zindel");
+
         // With the option on, a file saved by another editor is loaded
         // again and every stage follows.
         form.ReloadOnChange = true;
