@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     TCompileOptions options;
     TDumpFormat format = TDumpFormat::Text;
     bool trace = false, timeline = false;
+    std::string dot;
     const char* source = nullptr;
     std::optional<TStartValues> start;
     std::vector<TClick> clicks;
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
             trace = true;
         } else if (arg == "--timeline") {
             timeline = true;
+        } else if (arg == "--dot" && i + 1 < argc && IsDotPicture(argv[i + 1])) {
+            dot = argv[++i];
         } else if (std::optional<int> exit; FaultOption(argc, argv, i, true, options, exit)) {
             if (exit) return *exit;
         } else if (arg == "--keep-const") {
@@ -58,10 +61,19 @@ int main(int argc, char** argv) {
             bad = true;
         }
     }
-    if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
+    const bool others = trace || timeline || every || !clicks.empty() || format != TDumpFormat::Text || start;
+    if (!dot.empty() && !bad && !others && (source != nullptr) != (dot == "automaton")) {
+        InitIdentTable();
+        const int status = DumpDot(dot, source, options);
+        FreeIdentTable();
+        return status;
+    }
+    if (!source || bad || !dot.empty() || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
         (timeline && (trace || every || !clicks.empty())) || (start && !timeline)) {
         std::fprintf(stderr, "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--fault NAME] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"
-                             "       tarvek-dump --timeline [--json] [--fault NAME] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE [INPVAR]\n");
+                             "       tarvek-dump --timeline [--json] [--fault NAME] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE [INPVAR]\n"
+                             "       tarvek-dump --dot tree|cfg:triads|cfg:fold|cfg:same [--fault NAME] [--keep-const] [--keep-same] SOURCE\n"
+                             "       tarvek-dump --dot automaton\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     TCompileOptions options;
     TDumpFormat format = TDumpFormat::Text;
     bool trace = false, timeline = false;
+    std::string dot;
     const char* source = nullptr;
     std::optional<TStartValues> start;
     bool bad = false;
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
             trace = true;
         else if (arg == "--timeline")
             timeline = true;
+        else if (arg == "--dot" && i + 1 < argc && IsDotPicture(argv[i + 1]))
+            dot = argv[++i];
         else if (std::optional<int> exit; FaultOption(argc, argv, i, false, options, exit)) {
             if (exit) return *exit;
         } else if (arg == "--keep-const")
@@ -59,10 +62,19 @@ int main(int argc, char** argv) {
         } else
             bad = true;
     }
-    if (!source || bad || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
+    const bool others = trace || timeline || every || !clicks.empty() || format != TDumpFormat::Text || start;
+    if (!dot.empty() && !bad && !others && (source != nullptr) != (dot == "automaton")) {
+        InitIdentTable();
+        const int status = DumpDot(dot, source, options);
+        FreeIdentTable();
+        return status;
+    }
+    if (!source || bad || !dot.empty() || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
         (timeline && (trace || every || !clicks.empty())) || (start && !timeline)) {
         std::fprintf(stderr, "usage: zindel-dump [--json | --trace | --select VIEW:ROW...] [--fault NAME] [--keep-const] [--keep-same] SOURCE\n"
-                             "       zindel-dump --timeline [--json] [--fault NAME] [--keep-const] [--keep-same] SOURCE [NAME=VALUE...]\n");
+                             "       zindel-dump --timeline [--json] [--fault NAME] [--keep-const] [--keep-same] SOURCE [NAME=VALUE...]\n"
+                             "       zindel-dump --dot tree|cfg:triads|cfg:fold|cfg:same [--fault NAME] [--keep-const] [--keep-same] SOURCE\n"
+                             "       zindel-dump --dot automaton\n");
         return rtl::ExitFileError;
     }
     rtl::MayRestartWithLargePages(argv, source);

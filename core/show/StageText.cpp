@@ -7,6 +7,7 @@
 #include "Cp1251.h"
 #include "Language.h"
 #include "SysUtils.h"
+#include "show/Dot.h"
 #include "show/TraceText.h"
 
 namespace {
@@ -229,6 +230,31 @@ bool FaultOption(int argc, char** argv, int& i, bool languageA, TCompileOptions&
         exit = rtl::ExitFileError;
     }
     return true;
+}
+
+bool IsDotPicture(std::string_view what) {
+    return what == "tree" || what == "cfg:triads" || what == "cfg:fold" || what == "cfg:same" || what == "automaton";
+}
+
+int DumpDot(std::string_view what, const char* fileName, const TCompileOptions& options) {
+    const TLanguage language = LanguageFromEnvironment();
+    std::string dot;
+    if (what == "automaton") {
+        dot = AutomatonDot(ScannerAutomaton(), language);
+    } else {
+        int status = rtl::ExitDone;
+        // A tree is drawn of a source whose triads cannot be made.
+        TCompileOptions upTo = options;
+        if (what == "tree") upTo.StopAfter = TStage::Tree;
+        const std::unique_ptr<TCompilation> c = CompileForRun(fileName ? fileName : "", upTo, status);
+        if (!c) return status;
+        dot = what == "tree"         ? TreeDot(*c->Root, language)
+              : what == "cfg:triads" ? FlowDot(c->Built, language)
+              : what == "cfg:fold"   ? FlowDot(c->Folded, language)
+                                     : FlowDot(c->Triads, language);
+    }
+    std::fwrite(dot.data(), 1, dot.size(), stdout);
+    return rtl::ExitDone;
 }
 
 std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status) {

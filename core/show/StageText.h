@@ -90,6 +90,15 @@ std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompil
 // to the status the tool then ends with.
 bool FaultOption(int argc, char** argv, int& i, bool languageA, TCompileOptions& options, std::optional<int>& exit);
 
+// The dump tools' --dot WHAT: the picture, as Graphviz DOT (show/Dot.h),
+// of the file's "tree", of a triad list's control flow ("cfg:triads",
+// "cfg:fold", "cfg:same"), or of the scanner's "automaton" (no file),
+// its words in the console's language. A source that does not compile
+// that far prints "== error" and the message, as the dumps do. Returns the
+// exit status; none for another WHAT.
+bool IsDotPicture(std::string_view what);
+int DumpDot(std::string_view what, const char* fileName, const TCompileOptions& options);
+
 // What a dump writes as the compilation goes: each stage (as an observer),
 // the output program's lines, and how it ended.
 class TDumpWriter : public TCompileObserver {
