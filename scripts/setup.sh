@@ -5,7 +5,7 @@
 # from the README's two commands (demo.sh, test.sh), from web.sh and from
 # CI; the other scripts only build.
 set -eu
-packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libxxhash-dev qt6-base-dev qt6-translations-l10n python3 time graphviz
+packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev libxxhash-dev qt6-base-dev qt6-svg-dev libgraphviz-dev qt6-translations-l10n python3 time graphviz
           lintian desktop-file-utils appstream man-db)
 case "${1:-}" in
   --web)

@@ -104,6 +104,7 @@ void TTarvekForm::LanguageChanged() {
     Traces.TellAgain();
     Steps.TellAgain();
     Fault.TellAgain();
+    Pictures.TellAgain();
     ShowRuns();
 }
 
@@ -123,6 +124,7 @@ void TTarvekForm::BtnExitClick() { Close(); }
 void TTarvekForm::BtnLoadClick() {
     Links.Show(nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(nullptr, LastSucceeded);
+    Pictures.Show(nullptr, LastSucceeded);
     Steps.Show(nullptr, {});
     ResetLexGrid();
     TreeSynt.Clear();
@@ -154,6 +156,7 @@ void TTarvekForm::BtnLoadClick() {
     SetStatus(LoadStatus());
     if (LinkPages) Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
     Traces.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
+    Pictures.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
     if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
     if (r != crFileError)
         Steps.Show(Compiled, options, r == crDone ? TCommandLines{&ListAsm.Lines, LastProgramLine} : TCommandLines{},
@@ -188,6 +191,7 @@ void TTarvekForm::FormClose() {
     Log.Close();
     Links.Show(nullptr, nullptr);
     Traces.Show(nullptr, nullptr);
+    Pictures.Show(nullptr, nullptr);
     Steps.Show(nullptr, {});
     LastSucceeded.reset();
     Compiled.reset();

@@ -17,6 +17,7 @@
 #include "DeliberateFault.h"
 #include "show/StageRuns.h"
 #include "LinkedStages.h"
+#include "StagePictures.h"
 #include "StageTraces.h"
 #include "StepThrough.h"
 #include "StagesForm.h"
@@ -80,6 +81,8 @@ public:
     TStageTraces Traces{*this, Links};
     // The steps of the compilation, under every page.
     TStepThrough Steps{*this, Links};
+    // The pictures of the compilation.
+    TStagePictures Pictures{*this, Links};
     // The teacher's deliberate fault, none at start.
     TDeliberateFault Fault{*this, true};
 

@@ -19,7 +19,7 @@ enum TAnchors : uint8_t {
 };
 
 // A control that fills a side of its parent, or the rest of it.
-enum class TAlign : uint8_t { None, Left, Right, Client, Bottom };
+enum class TAlign : uint8_t { None, Left, Right, Client, Bottom, Top };
 
 struct TBounds {
     int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -42,8 +42,9 @@ enum class TControlKind : uint8_t {
     TreeView,
     TrackBar,
     Timer,  // shows nothing
+    Picture,
 };
-constexpr int ControlKindCount = 15;
+constexpr int ControlKindCount = 16;
 
 class TControl {
 public:

@@ -102,6 +102,7 @@ void TLinkedStages::Apply(const TSelection& s) {
             Commands->ShowLinks(current, std::move(lines));
     }
     SetNote(s.Note);
+    if (OnApplied) OnApplied(s);
 }
 
 void TLinkedStages::SetNote(std::string note) {

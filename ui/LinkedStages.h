@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -54,6 +55,8 @@ public:
     // Made at the first click after Show, when the pages are filled.
     TStageSelector& Selector();
     void Apply(const TSelection& s);
+    // Told each selection applied, after the pages (the pictures follow).
+    std::function<void(const TSelection&)> OnApplied;
     // The tree view's node of a node of the tree in pre-order, and back.
     int ViewNodeOf(int node);
     int NodeOfView(int viewNode);

@@ -267,6 +267,17 @@ void TStagesForm::AddTracePages(int rulesWidth) {
     Add(GroupMatrix, "GroupMatrix", &SheetGrammar, {}).Align = TAlign::Client;
     Add(GridMatrix, "GridMatrix", &GroupMatrix, {}).Align = TAlign::Client;
     GridMatrix.FixedCols = 1;
+
+    SetText(SheetPictures, SheetPictures.Caption, TText::WindowPagePictures);
+    Add(SheetPictures, "SheetPictures", &PageControl1, {});
+    PageControl1.AddPage(SheetPictures);
+    Add(PanelPicture, "PanelPicture", &SheetPictures, {0, 0, 0, 32}).Align = TAlign::Top;
+    SetText(BtnPicture, BtnPicture.Hint, TText::PictureChooseHint);
+    BtnPicture.ShowHint = true;
+    Add(BtnPicture, "BtnPicture", &PanelPicture, {4, 4, 230, 24});
+    LabelPicture.OneLine = true;
+    Add(LabelPicture, "LabelPicture", &PanelPicture, {242, 8, 300, 17}, akLeft | akTop | akRight);
+    Add(Picture, "Picture", &SheetPictures, {}).Align = TAlign::Client;
     // A teacher flips a cell to show what it decides: a deliberate fault.
     GridMatrix.CellActionCaption = [] { return UiText(TText::FaultFlipCell); };
     GridMatrix.OnCellAction = [this](int col, int row) {

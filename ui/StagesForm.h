@@ -18,6 +18,7 @@
 #include "Edit.h"
 #include "Form.h"
 #include "PageControl.h"
+#include "PictureView.h"
 #include "StringGrid.h"
 #include "TextView.h"
 #include "TrackBar.h"
@@ -125,7 +126,15 @@ public:
     TStringGrid GridRules;
     TGroupBox GroupMatrix;
     TStringGrid GridMatrix;
-    // The trace and grammar pages; the rules' pane as wide as the
+    // Pictures of the last compilation (StagePictures.h): the tree, the
+    // control flow of each triad list, the scanner's automaton; a button
+    // chooses which, a label says what is folded or too large.
+    TTabSheet SheetPictures;
+    TControl PanelPicture;
+    TButton BtnPicture;
+    TLabel LabelPicture;
+    TPictureView Picture;
+    // The trace, grammar and picture pages; the rules' pane as wide as the
     // language's table of rules needs (at least its design width).
     void AddTracePages(int rulesWidth);
 

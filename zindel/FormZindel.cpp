@@ -81,6 +81,7 @@ void TZindelForm::LanguageChanged() {
     Traces.TellAgain();
     Steps.TellAgain();
     Fault.TellAgain();
+    Pictures.TellAgain();
     RunStagesAgain();
 }
 
@@ -110,6 +111,7 @@ void TZindelForm::FormCreate() {
 void TZindelForm::FormClose() {
     Links.Show(nullptr, nullptr);
     Traces.Show(nullptr, nullptr);
+    Pictures.Show(nullptr, nullptr);
     Steps.Show(nullptr, {});
     Compiled.reset();
     LastSucceeded.reset();
@@ -142,6 +144,7 @@ void TZindelForm::BtnLoadClick() {
     HasLoaded = true;
     Links.Show(nullptr, LastSucceeded);
     Traces.Show(nullptr, LastSucceeded);
+    Pictures.Show(nullptr, LastSucceeded);
     Steps.Show(nullptr, {});
     ResetLexGrid();
     TreeSynt.Clear();
@@ -184,6 +187,7 @@ void TZindelForm::BtnLoadClick() {
     case TCompileStatus::SemanticError:
         Links.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
         Traces.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
+        Pictures.Show(Compiled->Status == TCompileStatus::LexicalError ? nullptr : Compiled, LastSucceeded);
         SetStatus(LoadStatus());
         // While the user types, the status line alone tells it.
         if (Typed) return;
@@ -198,6 +202,7 @@ void TZindelForm::BtnLoadClick() {
         LastSucceeded = Compiled;
         Links.Show(Compiled, LastSucceeded);
         Traces.Show(Compiled, LastSucceeded);
+        Pictures.Show(Compiled, LastSucceeded);
         SetStatus(LoadStatus());
         RunStagesAgain();
         return;

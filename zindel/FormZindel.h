@@ -10,6 +10,7 @@
 #include "DeliberateFault.h"
 #include "LinkedStages.h"
 #include "show/RunTable.h"
+#include "StagePictures.h"
 #include "StageTraces.h"
 #include "StepThrough.h"
 #include "triads/TriadRun.h"
@@ -51,6 +52,8 @@ public:
     TStageTraces Traces{*this, Links};
     // The steps of the compilation, under every page.
     TStepThrough Steps{*this, Links};
+    // The pictures of the compilation.
+    TStagePictures Pictures{*this, Links};
     // The teacher's deliberate fault, none at start.
     TDeliberateFault Fault{*this, false};
 

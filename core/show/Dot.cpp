@@ -45,28 +45,77 @@ std::string Node(size_t n) { return "n" + std::to_string(n); }
 
 }  // namespace
 
-std::string TreeDot(const TSymbol& root, TLanguage) {
-    std::string dot = "digraph tree {\n  ordering=out;\n  node [fontname=\"DejaVu Sans\", fontsize=10];\n";
-    // Pre-order without recursion: a stack of symbols with their parents'
-    // node numbers, the children pushed last first.
-    std::vector<std::pair<const TSymbol*, size_t>> pending{{&root, SIZE_MAX}};
-    size_t next = 0;
+std::string TreeDot(const TSymbol& root, TLanguage language) { return TreePicture(root, language).Dot; }
+
+TTreePicture TreePicture(const TSymbol& root, TLanguage, int from, int maxNodes) {
+    // The whole tree in pre-order, without recursion: each node's symbol,
+    // parent and depth.
+    struct TNode {
+        const TSymbol* Symbol;
+        int Parent, Depth;
+    };
+    std::vector<TNode> nodes;
+    std::vector<TNode> pending{{&root, -1, 0}};
     while (!pending.empty()) {
-        const auto [s, parent] = pending.back();
+        const TNode n = pending.back();
         pending.pop_back();
-        const size_t n = next++;
-        if (s->SymbKind() == skNonterminal) {
-            dot += "  " + Node(n) + " [shape=ellipse, label=" +
-                   Quoted(SymbolText(*s) + "\n" + std::to_string(s->Rule()) + ": " + SpacedRule(RuleTable(s->Rule()))) +
-                   "];\n";
-        } else {
-            dot += "  " + Node(n) + " [shape=box, style=filled, fillcolor=\"#eef3ff\", label=" + Quoted(SymbolText(*s)) +
-                   "];\n";
-        }
-        if (parent != SIZE_MAX) dot += "  " + Node(parent) + " -> " + Node(n) + ";\n";
-        for (int i = s->ChildCount() - 1; i >= 0; --i) pending.push_back({s->Child(i), n});
+        const int index = static_cast<int>(nodes.size());
+        nodes.push_back(n);
+        for (int i = n.Symbol->ChildCount() - 1; i >= 0; --i) pending.push_back({n.Symbol->Child(i), index, n.Depth + 1});
     }
-    return dot + "}\n";
+    TTreePicture picture;
+    from = std::clamp(from, 0, static_cast<int>(nodes.size()) - 1);
+    picture.Parent = nodes[static_cast<size_t>(from)].Parent;
+    // The subtree is the run of nodes after from deeper than it.
+    const int top = nodes[static_cast<size_t>(from)].Depth;
+    int end = from + 1;
+    while (end < static_cast<int>(nodes.size()) && nodes[static_cast<size_t>(end)].Depth > top) ++end;
+    picture.Total = end - from;
+    // The deepest level that keeps the drawing within maxNodes.
+    std::vector<int> perLevel;
+    for (int i = from; i < end; ++i) {
+        const size_t level = static_cast<size_t>(nodes[static_cast<size_t>(i)].Depth - top);
+        if (perLevel.size() <= level) perLevel.resize(level + 1, 0);
+        ++perLevel[level];
+    }
+    int last = 0, drawn = 0;
+    for (size_t level = 0; level < perLevel.size(); ++level) {
+        if (level > 0 && drawn + perLevel[level] > maxNodes) break;
+        drawn += perLevel[level];
+        last = static_cast<int>(level);
+    }
+    std::vector<int> held(static_cast<size_t>(end - from), 0);  // nodes folded into each drawn one
+    for (int i = end - 1; i > from; --i) {
+        const TNode& n = nodes[static_cast<size_t>(i)];
+        if (n.Depth - top > last) held[static_cast<size_t>(n.Parent - from)] += 1 + held[static_cast<size_t>(i - from)];
+    }
+    std::string dot = "digraph tree {\n  ordering=out;\n  node [fontname=\"DejaVu Sans\", fontsize=10];\n";
+    if (picture.Parent >= 0) {
+        const TSymbol& parent = *nodes[static_cast<size_t>(picture.Parent)].Symbol;
+        dot += "  u" + std::to_string(picture.Parent) + " [shape=ellipse, style=dashed, label=" +
+               Quoted("^ " + SymbolText(parent) + " " + std::to_string(parent.Rule())) + "];\n";
+        dot += "  u" + std::to_string(picture.Parent) + " -> " + Node(static_cast<size_t>(from)) + " [style=dashed];\n";
+    }
+    for (int i = from; i < end; ++i) {
+        const TNode& n = nodes[static_cast<size_t>(i)];
+        if (n.Depth - top > last) continue;
+        ++picture.Shown;
+        const TSymbol& s = *n.Symbol;
+        const int folded = held[static_cast<size_t>(i - from)];
+        if (s.SymbKind() == skNonterminal) {
+            std::string label = SymbolText(s) + "\n" + std::to_string(s.Rule()) + ": " + SpacedRule(RuleTable(s.Rule()));
+            if (folded) label += "\n(+" + std::to_string(folded) + ")";
+            dot += "  " + Node(static_cast<size_t>(i)) + " [shape=ellipse, " +
+                   (folded ? "style=\"filled,bold\", fillcolor=\"#fff2cc\", " : "") + "label=" + Quoted(label) + "];\n";
+            if (folded) picture.Folded.push_back(i);
+        } else {
+            dot += "  " + Node(static_cast<size_t>(i)) + " [shape=box, style=filled, fillcolor=\"#eef3ff\", label=" +
+                   Quoted(SymbolText(s)) + "];\n";
+        }
+        if (i != from) dot += "  " + Node(static_cast<size_t>(n.Parent)) + " -> " + Node(static_cast<size_t>(i)) + ";\n";
+    }
+    picture.Dot = dot + "}\n";
+    return picture;
 }
 
 std::vector<TFlowBlock> FlowBlocks(const TTriadList& list) {

@@ -14,6 +14,18 @@
 // The tree: a node a symbol, a nonterminal with its rule's number and
 // right-hand side, a terminal with its text, the children in source order.
 std::string TreeDot(const TSymbol& root, TLanguage language);
+// The same of the subtree of node from (in pre-order), its nodes named by
+// their numbers in the whole tree; past maxNodes, only the levels that
+// fit, each node below them folded into its ancestor at the last level
+// (which says how many it holds). Above a subtree stands its parent,
+// named "u" and its number.
+struct TTreePicture {
+    std::string Dot;
+    int Total = 0, Shown = 0;     // nodes of the subtree, and drawn
+    std::vector<int> Folded;      // the nodes drawn that hold others
+    int Parent = -1;              // of the subtree's root; -1 for the root
+};
+TTreePicture TreePicture(const TSymbol& root, TLanguage language, int from = 0, int maxNodes = 1 << 30);
 
 // A basic block of a triad list: triads First..Last (0-based), entered
 // only at First, left only after Last; the blocks control may go to

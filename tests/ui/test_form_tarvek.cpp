@@ -44,7 +44,7 @@ TEST_F(FormTarvek, StartsWithItsLayoutCaptionsAndTickedOptions) {
     EXPECT_EQ(Form.EditFile.Text, "Tarvek1.txt");
     EXPECT_TRUE(Form.CheckDel_C.Checked && Form.CheckDelSame.Checked && Form.CheckAsm.Checked);
     EXPECT_EQ(Form.PageControl1.ActivePageIndex, 0);
-    ASSERT_EQ(Form.PageControl1.Pages.size(), 8u) << "with the run, trace and grammar pages";
+    ASSERT_EQ(Form.PageControl1.Pages.size(), 9u) << "with the run, trace, grammar and picture pages";
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[4]->Caption), "Команды");
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[5]->Caption), "Выполнение");
     EXPECT_FALSE(Form.BtnRun.Enabled) << "nothing to run yet";
@@ -894,4 +894,67 @@ TEST_F(FormTarvek, ADeliberateFaultIsToldAndComparedWithTheFaultlessTree) {
     run();
     EXPECT_EQ(Form.GridRun.RowCount(), 6) << "no faultless row without a fault";
     for (int row = 2; row < 6; ++row) EXPECT_EQ(cell(3, row), "совпадает") << row;
+}
+
+// The pictures page draws the tree, the control flow of each triad list and
+// the scanner's automaton, linked like the other pages; a tree too large is
+// folded and a graph too large says so.
+TEST_F(FormTarvek, PicturesAreDrawnLinkedAndFoldedWhenLarge) {
+    const auto open = [&] {
+        Form.PageControl1.ActivePageIndex = 8;
+        Form.PageControl1.OnChange();
+    };
+    const auto notice = [&] { return rtl::Cp1251ToUtf8(Form.LabelPicture.Caption); };
+    Load(Source("nested.txt", "prog\r\n  if (InpVar < 0) CompileTest := -1\r\n  else if (InpVar = 0) CompileTest := 0\r\n"
+                              "  else CompileTest := 1\r\nend.\r\n"));
+    EXPECT_TRUE(Form.Picture.Dot.empty()) << "drawn only on its page";
+    open();
+    EXPECT_EQ(Form.Picture.Dot.rfind("digraph tree", 0), 0u);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnPicture.Caption), "Синтаксическое дерево");
+    EXPECT_EQ(Form.BtnPicture.MenuItems.size(), 5u);
+    // A node clicked is selected in the tree view, and back.
+    Form.Handle([&] { Form.Picture.ClickNode("n5"); });
+    EXPECT_EQ(Form.TreeSynt.Selected, Form.Links.ViewNodeOf(5));
+    EXPECT_EQ(Form.Picture.Selected, "n5");
+    Form.Handle([&] { Form.Links.FromNode(Form.Links.ViewNodeOf(2)); });
+    EXPECT_EQ(Form.Picture.Selected, "n2");
+
+    // The flow after folding: a block clicked selects its first triad.
+    Form.BtnPicture.Choose(2);
+    ASSERT_EQ(Form.Picture.Dot.rfind("digraph flow", 0), 0u);
+    EXPECT_NE(Form.Picture.Dot.find("[label=\"нет\"]"), std::string::npos) << "a condition's arrows are marked";
+    Form.Handle([&] { Form.Picture.ClickNode("n2"); });
+    EXPECT_EQ(Form.ListTriadConst.CurrentLine, 4) << "the block after the first jump begins at triad 5";
+    Form.Handle([&] { Form.Links.FromTriad(1, 0); });
+    EXPECT_EQ(Form.Picture.Selected, "n0");
+    Form.BtnPicture.Choose(4);
+    EXPECT_EQ(Form.Picture.Dot.rfind("digraph automaton", 0), 0u);
+    EXPECT_NE(Form.Picture.Dot.find("\"Start\", shape=doublecircle"), std::string::npos);
+
+    // 3,000 levels of parentheses: the top levels, and a folded node's
+    // subtree on a click.
+    std::string deep = "prog\r\n  CompileTest := " + std::string(3000, '(') + "1" + std::string(3000, ')') + "\r\nend.\r\n";
+    Load(Source("deep.txt", deep));
+    open();
+    EXPECT_EQ(Form.Picture.Dot.rfind("digraph automaton", 0), 0u) << "the picture chosen stays";
+    Form.BtnPicture.Choose(0);
+    EXPECT_EQ(notice().rfind("Дерево велико (узлов: ", 0), 0u) << notice();
+    const size_t nodes = static_cast<size_t>(std::count(Form.Picture.Dot.begin(), Form.Picture.Dot.end(), '['));
+    EXPECT_LE(nodes, 2u * TStagePictures::kMaxNodes + 2);
+    const size_t folded = Form.Picture.Dot.find("(+");
+    ASSERT_NE(folded, std::string::npos);
+    const size_t name = Form.Picture.Dot.rfind("\n  n", folded) + 3;
+    const std::string node = Form.Picture.Dot.substr(name, Form.Picture.Dot.find(' ', name) - name);
+    Form.Handle([&] { Form.Picture.ClickNode(node); });
+    EXPECT_EQ(notice().rfind("Поддерево узла ", 0), 0u) << notice();
+    EXPECT_NE(Form.Picture.Dot.find("  u"), std::string::npos) << "the parent above, to go up";
+
+    // Five hundred conditions: too many blocks to draw.
+    std::string wide = "prog\r\n";
+    for (int i = 0; i < 500; ++i) wide += "  if (InpVar = " + std::to_string(i) + ") CompileTest := 1;\r\n";
+    Load(Source("wide.txt", wide + "  CompileTest := 0\r\nend.\r\n"));
+    open();
+    Form.BtnPicture.Choose(1);
+    EXPECT_TRUE(Form.Picture.Dot.empty());
+    EXPECT_EQ(notice().rfind("Граф слишком велик для рисунка (блоков: ", 0), 0u) << notice();
 }

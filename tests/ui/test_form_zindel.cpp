@@ -32,7 +32,7 @@ TEST_F(FormZindel, StartsWithItsOwnLayout) {
     EXPECT_EQ(Form.Bounds.Width, 546);
     EXPECT_EQ(Form.EditFile.Text, "Zindel.txt");
     EXPECT_FALSE(Form.CheckDel_C.Checked || Form.CheckDelSame.Checked);
-    ASSERT_EQ(Form.PageControl1.Pages.size(), 7u) << "with the run, trace and grammar pages";
+    ASSERT_EQ(Form.PageControl1.Pages.size(), 8u) << "with the run, trace, grammar and picture pages";
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[4]->Caption), "Выполнение");
     EXPECT_EQ(Form.ListTriadAll.ScrollBars, ui::TScrollBars::None);
     EXPECT_EQ(Form.ListIdents.Bounds.Top, 80);

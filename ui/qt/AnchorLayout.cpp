@@ -69,6 +69,10 @@ void TAnchorLayout::Layout(QWidget* container, const TWidgetOf& widgetOf) {
             w->setGeometry(rest.right() + 1 - b.Width, rest.top(), b.Width, rest.height());
             rest.setRight(rest.right() - b.Width);
             break;
+        case ui::TAlign::Top:
+            w->setGeometry(rest.left(), rest.top(), rest.width(), b.Height);
+            rest.setTop(rest.top() + b.Height);
+            break;
         case ui::TAlign::Bottom: break;
         case ui::TAlign::None: {
             int left = b.Left, top = b.Top, width = b.Width, height = b.Height;

@@ -26,6 +26,7 @@
 
 #include "Button.h"
 #include "ContextMenu.h"
+#include "PictureWidget.h"
 #include "Edit.h"
 #include "EventHook.h"
 #include "LineList.h"
@@ -480,6 +481,14 @@ QWidget* BindTimer(TBindContext& c, ui::TControl& control, QWidget* parent) {
     return holder;
 }
 
+QWidget* BindPicture(TBindContext& c, ui::TControl& control, QWidget* parent) {
+    auto* picture = static_cast<ui::TPictureView*>(&control);
+    auto* view = new TPictureWidget(c.Form, *picture, parent);
+    picture->OnChanged = [view] { view->ShowModel(); };
+    view->ShowModel();
+    return view;
+}
+
 using TBinder = QWidget* (*)(TBindContext&, ui::TControl&, QWidget*);
 struct TBinderRow {
     ui::TControlKind Kind;
@@ -504,6 +513,7 @@ constexpr TBinderRow kBinders[] = {
     {ui::TControlKind::TreeView, BindTreeView},
     {ui::TControlKind::TrackBar, BindTrackBar},
     {ui::TControlKind::Timer, BindTimer},
+    {ui::TControlKind::Picture, BindPicture},
 };
 static_assert(KeyedInOrder(kBinders, &TBinderRow::Kind, ui::ControlKindCount));
 

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -36,6 +37,7 @@
 #include "AppServices.h"
 #include "PaneWidths.h"
 #include "Settings.h"
+#include "PictureWidget.h"
 #include "StagesWindow.h"
 #include "TreeRows.h"
 
@@ -167,7 +169,7 @@ TEST_F(WindowTarvek, OpensWithTheLayout) {
     EXPECT_EQ(Window->pos(), QPoint(199, 108));
     QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
     ASSERT_TRUE(tabs);
-    EXPECT_EQ(tabs->count(), 8);
+    EXPECT_EQ(tabs->count(), 9);
     EXPECT_EQ(tabs->tabText(5), "Выполнение");
     EXPECT_EQ(tabs->tabText(1), "Таблица лексем");
     EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text(), "Tarvek1.txt");
@@ -777,4 +779,57 @@ TEST_F(WindowTarvek, TheTeachersMenuSwitchesAFaultOnAndOff) {
     EXPECT_EQ(Form.FaultOn, TFault::None);
     EXPECT_EQ(Window->windowTitle(), "Tarvek");
     EXPECT_FALSE(status->text().contains(QString::fromUtf8("Ошибка fold")));
+}
+
+// The pictures page: Graphviz lays the tree, a control flow and the
+// automaton out; a click on a drawn node selects it on the other pages,
+// and the drawing saves as SVG and PNG.
+TEST_F(WindowTarvek, PicturesAreLaidOutClickedAndSaved) {
+    Load(Source("nested.txt", "prog\r\n  if (InpVar < 0) CompileTest := -1\r\n  else if (InpVar = 0) CompileTest := 0\r\n"
+                              "  else CompileTest := 1\r\nend.\r\n"));
+    QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
+    tabs->setCurrentIndex(8);
+    QApplication::processEvents();
+    auto* picture = Widget<qtui::TPictureWidget>(Form.Picture);
+    ASSERT_TRUE(picture);
+    ASSERT_FALSE(picture->Laid().Svg.isEmpty());
+    EXPECT_EQ(static_cast<int>(picture->Laid().Nodes.size()), Form.TreeSynt.Count()) << "a node a symbol";
+    // A click on the drawn node n3 selects it in the tree.
+    for (const qtui::TLaidGraph::TNode& node : picture->Laid().Nodes)
+        if (node.Name == "n3") {
+            picture->ensureVisible(node.Box);
+            QTest::mouseClick(picture->viewport(), Qt::LeftButton, {}, picture->mapFromScene(node.Box.center()));
+        }
+    EXPECT_EQ(Form.Picture.Selected, "n3");
+    EXPECT_EQ(Form.TreeSynt.Selected, Form.Links.ViewNodeOf(3));
+    EXPECT_FALSE(picture->Image().isNull());
+    Screenshots("tarvek_picture_tree");
+    Form.BtnPicture.Choose(2);
+    Form.Handle([&] { Form.Links.FromTriad(1, 4); });
+    QApplication::processEvents();
+    Screenshots("tarvek_picture_flow");
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_picture_flow_large");
+    Form.BtnPicture.Choose(4);
+    QApplication::processEvents();
+    EXPECT_FALSE(picture->Laid().Svg.isEmpty());
+    Screenshots("tarvek_picture_automaton_large");
+    Window->resize(Form.ClientWidth(), Form.ClientHeight());
+
+    // 3,000 levels of parentheses are folded, and drawn at once.
+    Form.BtnPicture.Choose(0);
+    TypeFileName(Source("deep.txt", "prog\r\n  CompileTest := " + std::string(3000, '(') + "1" + std::string(3000, ')') +
+                                         "\r\nend.\r\n"));
+    QString box;
+    AnswerBox(box);
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnLoad), Qt::LeftButton);
+    tabs->setCurrentIndex(8);
+    QElapsedTimer clock;
+    clock.start();
+    QApplication::processEvents();
+    EXPECT_LT(picture->Laid().Nodes.size(), 2u * TStagePictures::kMaxNodes + 2);
+    EXPECT_TRUE(Widget<QLabel>(Form.LabelPicture)->text().startsWith(QString::fromUtf8("Дерево велико")));
+    Screenshots("tarvek_picture_folded");
+    std::fprintf(stderr, "the folded tree drawn in %lld ms\n", static_cast<long long>(clock.elapsed()));
 }

@@ -54,7 +54,7 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         EXPECT_TRUE(messages.Texts.empty());
 
         auto* tabs = dynamic_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
-        EXPECT_EQ(tabs->count(), 7);
+        EXPECT_EQ(tabs->count(), 8);
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_EQ(dynamic_cast<QTableView*>(window.WidgetOf(form.GridLex))->model()->rowCount(),
                   form.Compiled->SourceLexemes)
@@ -125,6 +125,15 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         }
         form.BtnLanguage.Choose(0);
         EXPECT_EQ(tabs->tabText(4), QString::fromUtf8("Выполнение"));
+
+        // The pictures page draws the tree and the automaton.
+        tabs->setCurrentIndex(7);
+        shoot("zindel_picture_tree");
+        form.BtnPicture.Choose(4);
+        window.resize(1280, 800);
+        shoot("zindel_picture_automaton_large");
+        window.resize(form.ClientWidth(), form.ClientHeight());
+        EXPECT_FALSE(form.Picture.Dot.empty());
 
         // A teacher's fault: folding takes b for 0; the title says so and
         // the run page compares with the tree without it.
