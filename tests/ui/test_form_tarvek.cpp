@@ -940,7 +940,7 @@ TEST_F(FormTarvek, PicturesAreDrawnLinkedAndFoldedWhenLarge) {
     Form.BtnPicture.Choose(0);
     EXPECT_EQ(notice().rfind("Дерево велико (узлов: ", 0), 0u) << notice();
     const size_t nodes = static_cast<size_t>(std::count(Form.Picture.Dot.begin(), Form.Picture.Dot.end(), '['));
-    EXPECT_LE(nodes, 2u * TStagePictures::kMaxNodes + 2);
+    EXPECT_LE(nodes, 2u * kPictureMaxNodes + 2);
     const size_t folded = Form.Picture.Dot.find("(+");
     ASSERT_NE(folded, std::string::npos);
     const size_t name = Form.Picture.Dot.rfind("\n  n", folded) + 3;

@@ -2,22 +2,23 @@
 
 #include <graphviz/gvc.h>
 
-#include <memory>
 
 namespace qtui {
 
 TLaidGraph LayOutGraph(const QByteArray& dot) {
     TLaidGraph laid;
-    // One context a layout: Graphviz keeps state in it that a failed
-    // layout may leave behind.
-    const std::unique_ptr<GVC_t, int (*)(GVC_t*)> gvc(gvContext(), gvFreeContext);
+    // One context for the program, never freed: Graphviz's text plugin
+    // keeps the last font it measured past the context that loaded it, so
+    // a second context would read freed memory.
+    static GVC_t* const context = gvContext();
+    GVC_t* const gvc = context;
     if (!gvc) return laid;
     Agraph_t* graph = agmemread(dot.constData());
     if (!graph) return laid;
-    if (gvLayout(gvc.get(), graph, "dot") == 0) {
+    if (gvLayout(gvc, graph, "dot") == 0) {
         char* data = nullptr;
         unsigned int length = 0;
-        if (gvRenderData(gvc.get(), graph, "svg", &data, &length) == 0 && data) {
+        if (gvRenderData(gvc, graph, "svg", &data, &length) == 0 && data) {
             laid.Svg = QByteArray(data, static_cast<qsizetype>(length));
             gvFreeRenderData(data);
         }
@@ -29,7 +30,7 @@ TLaidGraph LayOutGraph(const QByteArray& dot) {
             laid.Nodes.push_back({QString::fromUtf8(agnameof(n)),
                                   QRectF(at.x - w / 2 + 4, bb.UR.y - at.y - h / 2 + 4, w, h)});
         }
-        gvFreeLayout(gvc.get(), graph);
+        gvFreeLayout(gvc, graph);
     }
     agclose(graph);
     return laid;

@@ -828,7 +828,7 @@ TEST_F(WindowTarvek, PicturesAreLaidOutClickedAndSaved) {
     QElapsedTimer clock;
     clock.start();
     QApplication::processEvents();
-    EXPECT_LT(picture->Laid().Nodes.size(), 2u * TStagePictures::kMaxNodes + 2);
+    EXPECT_LT(picture->Laid().Nodes.size(), 2u * kPictureMaxNodes + 2);
     EXPECT_TRUE(Widget<QLabel>(Form.LabelPicture)->text().startsWith(QString::fromUtf8("Дерево велико")));
     Screenshots("tarvek_picture_folded");
     std::fprintf(stderr, "the folded tree drawn in %lld ms\n", static_cast<long long>(clock.elapsed()));
