@@ -61,13 +61,8 @@ int main(int argc, char** argv) {
             bad = true;
         }
     }
-    const bool others = trace || timeline || every || !clicks.empty() || format != TDumpFormat::Text || start;
-    if (!dot.empty() && !bad && !others && (source != nullptr) != (dot == "automaton")) {
-        InitIdentTable();
-        const int status = DumpDot(dot, source, options);
-        FreeIdentTable();
-        return status;
-    }
+    const bool alone = !bad && !trace && !timeline && !every && clicks.empty() && format == TDumpFormat::Text && !start;
+    if (const std::optional<int> status = DumpDotAlone(dot, alone, source, options)) return *status;
     if (!source || bad || !dot.empty() || ((!clicks.empty() || every) && (trace || format != TDumpFormat::Text)) ||
         (timeline && (trace || every || !clicks.empty())) || (start && !timeline)) {
         std::fprintf(stderr, "usage: tarvek-dump [--json | --trace | --select VIEW:ROW...] [--fault NAME] [--keep-const] [--keep-same] [--no-opt-asm] SOURCE\n"

@@ -257,6 +257,15 @@ int DumpDot(std::string_view what, const char* fileName, const TCompileOptions& 
     return rtl::ExitDone;
 }
 
+std::optional<int> DumpDotAlone(const std::string& what, bool alone, const char* fileName,
+                                const TCompileOptions& options) {
+    if (what.empty() || !alone || (fileName != nullptr) == (what == "automaton")) return std::nullopt;
+    InitIdentTable();
+    const int status = DumpDot(what, fileName, options);
+    FreeIdentTable();
+    return status;
+}
+
 std::unique_ptr<TCompilation> CompileForRun(const std::string& fileName, TCompileOptions options, int& status) {
     TStageDump dump;
     rtl::TStringList source;

@@ -98,6 +98,11 @@ bool FaultOption(int argc, char** argv, int& i, bool languageA, TCompileOptions&
 // exit status; none for another WHAT.
 bool IsDotPicture(std::string_view what);
 int DumpDot(std::string_view what, const char* fileName, const TCompileOptions& options);
+// The same when --dot was asked for alone (no other way of dumping, a
+// file for every picture but the automaton, none for it), with an
+// identifier table of its own; none otherwise.
+std::optional<int> DumpDotAlone(const std::string& what, bool alone, const char* fileName,
+                                const TCompileOptions& options);
 
 // What a dump writes as the compilation goes: each stage (as an observer),
 // the output program's lines, and how it ended.

@@ -14,10 +14,10 @@ void AddCopyEntries(QMenu& menu, QObject* context, std::function<void()> copy, s
 }
 
 void AddSaveEntry(QMenu& menu, QWidget* owner, TText caption, const QString& filter,
-                  std::function<void(const std::string& file)> save) {
-    menu.addAction(FromWin(UiText(caption)), owner, [owner, filter, save = std::move(save)] {
+                  std::function<void(const std::string& file)> save, const QString& proposed) {
+    menu.addAction(FromWin(UiText(caption)), owner, [owner, filter, proposed, save = std::move(save)] {
         const QString file =
-            QFileDialog::getSaveFileName(owner, {}, {}, filter, nullptr, QFileDialog::DontUseNativeDialog);
+            QFileDialog::getSaveFileName(owner, {}, proposed, filter, nullptr, QFileDialog::DontUseNativeDialog);
         if (!file.isEmpty()) save(ToBytes(file));
     });
 }

@@ -15,9 +15,9 @@ namespace qtui {
 void AddCopyEntries(QMenu& menu, QObject* context, std::function<void()> copy, std::function<void()> selectAll = {},
                     TText copyCaption = TText::QtCopy);
 
-// An entry that asks for a file to save into, with the dialog's filter,
-// and hands the chosen file's name over as bytes.
+// An entry that asks for a file to save into, with the dialog's filter
+// (and a name proposed), and hands the chosen file's name over as bytes.
 void AddSaveEntry(QMenu& menu, QWidget* owner, TText caption, const QString& filter,
-                  std::function<void(const std::string& file)> save);
+                  std::function<void(const std::string& file)> save, const QString& proposed = {});
 
 }  // namespace qtui

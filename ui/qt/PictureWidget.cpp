@@ -112,9 +112,10 @@ void SaveBytes(const std::string& file, const QByteArray& bytes) {
 void TPictureWidget::contextMenuEvent(QContextMenuEvent* event) {
     if (Graph.Svg.isEmpty()) return;
     QMenu menu(this);
-    AddSaveEntry(menu, this, TText::PictureSaveSvg, QStringLiteral("SVG (*.svg)"), [this](const std::string& file) {
-        Form.Handle([&] { SaveBytes(file, Graph.Svg); });
-    });
+    const QString name = QString::fromStdString(Picture.SaveName);
+    AddSaveEntry(
+        menu, this, TText::PictureSaveSvg, QStringLiteral("SVG (*.svg)"),
+        [this](const std::string& file) { Form.Handle([&] { SaveBytes(file, Graph.Svg); }); }, name + ".svg");
     AddSaveEntry(menu, this, TText::PictureSavePng, QStringLiteral("PNG (*.png)"), [this](const std::string& file) {
         Form.Handle([&] {
             QByteArray png;
@@ -123,7 +124,7 @@ void TPictureWidget::contextMenuEvent(QContextMenuEvent* event) {
             Image().save(&buffer, "PNG");
             SaveBytes(file, png);
         });
-    });
+    }, name + ".png");
     menu.exec(event->globalPos());
 }
 
