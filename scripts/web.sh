@@ -20,6 +20,12 @@ cp web/index.html web/style.css web/favicon.svg web/*.js build/web/
 python3 core/texts/catalogue.py --js core/texts/catalogue.txt build/web/catalogue.js
 cp build-web/web/tarvek.js build-web/web/tarvek.wasm build-web/web/zindel.js build-web/web/zindel.wasm build/web/
 cp examples/Tarvek1.txt examples/Zindel.txt build/web/examples/
+# Graphviz built for the web, which lays the pictures out, from npm (its
+# version fixed by web/package-lock.json).
+if [ ! -f web/node_modules/@viz-js/viz/dist/viz.js ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+cp web/node_modules/@viz-js/viz/dist/viz.js build/web/graphviz.js
 
 npm_ready() {  # installs the tests' npm packages from their lock file
   if [ ! -d tests/web/node_modules/playwright-core ]; then

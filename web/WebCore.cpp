@@ -23,6 +23,7 @@
 #include "names/FncTree.h"
 #include "show/ErrorReason.h"
 #include "show/FaultShown.h"
+#include "show/Pictures.h"
 #include "show/StageSelection.h"
 #include "show/StepCursor.h"
 #include "show/Timeline.h"
@@ -151,6 +152,9 @@ std::string Json;
 // from now on; never in the address, so a link never carries it.
 TFault Fault = TFault::None;
 std::pair<int, int> FaultCell{-1, -1};
+
+// The last picture the page drew.
+std::optional<TPicture> Picture;
 
 TCompileOptions Options(int boxes) {
     TCompileOptions options;
@@ -600,6 +604,53 @@ EMSCRIPTEN_KEEPALIVE const char* web_fault(int fault, int top, int input) {
     }
     Json = rtl::Cp1251ToUtf8(json + "]}");
     return Json.c_str();
+}
+
+// The picture of the kind (TPictureKind) of what the views show, the tree
+// drawn from its node from (in pre-order), as JSON: {"dot" (UTF-8 DOT,
+// "" for none), "notice", "file"}. It stays
+// until the next, for web_picture_click and web_picture_node.
+EMSCRIPTEN_KEEPALIVE const char* web_picture(int kind, int from) {
+    if (kind < 0 || kind >= PictureKindCount) kind = 0;
+    const TPictureKind k = static_cast<TPictureKind>(kind);
+    const TCompilation* front = Current ? Current->Compilation.get() : nullptr;
+    if (front && !ShowsFrontEnd(*front)) front = nullptr;
+    TCompiled* good = Good.get();
+    // The triads of the last success read its own names.
+    const TGoodNames names(k == TPictureKind::Tree ? nullptr : good);
+    Picture = MakePicture(k, front, good ? good->Compilation.get() : nullptr, from, InterfaceLanguage());
+    Json = "{\"dot\":" + JsonQuoted(Picture->Dot) + ",\"notice\":" + rtl::Cp1251ToUtf8(JsonQuoted(Picture->Notice)) +
+           ",\"file\":" + JsonQuoted(PictureFileName(k)) + "}";
+    return Json.c_str();
+}
+
+// The lines of the pictures' menu, in the order of TPictureKind, as a JSON
+// list in the interface language.
+EMSCRIPTEN_KEEPALIVE const char* web_picture_kinds() {
+    std::string kinds;
+    for (int i = 0; i < PictureKindCount; ++i)
+        kinds += (i ? "," : "") + JsonQuoted(UiText(PictureTitle(static_cast<TPictureKind>(i))));
+    Json = rtl::Cp1251ToUtf8("[" + kinds + "]");
+    return Json.c_str();
+}
+
+// A click on the node of the last picture (its name in the DOT): JSON
+// {"redraw", "from", "view" (TWebViewId, -1 for none), "row", "node"}: the
+// tree is drawn again from node from when redraw, the click selects row of
+// view as a click there does, and node is framed.
+EMSCRIPTEN_KEEPALIVE const char* web_picture_click(const char* node) {
+    const TPictureClick click = Picture ? ClickPicture(*Picture, node) : TPictureClick{};
+    Json = std::string("{\"redraw\":") + (click.Redraw ? "true" : "false") + ",\"from\":" + std::to_string(click.From) +
+           ",\"view\":" + std::to_string(click.View == svCount ? -1 : static_cast<int>(click.View)) +
+           ",\"row\":" + std::to_string(click.Row) + ",\"node\":" + JsonQuoted(click.Node) + "}";
+    return Json.c_str();
+}
+
+// The node of the last picture that the last selection frames, or "".
+EMSCRIPTEN_KEEPALIVE const char* web_picture_node() {
+    static std::string node;
+    node = Picture ? PictureNodeOf(*Picture, Selected) : "";
+    return node.c_str();
 }
 
 // The language of every text the module answers with from now on: 1

@@ -4,7 +4,7 @@
 // (stageviews.js) on their pages (pages.js), what a click selects
 // (selection.js), compiling as the source is typed (compiling.js), the
 // run page (runpage.js), files (files.js), the teacher's faults
-// (faults.js), the address (address.js), the
+// (faults.js), the pictures (pictures.js), the address (address.js), the
 // two programs (programs.js), the language (language.js) and the tests'
 // hooks (testhooks.js).
 import { readAddress, share } from './address.js';
@@ -15,6 +15,7 @@ import { bindFaults, showFaults } from './faults.js';
 import { bindFiles } from './files.js';
 import { applyTexts, chooseLanguage, pageLanguage, startLanguage } from './language.js';
 import { activePage, buildTabs, showPage } from './pages.js';
+import { bindPictures, forgetPicture } from './pictures.js';
 import { bindPrograms, switchProgram } from './programs.js';
 import { drawRunsAgain, runStages } from './runpage.js';
 import { clickSource } from './selection.js';
@@ -37,6 +38,7 @@ function useLanguage(code) {
   const page = activePage();
   buildTabs();
   forgetGrammar();
+  forgetPicture();
   showFileName();
   if (state.core) showFaults();
   compileNow();
@@ -69,6 +71,7 @@ bindFiles();
 bindPrograms();
 bindSteps();
 bindFaults();
+bindPictures();
 
 // Opens what the address asks for, and says what in it could not be read.
 async function openAddress() {

@@ -8,6 +8,7 @@ import { compile } from './core.js';
 import { tx } from './language.js';
 import { programSaveable } from './files.js';
 import { activePage } from './pages.js';
+import { showPicture } from './pictures.js';
 import { runStages } from './runpage.js';
 import { clearSelection } from './selection.js';
 import { charOf, markSource, revealSource, source } from './source.js';
@@ -45,6 +46,7 @@ export function compileNow(settled = true) {
   clearSelection();
   resetTraces();
   if (activePage() === 'trace') showTraces();
+  if (activePage() === 'pictures') showPicture();
   const linked = performance.now();
   showStages(stages);
   resetSteps();

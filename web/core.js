@@ -286,3 +286,24 @@ export function partingStep(core) {
 export function fault(core, which = -1, cell = [-1, -1]) {
   return JSON.parse(core.UTF8ToString(core._web_fault(which, cell[0], cell[1])));
 }
+
+// The picture of kind (the module's TPictureKind) of what the views show,
+// the tree drawn from node from: {dot, notice, file}.
+export function picture(core, kind, from) {
+  return JSON.parse(core.UTF8ToString(core._web_picture(kind, from)));
+}
+
+// What a click on the node named so does: {redraw, from, view, row, node}.
+export function pictureClick(core, node) {
+  return callWithText(core, '_web_picture_click', node);
+}
+
+// The node of the picture the last selection frames, or ''.
+export function pictureNode(core) {
+  return core.UTF8ToString(core._web_picture_node());
+}
+
+// The lines of the pictures' menu, in the module's order of kinds.
+export function pictureKinds(core) {
+  return JSON.parse(core.UTF8ToString(core._web_picture_kinds()));
+}

@@ -4,6 +4,7 @@ import { tx } from './language.js';
 import { sourceShown } from './source.js';
 import { $, state } from './state.js';
 import { kLists } from './stageviews.js';
+import { showPicture } from './pictures.js';
 import { showGrammar, showTraces, traceLists } from './tracepages.js';
 
 const kPages = [
@@ -15,6 +16,7 @@ const kPages = [
   { id: 'run', caption: 'window.page.run' },
   { id: 'trace', caption: 'window.page.trace' },
   { id: 'grammar', caption: 'window.page.grammar' },
+  { id: 'pictures', caption: 'window.page.pictures' },
 ];
 
 export function buildTabs() {
@@ -42,6 +44,7 @@ export function showPage(id) {
   if (id === 'source') sourceShown();
   if (id === 'trace') showTraces();
   if (id === 'grammar') showGrammar();
+  if (id === 'pictures') showPicture();
   for (const view of [...Object.values(kLists), ...Object.values(traceLists)]) view.draw();
 }
 

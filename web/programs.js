@@ -5,6 +5,7 @@ import { setSource } from './compiling.js';
 import { loadCore } from './core.js';
 import { decodeFile } from './cp1251.js';
 import { showFaults } from './faults.js';
+import { forgetPicture } from './pictures.js';
 import { activePage, buildTabs, showPage } from './pages.js';
 import { kPrograms, state } from './state.js';
 import { keptSource } from './storage.js';
@@ -19,6 +20,7 @@ export async function switchProgram(program, text, boxValue) {
   state.core = null;  // nothing compiles until the program's own core is there
   state.core = await loadCore(program);
   showFaults();
+  forgetPicture();
   const kept = boxValue !== undefined ? boxValue & allBoxes() : state.boxes[program];
   setBoxesValue(kept ?? boxesValueOf(kPrograms[program].checked));
   if (text === undefined) text = state.texts[program];

@@ -3,6 +3,7 @@
 // answer: the rows of every view, the mark in the source, and the note in
 // the status line. Each answer replaces the whole last one.
 import { operandTarget, select } from './core.js';
+import { framePicture } from './pictures.js';
 import { byteOf, charOf, markSource, revealSource } from './source.js';
 import { kLists, treeView } from './stageviews.js';
 import { $, setText, state } from './state.js';
@@ -25,6 +26,7 @@ export function showSelection(selection) {
   }
   // A note stands in the status line until a click says nothing more.
   setText($('status'), selection.note || state.stages?.status || '');
+  framePicture();
 }
 
 // A new compilation: nothing selected, the status line its own.

@@ -1,7 +1,5 @@
 #include "common/Json.h"
 
-#include "SysUtils.h"
-
 std::string JsonQuoted(std::string_view text) {
     std::string out = "\"";
     for (const char ch : text) {
@@ -12,7 +10,10 @@ std::string JsonQuoted(std::string_view text) {
         } else if (c == '\t') {
             out += "\\t";
         } else if (c < 0x20 || c == 0x7F) {
-            out += rtl::Format("\\u%.4x", {static_cast<int>(c)});
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         } else {
             out += ch;
         }

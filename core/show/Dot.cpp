@@ -89,7 +89,7 @@ TTreePicture TreePicture(const TSymbol& root, TLanguage, int from, int maxNodes)
         const TNode& n = nodes[static_cast<size_t>(i)];
         if (n.Depth - top > last) held[static_cast<size_t>(n.Parent - from)] += 1 + held[static_cast<size_t>(i - from)];
     }
-    std::string dot = "digraph tree {\n  ordering=out;\n  node [fontname=\"DejaVu Sans\", fontsize=10];\n";
+    std::string dot = "digraph tree {\n  ordering=out;\n  node [fontname=\"Helvetica\", fontsize=10];\n";
     if (picture.Parent >= 0) {
         const TSymbol& parent = *nodes[static_cast<size_t>(picture.Parent)].Symbol;
         dot += "  u" + std::to_string(picture.Parent) + " [shape=ellipse, style=dashed, label=" +
@@ -154,10 +154,10 @@ std::vector<TFlowBlock> FlowBlocks(const TTriadList& list) {
 }
 
 std::string FlowDot(const TTriadList& list, TLanguage language) {
-    std::string dot = "digraph flow {\n  node [shape=plaintext, fontname=\"DejaVu Sans Mono\", fontsize=10];\n";
+    std::string dot = "digraph flow {\n  node [shape=plaintext, fontname=\"Courier\", fontsize=10];\n";
     const std::vector<TFlowBlock> blocks = FlowBlocks(list);
     for (size_t b = 0; b < blocks.size(); ++b) {
-        dot += "  " + Node(b) + " [label=<<table border=\"1\" cellborder=\"0\" cellspacing=\"0\" cellpadding=\"2\">";
+        dot += "  " + Node(b) + " [label=<<table border=\"1\" cellborder=\"0\" cellspacing=\"0\" cellpadding=\"2\" bgcolor=\"white\">";
         for (int i = blocks[b].First; i <= blocks[b].Last; ++i) {
             const TTriad& t = list.Triad(i);
             // What the lists mark as folded or repeated stays grey.
@@ -299,8 +299,8 @@ std::string CharsText(const std::vector<unsigned char>& chars, TLanguage languag
 }  // namespace
 
 std::string AutomatonDot(const TAutomaton& a, TLanguage language) {
-    std::string dot = "digraph automaton {\n  rankdir=LR;\n  node [shape=circle, fontname=\"DejaVu Sans\", fontsize=10];\n"
-                      "  edge [fontname=\"DejaVu Sans\", fontsize=9];\n";
+    std::string dot = "digraph automaton {\n  rankdir=LR;\n  node [shape=circle, fontname=\"Helvetica\", fontsize=10];\n"
+                      "  edge [fontname=\"Helvetica\", fontsize=9];\n";
     for (size_t s = 0; s < a.States.size(); ++s)
         dot += "  " + Node(s) + " [label=" + Quoted(a.States[s]) + (s == 0 ? ", shape=doublecircle" : "") + "];\n";
     // Of each state's steps, the one on the most characters says "other"

@@ -13,7 +13,8 @@ const kCyrillic = /[\u0400-\u04FF]/;
 // Every text a reader meets on each page of the program: the page's
 // words, hints and labels, the tab captions, the status line and the
 // message. Left out: the source and its file's name (the user's), the commands (the output
-// program, a file in Russian) and the trace rows (the trace dump's words).
+// program, a file in Russian), the trace rows (the trace dump's words) and the picture (laid
+// out a moment later; pictures.test.mjs reads its words).
 async function pageTexts(page) {
   const texts = [];
   const tabs = await page.$$eval('#tabs button', (buttons) => buttons.map((b) => b.dataset.page));
@@ -22,7 +23,7 @@ async function pageTexts(page) {
     // The page's lists draw at the next frame.
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     texts.push(...await page.evaluate(() => {
-      const skipped = '#source, #file-name, #view-asm, #view-scan, #view-parse, #view-build, option[value="ru"]';
+      const skipped = '#source, #file-name, #view-asm, #view-scan, #view-parse, #view-build, #picture-host, option[value="ru"]';
       const found = [];
       const visible = (e) => e.offsetParent !== null || e.tagName === 'OPTION';
       const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
