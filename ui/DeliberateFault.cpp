@@ -53,5 +53,7 @@ void TDeliberateFault::Succeeded(const rtl::TStringList& source, const TCompileO
 void TDeliberateFault::TellAgain() {
     TCompileOptions options;
     Apply(options);
+    // The grammar page was filled again in the new language.
+    if (Fault == TFault::Matrix) ShowMatrixCell(Form.GridMatrix, MatrixFaultCell(options), true);
     Form.ShowFaultMark(FaultMark(options, InterfaceLanguage()), FaultMarkShort(options, InterfaceLanguage()));
 }

@@ -886,6 +886,7 @@ TEST_F(FormTarvek, ADeliberateFaultIsToldAndComparedWithTheFaultlessTree) {
     Form.SetLanguage(TLanguage::English);
     EXPECT_EQ(Form.Caption, "Tarvek - Deliberate fault: a cell of the precedence matrix flipped: '- (binary)' on the "
                             "stack, '+' in the input");
+    EXPECT_EQ(Form.GridMatrix.Cell(plus, minus), "<") << "still flipped on the grammar page";
     Form.SetLanguage(TLanguage::Russian);
     Form.Handle([&] { Form.ChooseFault(TFault::None, {-1, -1}); });
     EXPECT_EQ(Form.Caption, "Tarvek");
