@@ -245,6 +245,7 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
     // compiler has (the output program declares every name in it); Good
     // keeps its own aside while the text does not compile.
     Selector.reset();
+    Selected = {};  // what the last click selected is gone with its views
     Steps.reset();
     StepStart.reset();
     Traces.reset();
