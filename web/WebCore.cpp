@@ -607,6 +607,15 @@ EMSCRIPTEN_KEEPALIVE const char* web_fault(int fault, int top, int input) {
     return Json.c_str();
 }
 
+// A double click on the cell of the grammar's matrix table (its row and
+// column, the headings row and column 0): the matrix fault flips that
+// cell, as the window's matrix does; answers as web_fault. A heading
+// leaves the fault as it is.
+EMSCRIPTEN_KEEPALIVE const char* web_flip_cell(int row, int column) {
+    if (row < 1 || column < 1) return web_fault(-1, -1, -1);
+    return web_fault(static_cast<int>(TFault::Matrix), row - 1, column - 1);
+}
+
 // The picture of the kind (TPictureKind) of what the views show, the tree
 // drawn from its node from (in pre-order), as JSON: {"dot" (UTF-8 DOT,
 // "" for none), "notice", "file"}. It stays

@@ -307,3 +307,9 @@ export function pictureNode(core) {
 export function pictureKinds(core) {
   return JSON.parse(core.UTF8ToString(core._web_picture_kinds()));
 }
+
+// A double click on the cell [row, column] of the grammar's matrix table:
+// the matrix fault flips it; answers as fault.
+export function flipCell(core, row, column) {
+  return JSON.parse(core.UTF8ToString(core._web_flip_cell(row, column)));
+}

@@ -3,21 +3,18 @@
 // one on for the compilations from now on. The module says which faults
 // its language has, the page's title and the status line; the address
 // never carries a fault.
-import { fault } from './core.js';
+import { fault, flipCell } from './core.js';
 import { compileNow } from './compiling.js';
 import { tx } from './language.js';
 import { activePage } from './pages.js';
 import { $, state } from './state.js';
 import { forgetGrammar, showGrammar } from './tracepages.js';
 
-let faults = [];
-
 // The list and the title as the module answers (fault()).
 export function showFaults(answer = fault(state.core)) {
-  faults = answer.faults;
   const select = $('fault');
   select.replaceChildren(new Option(tx('fault.none'), '0'),
-    ...faults.map((f) => new Option(f.line, String(f.fault))));
+    ...answer.faults.map((f) => new Option(f.line, String(f.fault))));
   select.value = String(answer.on);
   select.title = select.selectedOptions[0]?.textContent ?? '';
   select.classList.toggle('on', answer.on !== 0);
@@ -26,21 +23,20 @@ export function showFaults(answer = fault(state.core)) {
   $('status').dataset.fault = answer.short;
 }
 
-function chooseFault(which, cell) {
-  if (!state.core) return;
-  showFaults(fault(state.core, which, cell));
+// answer: the module's, after a fault was switched.
+function faultSwitched(answer) {
+  showFaults(answer);
   forgetGrammar();
   compileNow();
   if (activePage() === 'grammar') showGrammar();
 }
 
 export function bindFaults() {
-  $('fault').addEventListener('change', () => chooseFault(Number($('fault').value)));
+  $('fault').addEventListener('change', () => {
+    if (state.core) faultSwitched(fault(state.core, Number($('fault').value)));
+  });
   $('grammar-matrix').addEventListener('dblclick', (event) => {
     const cell = event.target.closest('td');
-    const matrix = faults.find((f) => f.name === 'matrix');
-    if (!cell || !matrix) return;
-    const row = cell.parentElement.rowIndex, column = cell.cellIndex;
-    if (row > 0 && column > 0) chooseFault(matrix.fault, [row - 1, column - 1]);
+    if (cell && state.core) faultSwitched(flipCell(state.core, cell.parentElement.rowIndex, cell.cellIndex));
   });
 }
