@@ -73,6 +73,7 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
     ShowRunTable(GridRun, StageRowsTable(false, nullptr, nullptr));
     AddTracePages(RulesPaneWidth());
+    AddSidePage(true);
     OnClose = [this] { Close(); };
 }
 
@@ -105,6 +106,7 @@ void TTarvekForm::LanguageChanged() {
     Steps.TellAgain();
     Fault.TellAgain();
     Pictures.TellAgain();
+    Side.TellAgain();
     ShowRuns();
 }
 
@@ -144,6 +146,7 @@ void TTarvekForm::BtnLoadClick() {
         LastSucceeded = Compiled;
         LastOptimizeAsm = optimizeAsm;
         Fault.Succeeded(ListIdents.Lines, options);
+        Side.Show(&ListIdents.Lines);
         BtnRun.SetEnabled(true);
         ResetRunGrid();
         // The commands view shows the new program from its first line,
@@ -192,6 +195,7 @@ void TTarvekForm::FormClose() {
     Links.Show(nullptr, nullptr);
     Traces.Show(nullptr, nullptr);
     Pictures.Show(nullptr, nullptr);
+    Side.Show(nullptr);
     Steps.Show(nullptr, {});
     LastSucceeded.reset();
     Compiled.reset();

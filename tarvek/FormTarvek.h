@@ -18,6 +18,7 @@
 #include "show/StageRuns.h"
 #include "LinkedStages.h"
 #include "StagePictures.h"
+#include "StageSideBySide.h"
 #include "StageTraces.h"
 #include "StepThrough.h"
 #include "StagesForm.h"
@@ -83,6 +84,8 @@ public:
     TStepThrough Steps{*this, Links};
     // The pictures of the compilation.
     TStagePictures Pictures{*this, Links};
+    // Two option sets of the last successful source side by side.
+    TStageSideBySide Side{*this, true};
     // The teacher's deliberate fault, none at start.
     TDeliberateFault Fault{*this, true};
 

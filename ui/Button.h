@@ -38,6 +38,14 @@ public:
         Checked = checked;
         Changed();
     }
+    // What the user's click does, after the box is ticked or cleared; a
+    // box without it is read when needed.
+    std::function<void()> OnClick;
+    void Click() {
+        if (!Enabled) return;
+        SetChecked(!Checked);
+        if (OnClick) OnClick();
+    }
 };
 
 class TGroupBox : public TControl {

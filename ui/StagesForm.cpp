@@ -285,6 +285,43 @@ void TStagesForm::AddTracePages(int rulesWidth) {
     };
 }
 
+void TStagesForm::AddSidePage(bool commands) {
+    SetText(SheetSide, SheetSide.Caption, TText::WindowPageSide);
+    Add(SheetSide, "SheetSide", &PageControl1, {});
+    PageControl1.AddPage(SheetSide);
+    // The passes in the order of their bits (show/SideBySide.h).
+    static constexpr TText kPasses[] = {TText::SideFold, TText::WindowDeleteC, TText::SideSame,
+                                        TText::WindowDeleteSame, TText::WindowOptimiseAsm};
+    const int passes = commands ? 5 : 4;
+    // A box a line, so that both sides fit the window's first width.
+    Add(PanelSide, "PanelSide", &SheetSide, {0, 0, 0, 24 + 18 * passes + 22}).Align = TAlign::Top;
+    const struct {
+        TGroupBox& Group;
+        TCheckBox* Checks;
+        const char* Name;
+        const char* CheckNames[5];
+        TText Caption;
+        int Left;
+    } sides[] = {{GroupSideLeft, CheckSideLeft, "GroupSideLeft",
+                  {"CheckSideLeft1", "CheckSideLeft2", "CheckSideLeft3", "CheckSideLeft4", "CheckSideLeft5"},
+                  TText::SideLeft, 4},
+                 {GroupSideRight, CheckSideRight, "GroupSideRight",
+                  {"CheckSideRight1", "CheckSideRight2", "CheckSideRight3", "CheckSideRight4", "CheckSideRight5"},
+                  TText::SideRight, 290}};
+    for (const auto& side : sides) {
+        SetText(side.Group, side.Group.Caption, side.Caption);
+        Add(side.Group, side.Name, &PanelSide, {side.Left, 2, 282, 18 + 18 * passes});
+        for (int i = 0; i < passes; ++i) {
+            SetText(side.Checks[i], side.Checks[i].Caption, kPasses[i]);
+            Add(side.Checks[i], side.CheckNames[i], &side.Group,
+                {8, 16 + 18 * i, 268, 17});
+        }
+    }
+    LabelSide.OneLine = true;
+    Add(LabelSide, "LabelSide", &PanelSide, {8, 24 + 18 * passes, 560, 17}, akLeft | akTop | akRight);
+    Add(GridSide, "GridSide", &SheetSide, {}).Align = TAlign::Client;
+}
+
 void TStagesForm::SetLanguage(TLanguage language) {
     SetInterfaceLanguage(language);
     Retranslate();

@@ -137,6 +137,17 @@ public:
     // The trace, grammar and picture pages; the rules' pane as wide as the
     // language's table of rules needs (at least its design width).
     void AddTracePages(int rulesWidth);
+    // Two compilations of the last successful source side by side
+    // (StageSideBySide.h): the passes of each side, a check box a pass
+    // (the last, short commands, for a language with commands), and their
+    // final triads (and commands) matched row by row.
+    TTabSheet SheetSide;
+    TControl PanelSide;
+    TGroupBox GroupSideLeft, GroupSideRight;
+    TCheckBox CheckSideLeft[5], CheckSideRight[5];
+    TLabel LabelSide;
+    TStringGrid GridSide;
+    void AddSidePage(bool commands);
 
     // Beside the exit button: the last message, or what a link found.
     TLabel StatusLine;

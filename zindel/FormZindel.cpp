@@ -47,6 +47,7 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     ShowRunTable(VariableRowsTable(nullptr, nullptr, {}));
     GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
     AddTracePages(RulesPaneWidth());
+    AddSidePage(false);
     OnClose = [this] { Close(); };
 }
 
@@ -82,6 +83,7 @@ void TZindelForm::LanguageChanged() {
     Steps.TellAgain();
     Fault.TellAgain();
     Pictures.TellAgain();
+    Side.TellAgain();
     RunStagesAgain();
 }
 
@@ -112,6 +114,7 @@ void TZindelForm::FormClose() {
     Links.Show(nullptr, nullptr);
     Traces.Show(nullptr, nullptr);
     Pictures.Show(nullptr, nullptr);
+    Side.Show(nullptr);
     Steps.Show(nullptr, {});
     Compiled.reset();
     LastSucceeded.reset();
@@ -203,6 +206,7 @@ void TZindelForm::BtnLoadClick() {
         Links.Show(Compiled, LastSucceeded);
         Traces.Show(Compiled, LastSucceeded);
         Pictures.Show(Compiled, LastSucceeded);
+        Side.Show(&ListIdents.Lines);
         SetStatus(LoadStatus());
         RunStagesAgain();
         return;

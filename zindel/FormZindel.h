@@ -11,6 +11,7 @@
 #include "LinkedStages.h"
 #include "show/RunTable.h"
 #include "StagePictures.h"
+#include "StageSideBySide.h"
 #include "StageTraces.h"
 #include "StepThrough.h"
 #include "triads/TriadRun.h"
@@ -54,6 +55,8 @@ public:
     TStepThrough Steps{*this, Links};
     // The pictures of the compilation.
     TStagePictures Pictures{*this, Links};
+    // Two option sets of the last successful source side by side.
+    TStageSideBySide Side{*this, false};
     // The teacher's deliberate fault, none at start.
     TDeliberateFault Fault{*this, false};
 

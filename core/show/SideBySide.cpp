@@ -1,6 +1,14 @@
 #include "show/SideBySide.h"
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <string>
+
+#include "Language.h"
+#include "show/ColumnWidth.h"
+#include "show/Timeline.h"
+#include "SysUtils.h"
 
 namespace {
 
@@ -69,4 +77,112 @@ std::vector<TSideRow> MatchTriadRows(const TCompilation& a, const TCompilation& 
         rows.push_back(row);
     }
     return rows;
+}
+
+std::unique_ptr<TCompilation> CompileSide(const rtl::TStringList& source, unsigned passes) {
+    TCompileOptions options;
+    options.FoldConstants = passes & spFold;
+    options.DeleteConstTriads = passes & spDeleteConst;
+    options.RemoveSame = passes & spSame;
+    options.DeleteSameTriads = passes & spDeleteSame;
+    options.OptimizeAsm = passes & spShortCommands;
+    options.KeepTriadStages = true;
+    options.KeepLinks = true;
+    options.Program = TProgramTarget::Lines;
+    return Compile(source, options);
+}
+
+namespace {
+
+// The commands of each triad of a compilation's final list: the texts of
+// its program's lines, by triad; none for a language without commands.
+std::vector<std::vector<std::string>> CommandsByTriad(const TCompilation& c, bool shortCommands) {
+    std::vector<std::vector<std::string>> commands;
+    const std::vector<int32_t> lineTriads = CommandTriads(c, shortCommands);
+    if (lineTriads.empty()) return commands;
+    commands.resize(static_cast<size_t>(c.Triads.Count()));
+    const int lines = std::min(static_cast<int>(lineTriads.size()), c.Program.Count());
+    for (int line = 0; line < lines; ++line) {
+        const int32_t t = lineTriads[static_cast<size_t>(line)];
+        if (t < 0 || t >= c.Triads.Count()) continue;
+        if (std::string text = CommandText(c.Program[line]); !text.empty())
+            commands[static_cast<size_t>(t)].push_back(std::move(text));
+    }
+    return commands;
+}
+
+// A command as compared with the other side's: its labels without their
+// numbers, which count the triads of each list and so differ wherever a
+// pass removed one before them.
+std::string CommandKey(std::string_view command) {
+    std::string key;
+    for (size_t i = 0; i < command.size(); ++i) {
+        key += command[i];
+        if (command[i] != '@') continue;
+        while (i + 1 < command.size() && std::isalpha(static_cast<unsigned char>(command[i + 1]))) key += command[++i];
+        while (i + 1 < command.size() && std::isdigit(static_cast<unsigned char>(command[i + 1]))) ++i;
+    }
+    return key;
+}
+
+std::string TriadLine(const TTriadList& list, int row) {
+    if (row < 0) return "";
+    std::string text = TriadText(list.Triad(row), row);
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
+}
+
+}  // namespace
+
+TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned passesA, unsigned passesB,
+                          TLanguage language) {
+    TRunTable t;
+    const bool both = a && b && a->Succeeded() && b->Succeeded();
+    const std::vector<std::vector<std::string>> left = both ? CommandsByTriad(*a, passesA & spShortCommands)
+                                                            : std::vector<std::vector<std::string>>{},
+                                                right = both ? CommandsByTriad(*b, passesB & spShortCommands)
+                                                             : std::vector<std::vector<std::string>>{};
+    const bool commands = !left.empty() || !right.empty();
+    t.Headers = {Tx(TText::SideLeftTriads, language)};
+    if (commands) t.Headers.push_back(Tx(TText::SideLeftCommands, language));
+    t.Headers.push_back(Tx(TText::SideRightTriads, language));
+    if (commands) t.Headers.push_back(Tx(TText::SideRightCommands, language));
+    t.Widths.assign(t.Headers.size(), 160);
+    for (size_t col = 0; col < t.Headers.size(); ++col) WidenFor(t.Widths[col], t.Headers[col]);
+    if (!both) {
+        t.Label = Tx(TText::SideNoProgram, language);
+        return t;
+    }
+    const std::vector<TSideRow> rows = MatchTriadRows(*a, *b, TStage::Same);
+    int differ = 0;
+    const auto commandsOf = [](const std::vector<std::vector<std::string>>& all, int row) {
+        static const std::vector<std::string> kNone;
+        return row >= 0 && row < static_cast<int>(all.size()) ? std::cref(all[static_cast<size_t>(row)]) : std::cref(kNone);
+    };
+    for (const TSideRow& row : rows) {
+        const std::vector<std::string>& l = commandsOf(left, row.Left);
+        const std::vector<std::string>& r = commandsOf(right, row.Right);
+        bool commandsDiffer = l.size() != r.size();
+        const size_t height = std::max<size_t>({1, l.size(), r.size()});
+        for (size_t k = 0; k < height; ++k) {
+            const std::string none;
+            const std::string& lc = k < l.size() ? l[k] : none;
+            const std::string& rc = k < r.size() ? r[k] : none;
+            const bool differs = CommandKey(lc) != CommandKey(rc);
+            commandsDiffer = commandsDiffer || differs;
+            if (static_cast<int>(t.Rows.size()) >= kSideMaxRows) continue;
+            std::vector<TRunCell> cells;
+            cells.push_back({k == 0 ? TriadLine(a->Triads, row.Left) : "", k == 0 && row.Differs});
+            if (commands) cells.push_back({lc, differs});
+            cells.push_back({k == 0 ? TriadLine(b->Triads, row.Right) : "", k == 0 && row.Differs});
+            if (commands) cells.push_back({rc, differs});
+            for (size_t col = 0; col < cells.size(); ++col) WidenFor(t.Widths[col], cells[col].Text);
+            t.Rows.push_back(std::move(cells));
+        }
+        differ += row.Differs || commandsDiffer;
+    }
+    t.Label = rtl::Format(Tx(TText::SideSummary, language), {static_cast<int>(rows.size()), differ});
+    if (static_cast<int>(t.Rows.size()) >= kSideMaxRows)
+        t.Label += rtl::Format(Tx(TText::SideCut, language), {kSideMaxRows});
+    return t;
 }

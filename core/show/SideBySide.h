@@ -7,9 +7,13 @@
 // as the generated triad it names), differ.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Compile.h"
+#include "show/RunTable.h"
+#include "StringList.h"
+#include "Texts.h"
 
 struct TSideRow {
     int Left = -1, Right = -1;  // rows of the two lists; -1: none on that side
@@ -21,3 +25,27 @@ struct TSideRow {
 // keep their triad lists and links (TCompileOptions::KeepTriadStages,
 // KeepLinks) and come from the same source.
 std::vector<TSideRow> MatchTriadRows(const TCompilation& a, const TCompilation& b, TStage stage);
+
+// What a side runs, as bits: the window's check boxes and the page's, in
+// this order. The last is only for a language with commands.
+enum TSidePass : unsigned { spFold = 1, spDeleteConst = 2, spSame = 4, spDeleteSame = 8, spShortCommands = 16 };
+constexpr int kSidePassCount = 5;
+constexpr unsigned kSidePassesAll = 31;
+
+// The source compiled with a side's passes: every triad list kept and
+// linked, the program (for a language with one) as lines. The
+// identifier table must be set up.
+std::unique_ptr<TCompilation> CompileSide(const rtl::TStringList& source, unsigned passes);
+
+// The rows a table shows at most: a larger program's table shows its
+// first rows, and its label says how many there are.
+constexpr int kSideMaxRows = 20000;
+
+// The final triad lists of two compilations of one source (CompileSide)
+// matched row by row, each triad with the commands it made beside it for
+// a language with commands (a line a command, the triads' rows as high as
+// the longer side): the two triads of a row marked when they differ, two
+// commands when their texts do (but for the numbers of their labels); the label counts the rows and those that
+// differ. Empty rows while either has not compiled.
+TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned passesA, unsigned passesB,
+                          TLanguage language);

@@ -30,27 +30,6 @@ std::string TriadLine(const TTriad& triad, int index) {
     return text;
 }
 
-// A line of the output program as a command: its comment cut, blanks
-// trimmed, two commands of one line joined by "; ".
-std::string CommandText(std::string_view line) {
-    std::string text;
-    for (size_t start = 0; start <= line.size();) {
-        size_t end = line.find("\r\n", start);
-        if (end == std::string::npos) end = line.size();
-        std::string command(line.substr(start, end - start));
-        start = end + 2;
-        if (const size_t brace = command.find('{'); brace != std::string::npos) command.resize(brace);
-        std::replace(command.begin(), command.end(), '\t', ' ');
-        const size_t first = command.find_first_not_of(' ');
-        command.erase(0, first == std::string::npos ? command.size() : first);
-        while (!command.empty() && command.back() == ' ') command.pop_back();
-        if (command.empty()) continue;
-        if (!text.empty()) text += "; ";
-        text += command;
-    }
-    return text;
-}
-
 // A triad's operation and operands, without its number.
 std::string TriadBody(const TTriad& triad, int index) {
     const std::string line = TriadLine(triad, index);
@@ -347,6 +326,25 @@ private:
 };
 
 }  // namespace
+
+std::string CommandText(std::string_view line) {
+    std::string text;
+    for (size_t start = 0; start <= line.size();) {
+        size_t end = line.find("\r\n", start);
+        if (end == std::string::npos) end = line.size();
+        std::string command(line.substr(start, end - start));
+        start = end + 2;
+        if (const size_t brace = command.find('{'); brace != std::string::npos) command.resize(brace);
+        std::replace(command.begin(), command.end(), '\t', ' ');
+        const size_t first = command.find_first_not_of(' ');
+        command.erase(0, first == std::string::npos ? command.size() : first);
+        while (!command.empty() && command.back() == ' ') command.pop_back();
+        if (command.empty()) continue;
+        if (!text.empty()) text += "; ";
+        text += command;
+    }
+    return text;
+}
 
 const char* PhaseName(TPhase phase) { return kPhaseNames[static_cast<int>(phase)]; }
 

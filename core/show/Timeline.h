@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,10 @@
 
 enum class TPhase : uint8_t { Scan, Parse, Triads, Fold, Same, Asm, RunTree, RunTriads, RunFold, RunSame, RunAsm };
 constexpr int PhaseCount = 11;
+
+// A line of the output program as a command: its comment cut, blanks
+// trimmed, two commands of one line joined by "; ".
+std::string CommandText(std::string_view line);
 
 // "scan", "parse", …, "run asm".
 const char* PhaseName(TPhase phase);

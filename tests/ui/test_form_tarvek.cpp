@@ -44,7 +44,7 @@ TEST_F(FormTarvek, StartsWithItsLayoutCaptionsAndTickedOptions) {
     EXPECT_EQ(Form.EditFile.Text, "Tarvek1.txt");
     EXPECT_TRUE(Form.CheckDel_C.Checked && Form.CheckDelSame.Checked && Form.CheckAsm.Checked);
     EXPECT_EQ(Form.PageControl1.ActivePageIndex, 0);
-    ASSERT_EQ(Form.PageControl1.Pages.size(), 9u) << "with the run, trace, grammar and picture pages";
+    ASSERT_EQ(Form.PageControl1.Pages.size(), 10u) << "with the run, trace, grammar, picture and side-by-side pages";
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[4]->Caption), "Команды");
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[5]->Caption), "Выполнение");
     EXPECT_FALSE(Form.BtnRun.Enabled) << "nothing to run yet";
@@ -958,4 +958,52 @@ TEST_F(FormTarvek, PicturesAreDrawnLinkedAndFoldedWhenLarge) {
     Form.BtnPicture.Choose(1);
     EXPECT_TRUE(Form.Picture.Dot.empty());
     EXPECT_EQ(notice().rfind("Граф слишком велик для рисунка (блоков: ", 0), 0u) << notice();
+}
+
+// The same source under two option sets: without any pass on the left,
+// with all on the right, then the same on both.
+TEST_F(FormTarvek, TwoOptionSetsAreShownSideBySide) {
+    const auto markedRows = [&] {
+        int marked = 0;
+        for (int row = 1; row < Form.GridSide.RowCount(); ++row) marked += Form.GridSide.Marked(0, row) || Form.GridSide.Marked(2, row);
+        return marked;
+    };
+    const auto label = [&] { return rtl::Cp1251ToUtf8(Form.LabelSide.Caption); };
+    Load(Source("repeated.txt", "prog\r\n  a := InpVar;\r\n  b := 2 + 5;\r\n  c := a + b;\r\n  d := a + b;\r\n"
+                                "  e := 1;\r\n  CompileTest := c + d + e\r\nend.\r\n"));
+    EXPECT_TRUE(Form.LabelSide.Caption.empty()) << "made only on its page";
+    Form.PageControl1.ActivePageIndex = 9;
+    Form.PageControl1.OnChange();
+    ASSERT_EQ(Form.GridSide.ColCount(), 4);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridSide.Cell(0, 0)), "Слева: триады");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridSide.Cell(3, 0)), "Справа: команды");
+    // Folded on the right only: 2 + 5 is a constant there, and the repeated
+    // a + b is gone; each triad has its commands beside it.
+    EXPECT_NE(label().find("различаются: "), std::string::npos) << label();
+    EXPECT_GT(markedRows(), 0);
+    bool plusBesideNothing = false, commandsBeside = false;
+    for (int row = 1; row < Form.GridSide.RowCount(); ++row) {
+        plusBesideNothing |= Form.GridSide.Cell(0, row).find("+ (2, 5)") != std::string::npos &&
+                             Form.GridSide.Cell(2, row).empty() && Form.GridSide.Marked(0, row);
+        commandsBeside |= Form.GridSide.Cell(0, row).find(":= ") != std::string::npos && !Form.GridSide.Cell(1, row).empty();
+    }
+    EXPECT_TRUE(plusBesideNothing) << "the folded triad has no row on the right";
+    EXPECT_TRUE(commandsBeside);
+
+    // The same passes on both sides: nothing differs.
+    for (int i = 0; i < 5; ++i) Form.Handle([&] { Form.CheckSideLeft[i].Click(); });
+    EXPECT_EQ(Form.Side.Passes(0), Form.Side.Passes(1));
+    EXPECT_EQ(markedRows(), 0);
+    EXPECT_NE(label().find("различаются: 0"), std::string::npos) << label();
+    // Short commands only on the right: the triads agree, some commands do not.
+    Form.Handle([&] { Form.CheckSideLeft[4].Click(); });
+    EXPECT_EQ(markedRows(), 0);
+    int commandsMarked = 0;
+    for (int row = 1; row < Form.GridSide.RowCount(); ++row) commandsMarked += Form.GridSide.Marked(1, row);
+    EXPECT_GT(commandsMarked, 0);
+
+    Form.SetLanguage(TLanguage::English);
+    EXPECT_EQ(Form.GridSide.Cell(0, 0), "Left: triads");
+    EXPECT_EQ(Form.LabelSide.Caption.rfind("Rows: ", 0), 0u) << Form.LabelSide.Caption;
+    Form.SetLanguage(TLanguage::Russian);
 }

@@ -6,6 +6,7 @@
 #include "FormTest.h"
 #include "SelectionTable.h"
 #include "FormZindel.h"
+#include "show/SideBySide.h"
 
 template <>
 TZindelForm MakeForm<TZindelForm>(TRecordedMessages& messages, TScriptedDialog& dialog) {
@@ -32,7 +33,7 @@ TEST_F(FormZindel, StartsWithItsOwnLayout) {
     EXPECT_EQ(Form.Bounds.Width, 546);
     EXPECT_EQ(Form.EditFile.Text, "Zindel.txt");
     EXPECT_FALSE(Form.CheckDel_C.Checked || Form.CheckDelSame.Checked);
-    ASSERT_EQ(Form.PageControl1.Pages.size(), 8u) << "with the run, trace, grammar and picture pages";
+    ASSERT_EQ(Form.PageControl1.Pages.size(), 9u) << "with the run, trace, grammar, picture and side-by-side pages";
     EXPECT_EQ(rtl::Cp1251ToUtf8(Form.PageControl1.Pages[4]->Caption), "Выполнение");
     EXPECT_EQ(Form.ListTriadAll.ScrollBars, ui::TScrollBars::None);
     EXPECT_EQ(Form.ListIdents.Bounds.Top, 80);
@@ -282,4 +283,21 @@ TEST_F(FormZindel, ADeliberateFaultIsComparedWithTheFaultlessTree) {
     Form.Handle([&] { Form.ChooseFault(TFault::None, {-1, -1}); });
     EXPECT_EQ(Form.Caption, "Zindel");
     EXPECT_EQ(row(1), (V{"x", "0", "7", "7", "7", "7"}));
+}
+
+// Zindel has no commands: the two triad lists alone, side by side.
+TEST_F(FormZindel, TwoOptionSetsAreShownSideBySide) {
+    Load("x := (5 or 2) and (12 xor 10) or a;\r\n");
+    Form.PageControl1.ActivePageIndex = 8;
+    Form.PageControl1.OnChange();
+    ASSERT_EQ(Form.GridSide.ColCount(), 2);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridSide.Cell(1, 0)), "Справа: триады");
+    EXPECT_EQ(Form.CheckSideRight[4].Parent, nullptr) << "no box for commands";
+    int marked = 0;
+    for (int row = 1; row < Form.GridSide.RowCount(); ++row) marked += Form.GridSide.Marked(0, row);
+    EXPECT_GT(marked, 0) << "folded on the right only";
+    Form.Side.SetPasses(kSidePassesAll, kSidePassesAll);
+    marked = 0;
+    for (int row = 1; row < Form.GridSide.RowCount(); ++row) marked += Form.GridSide.Marked(0, row);
+    EXPECT_EQ(marked, 0);
 }

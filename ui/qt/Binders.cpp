@@ -178,7 +178,11 @@ QWidget* BindCheckBox(TBindContext&, ui::TControl& control, QWidget* parent) {
     auto* check = static_cast<ui::TCheckBox*>(&control);
     auto* box = new QCheckBox(FromWin(check->Caption), parent);
     box->setChecked(check->Checked);
-    QObject::connect(box, &QCheckBox::toggled, box, [check](bool on) { check->Checked = on; });
+    QObject::connect(box, &QCheckBox::toggled, box, [check](bool on) {
+        if (check->Checked == on) return;  // the model's own change, drawn
+        check->Checked = on;
+        if (check->OnClick) check->OnClick();
+    });
     check->OnChanged = [box, check] {
         box->setChecked(check->Checked);
         box->setText(FromWin(check->Caption));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -832,4 +833,24 @@ TEST_F(WindowTarvek, PicturesAreLaidOutClickedAndSaved) {
     EXPECT_TRUE(Widget<QLabel>(Form.LabelPicture)->text().startsWith(QString::fromUtf8("Дерево велико")));
     Screenshots("tarvek_picture_folded");
     std::fprintf(stderr, "the folded tree drawn in %lld ms\n", static_cast<long long>(clock.elapsed()));
+}
+
+// The side-by-side page: a click on a box of the left side compiles again.
+TEST_F(WindowTarvek, TwoOptionSetsSideBySide) {
+    Load(Source("repeated.txt", "prog\r\n  a := InpVar;\r\n  b := 7;\r\n  c := (a + b) - 1;\r\n  d := (a + b) - 1;\r\n"
+                                "  if (a > 2 + 3) d := d + 1;\r\n  CompileTest := c + d\r\nend.\r\n"));
+    Widget<QTabWidget>(Form.PageControl1)->setCurrentIndex(9);
+    QApplication::processEvents();
+    EXPECT_EQ(Form.GridSide.ColCount(), 4);
+    const std::string before = Form.LabelSide.Caption;
+    auto* fold = Widget<QCheckBox>(Form.CheckSideLeft[0]);
+    ASSERT_TRUE(fold);
+    fold->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Form.CheckSideLeft[0].Checked);
+    EXPECT_NE(Form.LabelSide.Caption, before) << "compiled again with folding on the left";
+    Screenshots("tarvek_side_by_side");
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_side_by_side_large");
 }

@@ -1,0 +1,73 @@
+#include "StageSideBySide.h"
+
+#include "show/SideBySide.h"
+#include "Texts.h"
+
+TStageSideBySide::TStageSideBySide(ui::TStagesForm& form, bool commands)
+    : Form(form), PassCount(commands ? kSidePassCount : kSidePassCount - 1) {
+    Form.PageControl1.OnChange = [this, opened = Form.PageControl1.OnChange] {
+        if (opened) opened();
+        PageOpened();
+    };
+    for (ui::TCheckBox* checks : {Form.CheckSideLeft, Form.CheckSideRight})
+        for (int i = 0; i < PassCount; ++i)
+            checks[i].OnClick = [this] {
+                Drawn = false;
+                if (Open()) Draw();
+            };
+    // At first: without any pass on the left, with every one on the right.
+    SetPasses(0, kSidePassesAll);
+}
+
+bool TStageSideBySide::Open() const {
+    const auto& pages = Form.PageControl1.Pages;
+    const int at = Form.PageControl1.ActivePageIndex;
+    return at >= 0 && at < static_cast<int>(pages.size()) && pages[static_cast<size_t>(at)] == &Form.SheetSide;
+}
+
+void TStageSideBySide::Show(const rtl::TStringList* source) {
+    if (source) Source = *source;
+    else Source.reset();
+    Drawn = false;
+    if (Open()) Draw();
+}
+
+void TStageSideBySide::SetPasses(unsigned left, unsigned right) {
+    for (int i = 0; i < PassCount; ++i) {
+        Form.CheckSideLeft[i].SetChecked(left & (1u << i));
+        Form.CheckSideRight[i].SetChecked(right & (1u << i));
+    }
+    Drawn = false;
+    if (Open()) Draw();
+}
+
+unsigned TStageSideBySide::Passes(int side) const {
+    const ui::TCheckBox* checks = side == 0 ? Form.CheckSideLeft : Form.CheckSideRight;
+    unsigned passes = 0;
+    for (int i = 0; i < PassCount; ++i)
+        if (checks[i].Checked) passes |= 1u << i;
+    return passes;
+}
+
+void TStageSideBySide::TellAgain() {
+    Drawn = false;
+    if (Open()) Draw();
+}
+
+void TStageSideBySide::PageOpened() {
+    if (Open() && !Drawn) Draw();
+}
+
+void TStageSideBySide::Draw() {
+    Drawn = true;
+    const unsigned left = Passes(0), right = Passes(1);
+    std::unique_ptr<TCompilation> a, b;
+    if (Source) {
+        a = CompileSide(*Source, left);
+        b = CompileSide(*Source, right);
+    }
+    const TRunTable table = SideBySideTable(a.get(), b.get(), left, right, InterfaceLanguage());
+    ui::TStagesForm::ShowRunTable(Form.GridSide, table);
+    Form.LabelSide.Caption = table.Label;
+    Form.LabelSide.Changed();
+}
