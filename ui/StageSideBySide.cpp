@@ -1,6 +1,5 @@
 #include "StageSideBySide.h"
 
-#include "show/SideBySide.h"
 #include "Texts.h"
 
 TStageSideBySide::TStageSideBySide(ui::TStagesForm& form, bool commands)
@@ -50,8 +49,11 @@ unsigned TStageSideBySide::Passes(int side) const {
 }
 
 void TStageSideBySide::TellAgain() {
-    Drawn = false;
-    if (Open()) Draw();
+    if (Shown.Headers.empty()) return;
+    TellSideBySide(Shown, Count, InterfaceLanguage());
+    ui::TStagesForm::ShowRunTable(Form.GridSide, Shown);
+    Form.LabelSide.Caption = Shown.Label;
+    Form.LabelSide.Changed();
 }
 
 void TStageSideBySide::PageOpened() {
@@ -66,8 +68,8 @@ void TStageSideBySide::Draw() {
         a = CompileSide(*Source, left);
         b = CompileSide(*Source, right);
     }
-    const TRunTable table = SideBySideTable(a.get(), b.get(), left, right, InterfaceLanguage());
-    ui::TStagesForm::ShowRunTable(Form.GridSide, table);
-    Form.LabelSide.Caption = table.Label;
+    Shown = SideBySideTable(a.get(), b.get(), left, right, InterfaceLanguage(), &Count);
+    ui::TStagesForm::ShowRunTable(Form.GridSide, Shown);
+    Form.LabelSide.Caption = Shown.Label;
     Form.LabelSide.Changed();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Compile.h"
+#include "show/SideBySide.h"
 #include "StagesForm.h"
 #include "StringList.h"
 
@@ -35,4 +36,7 @@ private:
     const int PassCount;
     std::optional<rtl::TStringList> Source;
     bool Drawn = false;  // for the source and the boxes as they are
+    // What the grid shows, told again in another language.
+    TRunTable Shown;
+    TSideCount Count;
 };

@@ -134,27 +134,40 @@ std::string TriadLine(const TTriadList& list, int row) {
 
 }  // namespace
 
+void TellSideBySide(TRunTable& t, const TSideCount& count, TLanguage language) {
+    t.Headers = {Tx(TText::SideLeftTriads, language)};
+    if (count.Commands) t.Headers.push_back(Tx(TText::SideLeftCommands, language));
+    t.Headers.push_back(Tx(TText::SideRightTriads, language));
+    if (count.Commands) t.Headers.push_back(Tx(TText::SideRightCommands, language));
+    t.Widths.resize(t.Headers.size(), 160);
+    for (size_t col = 0; col < t.Headers.size(); ++col) WidenFor(t.Widths[col], t.Headers[col]);
+    if (count.Rows < 0) {
+        t.Label = Tx(TText::SideNoProgram, language);
+        return;
+    }
+    t.Label = rtl::Format(Tx(TText::SideSummary, language), {count.Rows, count.Differ});
+    if (static_cast<int>(t.Rows.size()) >= kSideMaxRows) t.Label += rtl::Format(Tx(TText::SideCut, language), {kSideMaxRows});
+}
+
 TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned passesA, unsigned passesB,
-                          TLanguage language) {
+                          TLanguage language, TSideCount* counted) {
     TRunTable t;
     const bool both = a && b && a->Succeeded() && b->Succeeded();
     const std::vector<std::vector<std::string>> left = both ? CommandsByTriad(*a, passesA & spShortCommands)
                                                             : std::vector<std::vector<std::string>>{},
                                                 right = both ? CommandsByTriad(*b, passesB & spShortCommands)
                                                              : std::vector<std::vector<std::string>>{};
-    const bool commands = !left.empty() || !right.empty();
-    t.Headers = {Tx(TText::SideLeftTriads, language)};
-    if (commands) t.Headers.push_back(Tx(TText::SideLeftCommands, language));
-    t.Headers.push_back(Tx(TText::SideRightTriads, language));
-    if (commands) t.Headers.push_back(Tx(TText::SideRightCommands, language));
-    t.Widths.assign(t.Headers.size(), 160);
-    for (size_t col = 0; col < t.Headers.size(); ++col) WidenFor(t.Widths[col], t.Headers[col]);
-    if (!both) {
-        t.Label = Tx(TText::SideNoProgram, language);
+    TSideCount count;
+    count.Commands = !left.empty() || !right.empty();
+    const bool commands = count.Commands;
+    const auto told = [&] {
+        TellSideBySide(t, count, language);
+        if (counted) *counted = count;
         return t;
-    }
+    };
+    t.Widths.assign(commands ? 4 : 2, 160);
+    if (!both) return told();
     const std::vector<TSideRow> rows = MatchTriadRows(*a, *b, TStage::Same);
-    int differ = 0;
     const auto commandsOf = [](const std::vector<std::vector<std::string>>& all, int row) {
         static const std::vector<std::string> kNone;
         return row >= 0 && row < static_cast<int>(all.size()) ? std::cref(all[static_cast<size_t>(row)]) : std::cref(kNone);
@@ -179,10 +192,8 @@ TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned
             for (size_t col = 0; col < cells.size(); ++col) WidenFor(t.Widths[col], cells[col].Text);
             t.Rows.push_back(std::move(cells));
         }
-        differ += row.Differs || commandsDiffer;
+        count.Differ += row.Differs || commandsDiffer;
     }
-    t.Label = rtl::Format(Tx(TText::SideSummary, language), {static_cast<int>(rows.size()), differ});
-    if (static_cast<int>(t.Rows.size()) >= kSideMaxRows)
-        t.Label += rtl::Format(Tx(TText::SideCut, language), {kSideMaxRows});
-    return t;
+    count.Rows = static_cast<int>(rows.size());
+    return told();
 }

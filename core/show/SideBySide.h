@@ -47,5 +47,12 @@ constexpr int kSideMaxRows = 20000;
 // the longer side): the two triads of a row marked when they differ, two
 // commands when their texts do (but for the numbers of their labels); the label counts the rows and those that
 // differ. Empty rows while either has not compiled.
+struct TSideCount {
+    bool Commands = false;
+    int Rows = -1, Differ = 0;  // -1: nothing compared
+};
 TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned passesA, unsigned passesB,
-                          TLanguage language);
+                          TLanguage language, TSideCount* count = nullptr);
+// The table's headers and label (the rest is the same in every
+// language), for its count.
+void TellSideBySide(TRunTable& t, const TSideCount& count, TLanguage language);

@@ -170,7 +170,7 @@ TEST_F(WindowTarvek, OpensWithTheLayout) {
     EXPECT_EQ(Window->pos(), QPoint(199, 108));
     QTabWidget* tabs = Widget<QTabWidget>(Form.PageControl1);
     ASSERT_TRUE(tabs);
-    EXPECT_EQ(tabs->count(), 9);
+    EXPECT_EQ(tabs->count(), 10);
     EXPECT_EQ(tabs->tabText(5), "Выполнение");
     EXPECT_EQ(tabs->tabText(1), "Таблица лексем");
     EXPECT_EQ(Widget<QLineEdit>(Form.EditFile)->text(), "Tarvek1.txt");
@@ -542,6 +542,10 @@ TEST_F(WindowTarvek, TheLanguageMenuSwitchesEveryTextAndIsKept) {
     Load(Source("sum.txt", "prog\r\n  s := 2 + 3;\r\n  CompileTest := s + InpVar\r\nend.\r\n"));
     QTest::mouseClick(Widget<QPushButton>(Form.BtnRun), Qt::LeftButton);
     Load(Source("bad.txt", "prog\r\n  x := 1;\r\n  else end.\r\n"));
+    // The side-by-side page fills when first opened (as the screenshots do).
+    Widget<QTabWidget>(Form.PageControl1)->setCurrentWidget(Window->WidgetOf(Form.SheetSide));
+    Widget<QTabWidget>(Form.PageControl1)->setCurrentIndex(0);
+    QApplication::processEvents();
     const QStringList russian = WindowTexts(*Window);
     auto* language = Widget<QPushButton>(Form.BtnLanguage);
     ASSERT_TRUE(language && language->menu());

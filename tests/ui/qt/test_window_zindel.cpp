@@ -54,7 +54,7 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         EXPECT_TRUE(messages.Texts.empty());
 
         auto* tabs = dynamic_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
-        EXPECT_EQ(tabs->count(), 8);
+        EXPECT_EQ(tabs->count(), 9);
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_EQ(dynamic_cast<QTableView*>(window.WidgetOf(form.GridLex))->model()->rowCount(),
                   form.Compiled->SourceLexemes)
