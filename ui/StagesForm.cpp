@@ -6,6 +6,7 @@
 
 #include "common/EnteredValue.h"
 #include "common/ExplorerTexts.h"
+#include "common/SidePasses.h"
 #include "Cp1251.h"
 #include "Texts.h"
 #include "SysUtils.h"
@@ -289,9 +290,6 @@ void TStagesForm::AddSidePage(bool commands) {
     SetText(SheetSide, SheetSide.Caption, TText::WindowPageSide);
     Add(SheetSide, "SheetSide", &PageControl1, {});
     PageControl1.AddPage(SheetSide);
-    // The passes in the order of their bits (show/SideBySide.h).
-    static constexpr TText kPasses[] = {TText::SideFold, TText::WindowDeleteC, TText::SideSame,
-                                        TText::WindowDeleteSame, TText::WindowOptimiseAsm};
     const int passes = commands ? 5 : 4;
     // A box a line, so that both sides fit the window's first width.
     Add(PanelSide, "PanelSide", &SheetSide, {0, 0, 0, 24 + 18 * passes + 22}).Align = TAlign::Top;
@@ -312,7 +310,7 @@ void TStagesForm::AddSidePage(bool commands) {
         SetText(side.Group, side.Group.Caption, side.Caption);
         Add(side.Group, side.Name, &PanelSide, {side.Left, 2, 282, 18 + 18 * passes});
         for (int i = 0; i < passes; ++i) {
-            SetText(side.Checks[i], side.Checks[i].Caption, kPasses[i]);
+            SetText(side.Checks[i], side.Checks[i].Caption, SidePassText(i));
             Add(side.Checks[i], side.CheckNames[i], &side.Group,
                 {8, 16 + 18 * i, 268, 17});
         }

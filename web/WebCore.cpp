@@ -24,6 +24,7 @@
 #include "show/ErrorReason.h"
 #include "show/FaultShown.h"
 #include "show/Pictures.h"
+#include "show/SideBySide.h"
 #include "show/StageSelection.h"
 #include "show/StepCursor.h"
 #include "show/Timeline.h"
@@ -661,6 +662,34 @@ EMSCRIPTEN_KEEPALIVE const char* web_picture_node() {
     static std::string node;
     node = Picture ? PictureNodeOf(*Picture, Selected) : "";
     return node.c_str();
+}
+
+// The side-by-side page: the last successful compilation's source
+// compiled with the passes left and right (bits of TSidePass, the first
+// kSidePassCount that web_side_passes names), its final triads and
+// commands matched row by row, as the run page's table.
+EMSCRIPTEN_KEEPALIVE const char* web_side(int left, int right) {
+    TCompiled* good = Good.get();
+    const TGoodNames names(good);
+    std::unique_ptr<TCompilation> a, b;
+    if (good) {
+        a = CompileSide(good->Source, static_cast<unsigned>(left));
+        b = CompileSide(good->Source, static_cast<unsigned>(right));
+    }
+    Json = TableJson(SideBySideTable(a.get(), b.get(), static_cast<unsigned>(left), static_cast<unsigned>(right),
+                                     InterfaceLanguage()));
+    return Json.c_str();
+}
+
+// The captions of the passes a side chooses, in the order of their bits,
+// as a JSON list in the interface language; without short commands for a
+// language with no commands.
+EMSCRIPTEN_KEEPALIVE const char* web_side_passes() {
+    const int count = kWebLanguage.Commands ? kSidePassCount : kSidePassCount - 1;
+    std::string passes;
+    for (int i = 0; i < count; ++i) passes += (i ? "," : "") + JsonQuoted(UiText(SidePassText(i)));
+    Json = rtl::Cp1251ToUtf8("[" + passes + "]");
+    return Json.c_str();
 }
 
 // The language of every text the module answers with from now on: 1

@@ -4,9 +4,9 @@
 // (stageviews.js) on their pages (pages.js), what a click selects
 // (selection.js), compiling as the source is typed (compiling.js), the
 // run page (runpage.js), files (files.js), the teacher's faults
-// (faults.js), the pictures (pictures.js), the address (address.js), the
-// two programs (programs.js), the language (language.js) and the tests'
-// hooks (testhooks.js).
+// (faults.js), the pictures (pictures.js), two option sets side by side
+// (side.js), the address (address.js), the two programs (programs.js), the
+// language (language.js) and the tests' hooks (testhooks.js).
 import { readAddress, share } from './address.js';
 import { onBoxChange } from './boxes.js';
 import { compileNow, showFileName, sourceTyped } from './compiling.js';
@@ -17,6 +17,7 @@ import { applyTexts, chooseLanguage, pageLanguage, startLanguage } from './langu
 import { activePage, buildTabs, showPage } from './pages.js';
 import { bindPictures, forgetPicture } from './pictures.js';
 import { bindPrograms, switchProgram } from './programs.js';
+import { forgetSide } from './side.js';
 import { drawRunsAgain, runStages } from './runpage.js';
 import { clickSource } from './selection.js';
 import { source } from './source.js';
@@ -39,6 +40,7 @@ function useLanguage(code) {
   buildTabs();
   forgetGrammar();
   forgetPicture();
+  forgetSide();
   showFileName();
   if (state.core) showFaults();
   compileNow();

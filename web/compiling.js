@@ -9,6 +9,7 @@ import { tx } from './language.js';
 import { programSaveable } from './files.js';
 import { activePage } from './pages.js';
 import { showPicture } from './pictures.js';
+import { showSide } from './side.js';
 import { runStages } from './runpage.js';
 import { clearSelection } from './selection.js';
 import { charOf, markSource, revealSource, source } from './source.js';
@@ -47,6 +48,7 @@ export function compileNow(settled = true) {
   resetTraces();
   if (activePage() === 'trace') showTraces();
   if (activePage() === 'pictures') showPicture();
+  if (activePage() === 'side') showSide();
   const linked = performance.now();
   showStages(stages);
   resetSteps();

@@ -308,6 +308,17 @@ export function pictureKinds(core) {
   return JSON.parse(core.UTF8ToString(core._web_picture_kinds()));
 }
 
+// The side-by-side page for the passes of each side (bits, in the order
+// sidePasses names them): a table as runPage's.
+export function side(core, left, right) {
+  return JSON.parse(core.UTF8ToString(core._web_side(left, right)));
+}
+
+// The captions of the passes a side of the side-by-side page chooses.
+export function sidePasses(core) {
+  return JSON.parse(core.UTF8ToString(core._web_side_passes()));
+}
+
 // A double click on the cell [row, column] of the grammar's matrix table:
 // the matrix fault flips it; answers as fault.
 export function flipCell(core, row, column) {

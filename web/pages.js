@@ -5,6 +5,7 @@ import { sourceShown } from './source.js';
 import { $, state } from './state.js';
 import { kLists } from './stageviews.js';
 import { showPicture } from './pictures.js';
+import { showSide } from './side.js';
 import { showGrammar, showTraces, traceLists } from './tracepages.js';
 
 const kPages = [
@@ -17,6 +18,7 @@ const kPages = [
   { id: 'trace', caption: 'window.page.trace' },
   { id: 'grammar', caption: 'window.page.grammar' },
   { id: 'pictures', caption: 'window.page.pictures' },
+  { id: 'side', caption: 'window.page.side' },
 ];
 
 export function buildTabs() {
@@ -45,6 +47,7 @@ export function showPage(id) {
   if (id === 'trace') showTraces();
   if (id === 'grammar') showGrammar();
   if (id === 'pictures') showPicture();
+  if (id === 'side') showSide();
   for (const view of [...Object.values(kLists), ...Object.values(traceLists)]) view.draw();
 }
 

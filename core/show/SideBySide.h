@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/SidePasses.h"
 #include "Compile.h"
 #include "show/RunTable.h"
 #include "StringList.h"
@@ -25,12 +26,6 @@ struct TSideRow {
 // keep their triad lists and links (TCompileOptions::KeepTriadStages,
 // KeepLinks) and come from the same source.
 std::vector<TSideRow> MatchTriadRows(const TCompilation& a, const TCompilation& b, TStage stage);
-
-// What a side runs, as bits: the window's check boxes and the page's, in
-// this order. The last is only for a language with commands.
-enum TSidePass : unsigned { spFold = 1, spDeleteConst = 2, spSame = 4, spDeleteSame = 8, spShortCommands = 16 };
-constexpr int kSidePassCount = 5;
-constexpr unsigned kSidePassesAll = 31;
 
 // The source compiled with a side's passes: every triad list kept and
 // linked, the program (for a language with one) as lines. The

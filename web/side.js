@@ -1,0 +1,62 @@
+// The side-by-side page: the module compiles the last successful source
+// with the passes each side's boxes choose and matches the two final
+// triad lists (and the commands each triad made) row by row
+// (show/SideBySide.h); this draws the boxes the module names and its
+// table, the rows that differ marked.
+import { side, sidePasses } from './core.js';
+import { activePage } from './pages.js';
+import { $, setText, state } from './state.js';
+
+const passes = { left: 0, right: 0x1f };  // as the window starts: none on the left, all on the right
+let drawnFor = '';
+
+function boxes(host, which) {
+  host.replaceChildren(...sidePasses(state.core).map((caption, i) => {
+    const label = document.createElement('label');
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.checked = (passes[which] & (1 << i)) !== 0;
+    box.addEventListener('change', () => {
+      passes[which] = box.checked ? passes[which] | (1 << i) : passes[which] & ~(1 << i);
+      showSide();
+    });
+    label.append(box, ` ${caption}`);
+    return label;
+  }));
+}
+
+// The boxes speak the language now, and the table is made again when next
+// shown (a new compilation, a new language or program).
+export function forgetSide() {
+  drawnFor = '';
+  if (!state.core) return;
+  boxes($('side-left'), 'left');
+  boxes($('side-right'), 'right');
+  if (activePage() === 'side') showSide();
+}
+
+export function showSide() {
+  if (!state.core) return;
+  if (!$('side-left').children.length) forgetSide();
+  const key = `${state.program}:${state.compiles}:${passes.left}:${passes.right}`;
+  if (drawnFor === key) return;
+  drawnFor = key;
+  const table = side(state.core, passes.left, passes.right);
+  const grid = $('side-grid');
+  grid.replaceChildren();
+  const head = grid.insertRow();
+  for (const text of table.headers) {
+    const cell = document.createElement('th');
+    cell.textContent = text;
+    head.append(cell);
+  }
+  for (const cells of table.rows) {
+    const row = grid.insertRow();
+    for (const [text, marked] of cells) {
+      const cell = row.insertCell();
+      if (marked) cell.className = 'marked';
+      cell.textContent = text;
+    }
+  }
+  setText($('side-label'), table.label);
+}
