@@ -151,6 +151,21 @@ struct TTimeline::TData {
     std::vector<std::string> Names;
     bool Cut[PhaseCount] = {};
 
+    // The commands a triad of the last list made, joined by "; ", and how
+    // many.
+    std::string CommandsOf(int triad, int& count) const {
+        std::string all;
+        count = 0;
+        for (int32_t at = TriadLinesStart[static_cast<size_t>(triad)]; at < TriadLinesStart[static_cast<size_t>(triad) + 1]; ++at) {
+            const std::string command = CommandText((*Commands.Lines)[Commands.From + TriadLines[static_cast<size_t>(at)]]);
+            if (command.empty()) continue;
+            if (!all.empty()) all += "; ";
+            all += command;
+            ++count;
+        }
+        return all;
+    }
+
     int LexemeOfStep(long k) const {
         const long block = k / kCheckpoint;
         int first = FirstLexeme[static_cast<size_t>(block)];
@@ -614,15 +629,8 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
                    : KeptLine(mark, i + 1, s, now, TText::TimelineOperandEarlier, language);
     }
     case TPhase::Asm: {
-        std::string all;
         int count = 0;
-        for (int32_t at = d.TriadLinesStart[static_cast<size_t>(i)]; at < d.TriadLinesStart[static_cast<size_t>(i) + 1]; ++at) {
-            const std::string command = CommandText((*d.Commands.Lines)[d.Commands.From + d.TriadLines[static_cast<size_t>(at)]]);
-            if (command.empty()) continue;
-            if (!all.empty()) all += "; ";
-            all += command;
-            ++count;
-        }
+        const std::string all = d.CommandsOf(i, count);
         return rtl::Format(Tx(TText::TimelineCommands, language), {TriadLine(c.Triads.Triad(i), i), count, all});
     }
     default: {
@@ -646,6 +654,81 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
         }
         return gave.empty() ? explain : explain + rtl::Format(Tx(TText::TimelineRunGives, language), {gave});
     }
+    }
+}
+
+std::string TTimeline::Question(long step, TLanguage language) const {
+    const TCompilation& c = *C;
+    const TData& d = *D;
+    const TPhase phase = Phase(step);
+    const auto i = static_cast<int>(step - PhaseStart(phase));
+    switch (phase) {
+    case TPhase::Parse: {
+        std::string stack;
+        for (const std::string& symbol : Stack(step, language)) stack += (stack.empty() ? "" : " ") + symbol;
+        const TData::TParseStep r = d.ParseAt(i);
+        const TLexem* input = r.Input >= 0 && r.Input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(r.Input) : nullptr;
+        return rtl::Format(Tx(TText::PredictAskParse, language),
+                           {stack, input ? LexemText(*input, language) : Tx(TText::GrammarMarker, language)});
+    }
+    case TPhase::Triads: {
+        const TSymbol* node = static_cast<size_t>(i) < c.TriadNodes.size() ? c.TriadNodes[static_cast<size_t>(i)] : nullptr;
+        return node ? rtl::Format(Tx(TText::PredictAskTriad, language), {i + 1, RuleLine(node->Rule())})
+                    : rtl::Format(Tx(TText::PredictAskLastTriad, language), {i + 1});
+    }
+    case TPhase::Fold: return rtl::Format(Tx(TText::PredictAskFold, language), {TriadLine(c.Built.Triad(i), i)});
+    case TPhase::Same: return rtl::Format(Tx(TText::PredictAskSame, language), {TriadLine(c.Folded.Triad(i), i)});
+    case TPhase::Asm: return rtl::Format(Tx(TText::PredictAskAsm, language), {TriadLine(c.Triads.Triad(i), i)});
+    default: return "";
+    }
+}
+
+std::string TTimeline::Outcome(long step, TLanguage language) const {
+    const TCompilation& c = *C;
+    const TData& d = *D;
+    const TPhase phase = Phase(step);
+    const auto i = static_cast<int>(step - PhaseStart(phase));
+    switch (phase) {
+    case TPhase::Parse: {
+        const TData::TParseStep r = d.ParseAt(i);
+        switch (r.Rule) {
+        case paShift: return Tx(TText::PredictShift, language);
+        case paStop: return Tx(TText::PredictStop, language);
+        case paAccept: return Tx(TText::PredictAccept, language);
+        case paError: return Tx(TText::PredictError, language);
+        default: return rtl::Format(Tx(TText::PredictReduce, language), {r.Rule, RuleLine(r.Rule)});
+        }
+    }
+    case TPhase::Triads: return TriadBody(c.Built.Triad(i), i);
+    case TPhase::Fold: {
+        const int j = d.Links->InStage(1, i);
+        if (j < 0) return rtl::Format(Tx(TText::PredictFolded, language), {TData::Of(d.FoldValue, i)});
+        const TTriad& now = c.Folded.Triad(j);
+        switch (d.FoldMarks[static_cast<size_t>(j)]) {
+        case pmFolded: return rtl::Format(Tx(TText::PredictFolded, language), {now.ArgValue(1)});
+        case pmChanged: return rtl::Format(Tx(TText::PredictConstOperand, language), {TriadBody(now, j)});
+        default: return Tx(TText::PredictKept, language);
+        }
+    }
+    case TPhase::Same: {
+        const int s = d.Links->InStage(2, d.Links->BuiltOf(1, i));
+        if (s < 0) {
+            const int earlier = TData::Of(d.SameAs, i);
+            return earlier > 0 ? rtl::Format(Tx(TText::PredictSameAs, language), {earlier}) : Tx(TText::PredictDeleted, language);
+        }
+        const TTriad& now = c.Triads.Triad(s);
+        switch (d.SameMarks[static_cast<size_t>(s)]) {
+        case pmRemoved: return rtl::Format(Tx(TText::PredictSameAs, language), {d.Links->Previous(2, now.ArgValue(1)) + 1});
+        case pmChanged: return rtl::Format(Tx(TText::PredictEarlierOperand, language), {TriadBody(now, s)});
+        default: return Tx(TText::PredictKept, language);
+        }
+    }
+    case TPhase::Asm: {
+        int count = 0;
+        std::string all = d.CommandsOf(i, count);
+        return count ? all : Tx(TText::PredictNoCommands, language);
+    }
+    default: return "";
     }
 }
 

@@ -104,6 +104,13 @@ public:
     // At a parser step, the cell of the precedence matrix it read, as the
     // grammar page's matrix table counts its rows and columns; else -1, -1.
     std::pair<int, int> MatrixCell(long step) const;
+    // For predicting a step of the parse, triad, fold, same and asm phases
+    // before it is shown: the question it answers, and its outcome in a
+    // few words ("перенос", "свёртка по правилу 3: …", a triad without its
+    // number, "свернётся в константу 5", "удалится как повтор триады 2",
+    // the commands); both empty at a step of another phase.
+    std::string Question(long step, TLanguage language) const;
+    std::string Outcome(long step, TLanguage language) const;
     // At a run's step, every variable's value after it, in the order they
     // were first given; empty at other steps.
     std::vector<std::pair<std::string, int32_t>> Variables(long step) const;
