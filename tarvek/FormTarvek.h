@@ -81,7 +81,7 @@ public:
     // The pages of how the stages work.
     TStageTraces Traces{*this, Links};
     // The steps of the compilation, under every page.
-    TStepThrough Steps{*this, Links};
+    TStepThrough Steps{*this, Links, true, &CheckAsm};
     // The pictures of the compilation.
     TStagePictures Pictures{*this, Links};
     // Two option sets of the last successful source side by side.

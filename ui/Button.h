@@ -23,6 +23,9 @@ public:
     // one ticked (none when negative), and what choosing one does.
     std::vector<std::string> MenuItems;
     int MenuTicked = -1;
+    // Whether it opens a menu while it has no items yet (its items come
+    // later).
+    bool OpensMenu = false;
     std::function<void(int item)> OnChoose;
     void Choose(int item) {
         if (Enabled && OnChoose && item >= 0 && item < static_cast<int>(MenuItems.size())) OnChoose(item);

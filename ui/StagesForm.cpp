@@ -55,6 +55,7 @@ TStagesForm::TStagesForm(TMessageService& messages, TOpenDialogService* openDial
         LoadedFile = EditFile.Text;
         Changed();
         BtnLoadClick();
+        if (OnLoaded) OnLoaded();
     };
     Add(BtnLoad, "BtnLoad", &GroupText, layout.BtnLoad, akTop | akRight);
     // The language of the window, beside the load button: its caption
@@ -173,6 +174,13 @@ void TStagesForm::AddStepBar(const TStagesLayout& layout) {
     LabelStepDetail.OneLine = true;
     Add(LabelStepDetail, "LabelStepDetail", &GroupSteps, {8, 79, layout.Window.Width - 40, 17},
         akLeft | akTop | akRight);
+    BtnPredict.ShowHint = true;
+    Add(BtnPredict, "BtnPredict", &GroupSteps, {6, 100, 200, 23});
+    BtnAnswer.ShowHint = true;
+    BtnAnswer.Enabled = false;
+    BtnAnswer.OpensMenu = true;
+    Add(BtnAnswer, "BtnAnswer", &GroupSteps, {210, 100, 160, 23});
+    Add(LabelScore, "LabelScore", &GroupSteps, {378, 104, 160, 17});
     Add(TimerSteps, "TimerSteps", &GroupSteps, {});
     Add(TimerCompile, "TimerCompile", &GroupSteps, {});
 }

@@ -190,7 +190,11 @@ public:
     TTrackBar TrackSteps;
     TLabel LabelStep, LabelStepDetail;
     TTimer TimerSteps;
-    static constexpr int StepBarHeight = 106;
+    // Predicting the next step: the mode's menu (and saving an exercise),
+    // the answers to the question asked, the score.
+    TButton BtnPredict, BtnAnswer;
+    TLabel LabelScore;
+    static constexpr int StepBarHeight = 132;
     // On the run page: takes the steps to where the first stage that
     // differs from the tree parts from it; enabled once the run page has
     // run the compilation the pages show.
@@ -227,6 +231,8 @@ public:
     // option of the source view), and the file the last load read.
     bool ReloadOnChange = false;
     std::string LoadedFile;
+    // After the load button's compilation (not after typing).
+    std::function<void()> OnLoaded;
 
     // The symbol each node of TreeSynt shows, by the node's index.
     std::vector<const void*> TreeSymbols;

@@ -6,7 +6,8 @@
 #include "SysUtils.h"
 #include "Texts.h"
 
-TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links) : Form(form), Links(links) {
+TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links, bool commands, ui::TCheckBox* shortCommands)
+    : Form(form), Links(links), HasCommands(commands), ShortCommands(shortCommands) {
     const std::pair<ui::TButton*, TStepMove> moves[] = {
         {&Form.BtnStepFirst, TStepMove::First},     {&Form.BtnStepPhaseBack, TStepMove::PhaseBack},
         {&Form.BtnStepBack, TStepMove::Back},       {&Form.BtnStepForward, TStepMove::Forward},
@@ -32,7 +33,18 @@ TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links) : Form(f
             ShowBar();
             return;
         }
-        GoTo(next);
+        // Playing stops at a question.
+        if (Predict.Asks(*Steps, next, true)) Form.TimerSteps.Stop();
+        Forward(next);
+    };
+    Form.BtnPredict.OnChoose = [this](int item) {
+        if (item == static_cast<int>(PredictMenu(HasCommands, InterfaceLanguage()).size())) SaveExercise();
+        else SetPredicted(PredictMenuPhases(item, HasCommands));
+    };
+    Form.BtnAnswer.OnChoose = [this](int item) { Answer(item); };
+    // An exercise loaded asks what it says, with the options it says.
+    Form.OnLoaded = [this] {
+        if (TakeExercise()) Form.CompileShownText();
     };
     for (const TStepKey& key : StepKeys())
         Form.Shortcuts.push_back({key.Keys, [this, key] { key.Play ? Play() : Move(key.Move); }});
@@ -53,6 +65,8 @@ void TStepThrough::Show(std::shared_ptr<const TCompilation> c, const TCompileOpt
     Steps.reset();
     Step = 0;
     Shown = false;
+    Predict.NewSteps();
+    Withdraw();
     Form.TreeSynt.MadeBy.clear();
     ShowMade({});
     // A small source's steps are made at once, so that the bar counts
@@ -92,11 +106,121 @@ bool TStepThrough::Make() {
 
 void TStepThrough::Move(TStepMove move) {
     if (!Make()) return;
-    GoTo(MovedStep(*Steps, Shown ? Step : -1, move));
+    const long step = MovedStep(*Steps, Shown ? Step : -1, move);
+    if (move == TStepMove::Forward) Forward(step);
+    else GoTo(step);
+}
+
+void TStepThrough::Forward(long step) {
+    if (Steps && Predict.Asks(*Steps, step, true)) Ask(step);
+    else GoTo(step);
+}
+
+void TStepThrough::Ask(long step) {
+    Pending = QuestionOf(*Steps, step, InterfaceLanguage());
+    if (!Pending) {
+        GoTo(step);
+        return;
+    }
+    Form.LabelStep.Caption = rtl::Format(UiText(TText::PredictQuestion),
+                                         {step + 1, PhaseTitle(Steps->Phase(step), InterfaceLanguage()), Pending->Prompt});
+    Form.LabelStep.Changed();
+    Form.LabelStepDetail.Caption = UiText(TText::PredictChoose);
+    Form.LabelStepDetail.Changed();
+    ShowPredict();
+}
+
+void TStepThrough::Withdraw() {
+    if (!Pending) return;
+    Pending.reset();
+    ShowPredict();
+}
+
+void TStepThrough::Answer(int choice) {
+    if (!Pending || !Steps || choice < 0 || choice >= static_cast<int>(Pending->Choices.size())) return;
+    const long step = Pending->Step;
+    const TVerdict verdict = Predict.Answer(*Steps, step, choice, InterfaceLanguage());
+    Pending.reset();
+    GoTo(step);
+    // The step's own line stays above; below, whether the answer was right.
+    Form.LabelStepDetail.Caption = verdict.Text;
+    Form.LabelStepDetail.Changed();
+    ShowPredict();
+}
+
+void TStepThrough::SetPredicted(TPhaseSet phases) {
+    Predict.Phases = phases;
+    if (Pending) {
+        Pending.reset();
+        if (Steps && Shown) ShowStep();
+    }
+    ShowPredict();
+}
+
+bool TStepThrough::TakeExercise() {
+    const rtl::TStringList& source = Form.ListIdents.Lines;
+    const std::optional<TExercise> exercise = source.Count() > 0 ? ReadExercise(source[0]) : std::nullopt;
+    if (!exercise) return false;
+    SetPredicted(exercise->Phases);
+    bool changed = false;
+    const std::pair<ui::TCheckBox*, unsigned> boxes[] = {
+        {&Form.CheckDel_C, eoDeleteConst}, {&Form.CheckDelSame, eoDeleteSame}, {ShortCommands, eoShortCommands}};
+    for (const auto& [box, option] : boxes) {
+        if (!box || box->Checked == ((exercise->Options & option) != 0)) continue;
+        box->SetChecked(!box->Checked);
+        changed = true;
+    }
+    return changed;
+}
+
+void TStepThrough::SaveExercise() {
+    if (!Form.OpenDialog) return;
+    ui::TOpenDialogOptions options = Form.FileOpenDlg;
+    options.Save = true;
+    options.FileMustExist = false;
+    const std::optional<std::string> chosen = Form.OpenDialog->Execute(options);
+    if (!chosen) return;
+    TExercise exercise;
+    // Asked about every phase the student has not chosen yet.
+    exercise.Phases = Predict.Phases ? Predict.Phases : PredictMenuPhases(1, HasCommands);
+    const std::pair<const ui::TCheckBox*, unsigned> boxes[] = {
+        {&Form.CheckDel_C, eoDeleteConst}, {&Form.CheckDelSame, eoDeleteSame}, {ShortCommands, eoShortCommands}};
+    for (const auto& [box, option] : boxes)
+        if (box && box->Checked) exercise.Options |= option;
+    rtl::TStringList lines;
+    lines.Add(ExerciseLine(exercise));
+    const rtl::TStringList& source = Form.ListIdents.Lines;
+    for (int i = source.Count() > 0 && ReadExercise(source[0]) ? 1 : 0; i < source.Count(); ++i) lines.Add(source[i]);
+    // Written whole to a new file that then replaces the old one.
+    try {
+        lines.SaveToFile(*chosen);
+    } catch (const std::exception&) {
+        Form.Messages.Show(ui::TMessageKind::Error, rtl::Format(UiText(TText::WindowSaveError), {*chosen}));
+        return;
+    }
+    Form.SetStatus(rtl::Format(UiText(TText::PredictSaved), {*chosen}));
+}
+
+void TStepThrough::ShowPredict() {
+    Form.BtnPredict.MenuItems = PredictMenu(HasCommands, InterfaceLanguage());
+    Form.BtnPredict.MenuItems.push_back(UiText(TText::PredictSave));
+    Form.BtnPredict.MenuTicked = PredictMenuItem(Predict.Phases, HasCommands);
+    Form.BtnPredict.Caption = PredictCaption(Predict.Phases, HasCommands, InterfaceLanguage());
+    Form.BtnPredict.Hint = UiText(TText::PredictModeHint);
+    Form.BtnPredict.Changed();
+    Form.BtnAnswer.Caption = UiText(TText::PredictAnswer);
+    Form.BtnAnswer.Hint = UiText(TText::PredictAnswerHint);
+    Form.BtnAnswer.MenuItems = Pending ? Pending->Choices : std::vector<std::string>{};
+    Form.BtnAnswer.MenuTicked = -1;
+    Form.BtnAnswer.Enabled = Pending.has_value();
+    Form.BtnAnswer.Changed();
+    Form.LabelScore.Caption = Predict.Score(InterfaceLanguage());
+    Form.LabelScore.Changed();
 }
 
 void TStepThrough::GoTo(long step) {
     if (!Steps || Steps->Count() == 0) return;
+    Withdraw();
     Step = std::clamp(step, 0L, Steps->Count() - 1);
     // The first step shown makes the tree's index of the links with the
     // steps, so that no later move waits for it.
@@ -149,8 +273,10 @@ void TStepThrough::TellAgain() {
                            "\r\n" + StepKeyList(InterfaceLanguage());
     Form.GroupSteps.Caption = UiText(TText::StepsGroup);
     Form.GroupSteps.Changed();
-    if (Shown && Steps && Steps->Count() > 0) ShowStep();
+    if (Pending && Steps) Ask(Pending->Step);
+    else if (Shown && Steps && Steps->Count() > 0) ShowStep();
     else ShowBar();
+    ShowPredict();
 }
 
 void TStepThrough::ShowBar() {

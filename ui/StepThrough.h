@@ -15,12 +15,17 @@
 
 #include "Compile.h"
 #include "LinkedStages.h"
+#include "show/Predict.h"
 #include "show/StepCursor.h"
 #include "StagesForm.h"
 
 class TStepThrough {
 public:
-    TStepThrough(ui::TStagesForm& form, TLinkedStages& links);
+    // commands: whether the language has commands, whose step a student
+    // may predict; shortCommands: its box of short commands, which an
+    // exercise sets (none without).
+    TStepThrough(ui::TStagesForm& form, TLinkedStages& links, bool commands = false,
+                 ui::TCheckBox* shortCommands = nullptr);
 
     // The compilation the source, the lexemes and the tree show (none for
     // a file that could not be read), made with options from the source
@@ -45,6 +50,18 @@ public:
     // The bar's texts again, in the interface language.
     void TellAgain();
 
+    // Predicting: the phases asked (none: the steps come as they are), the
+    // answer chosen to the question asked, an exercise's first line read
+    // after a load (its phases, and its options on the boxes: true when a
+    // box changed, and the source is to be compiled again with them), and
+    // the source saved as an exercise of the phases and the boxes.
+    void SetPredicted(TPhaseSet phases);
+    void Answer(int choice);
+    bool TakeExercise();
+    void SaveExercise();
+    const TPrediction& Prediction() const { return Predict; }
+    const std::optional<TQuestion>& Question() const { return Pending; }
+
     long Current() const { return Step; }
     const TTimeline* Timeline() const { return Steps.get(); }
 
@@ -53,6 +70,11 @@ public:
 
 private:
     bool Make();
+    // Goes to the step, or asks first (a step forward onto a step asked).
+    void Forward(long step);
+    void Ask(long step);
+    void Withdraw();
+    void ShowPredict();
     void ShowStep();
     void ShowBar();
     // Draws what the views do not hold yet at the step as not made.
@@ -68,4 +90,8 @@ private:
     long Step = 0;
     bool Shown = false;  // whether a step was gone to since the steps were made
     int Speed = 0;
+    const bool HasCommands;
+    ui::TCheckBox* ShortCommands;
+    TPrediction Predict;
+    std::optional<TQuestion> Pending;
 };

@@ -1007,3 +1007,84 @@ TEST_F(FormTarvek, TwoOptionSetsAreShownSideBySide) {
     EXPECT_EQ(Form.LabelSide.Caption.rfind("Rows: ", 0), 0u) << Form.LabelSide.Caption;
     Form.SetLanguage(TLanguage::Russian);
 }
+
+// Predicting: a step forward onto a step of the phase asked shows its
+// question and the answers, and the step only once answered; the verdict,
+// the score, playing stopping at a question, and an exercise saved and
+// loaded with its phases and options.
+TEST_F(FormTarvek, PredictModeAsksBeforeTheStepAndScores) {
+    const std::string source = "prog\r\n  a := InpVar;\r\n  b := 2 + 5;\r\n  c := a + b;\r\n  CompileTest := c\r\nend.\r\n";
+    Load(Source("predict.txt", source));
+    const auto line = [&] { return rtl::Cp1251ToUtf8(Form.LabelStep.Caption); };
+    const auto detail = [&] { return rtl::Cp1251ToUtf8(Form.LabelStepDetail.Caption); };
+    ASSERT_EQ(Form.BtnPredict.MenuItems.size(), 8u) << "off, all, five phases, save";
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnPredict.Caption), "Не угадывать");
+    EXPECT_FALSE(Form.BtnAnswer.Enabled);
+    Form.Handle([&] { Form.BtnPredict.Choose(4); });
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnPredict.Caption), "Угадывать: свёртка");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelScore.Caption), "Счёт: 0 из 0");
+
+    const TTimeline& steps = *Form.Steps.Timeline();
+    const long fold = steps.PhaseStart(TPhase::Fold);
+    Form.Handle([&] { Form.Steps.GoTo(fold - 1); });
+    Form.Handle([&] { Form.BtnStepForward.Click(); });
+    ASSERT_TRUE(Form.Steps.Question());
+    EXPECT_EQ(Form.Steps.Current(), fold - 1) << "the step waits for the answer";
+    EXPECT_EQ(line().rfind("Шаг " + std::to_string(fold + 1) + ", свёртка. Что будет с триадой 1: := (a, InpVar)?", 0), 0u)
+        << line();
+    EXPECT_EQ(detail(), "Выберите ответ");
+    EXPECT_TRUE(Form.BtnAnswer.Enabled);
+    EXPECT_EQ(Form.BtnAnswer.MenuItems, Form.Steps.Question()->Choices);
+    // A wrong answer: the step, the right answer and why.
+    const int right = Form.Steps.Question()->Right;
+    Form.Handle([&] { Form.BtnAnswer.Choose(right == 0 ? 1 : 0); });
+    EXPECT_EQ(Form.Steps.Current(), fold);
+    EXPECT_EQ(detail(), "Неверно: правильный ответ — «останется как есть». триада 1 сохранена: := (a, InpVar)");
+    EXPECT_FALSE(Form.BtnAnswer.Enabled);
+    // The next, answered right.
+    Form.Handle([&] { Form.BtnStepForward.Click(); });
+    ASSERT_TRUE(Form.Steps.Question());
+    Form.Handle([&] { Form.BtnAnswer.Choose(Form.Steps.Question()->Right); });
+    EXPECT_EQ(detail(), "Верно! триада 2 свёрнута в константу 7 и удалена: её операнды — константы");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelScore.Caption), "Счёт: 1 из 2");
+    // Back and forward again: answered steps are shown at once.
+    Form.Handle([&] { Form.BtnStepBack.Click(); });
+    Form.Handle([&] { Form.BtnStepForward.Click(); });
+    EXPECT_FALSE(Form.Steps.Question());
+    EXPECT_EQ(Form.Steps.Current(), fold + 1);
+    // Other moves never ask.
+    Form.Handle([&] { Form.BtnStepLast.Click(); });
+    EXPECT_FALSE(Form.Steps.Question());
+
+    // Playing from the start stops at the next question, in English.
+    Form.SetLanguage(TLanguage::English);
+    Form.Handle([&] { Form.BtnStepFirst.Click(); });
+    Form.Handle([&] { Form.BtnStepPlay.Click(); });
+    for (int tick = 0; tick < 10000 && Form.TimerSteps.Active; ++tick) Form.Handle([&] { Form.TimerSteps.OnTimer(); });
+    EXPECT_FALSE(Form.TimerSteps.Active);
+    ASSERT_TRUE(Form.Steps.Question());
+    EXPECT_EQ(Form.Steps.Question()->Step, fold + 2);
+    EXPECT_EQ(line().rfind("Step " + std::to_string(fold + 3) + ", folding. What becomes of triad 3: ", 0), 0u) << line();
+    EXPECT_EQ(Form.LabelScore.Caption, "Score: 1 of 2");
+    Form.SetLanguage(TLanguage::Russian);
+
+    // The exercise: the phase asked and the boxes, on the source's first line.
+    Form.CheckAsm.SetChecked(false);
+    const std::string saved = Source("exercise.txt", "");
+    Dialog.Answer = saved;
+    Form.Handle([&] { Form.BtnPredict.Choose(7); });
+    ASSERT_TRUE(Dialog.Asked.back().Save);
+    std::ifstream in(saved, std::ios::binary);
+    const std::string written(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(written, "{ exercise: predict=fold; options=delete-c,delete-same }\r\n" + source);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.StatusLine.Caption), "Упражнение сохранено в «" + saved + "»");
+
+    Form.Handle([&] { Form.BtnPredict.Choose(0); });
+    Form.CheckAsm.SetChecked(true);
+    Form.CheckDel_C.SetChecked(false);
+    Load(saved);
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.BtnPredict.Caption), "Угадывать: свёртка") << "the exercise's phase";
+    EXPECT_TRUE(Form.CheckDel_C.Checked && !Form.CheckAsm.Checked) << "and its options";
+    EXPECT_EQ(Form.ListIdents.Lines[0], "{ exercise: predict=fold; options=delete-c,delete-same }");
+    EXPECT_TRUE(Form.Compiled && Form.Compiled->Succeeded()) << "the exercise's source compiles as it is";
+}

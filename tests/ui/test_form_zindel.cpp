@@ -301,3 +301,17 @@ TEST_F(FormZindel, TwoOptionSetsAreShownSideBySide) {
     for (int row = 1; row < Form.GridSide.RowCount(); ++row) marked += Form.GridSide.Marked(0, row);
     EXPECT_EQ(marked, 0);
 }
+
+// Zindel has no commands to predict; its parser's next action is asked.
+TEST_F(FormZindel, PredictModeAsksTheParsersNextAction) {
+    Load("x := a and b;\r\n");
+    ASSERT_EQ(Form.BtnPredict.MenuItems.size(), 7u) << "off, all, four phases, save";
+    Form.Handle([&] { Form.BtnPredict.Choose(1); });
+    Form.Handle([&] { Form.Steps.GoTo(Form.Steps.Timeline()->PhaseStart(TPhase::Parse) - 1); });
+    Form.Handle([&] { Form.BtnStepForward.Click(); });
+    ASSERT_TRUE(Form.Steps.Question());
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.Steps.Question()->Choices[static_cast<size_t>(Form.Steps.Question()->Right)]),
+              "перенос в стек");
+    Form.Handle([&] { Form.BtnAnswer.Choose(Form.Steps.Question()->Right); });
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelScore.Caption), "Счёт: 1 из 1");
+}

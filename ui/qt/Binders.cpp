@@ -146,7 +146,7 @@ QWidget* BindButton(TBindContext& c, ui::TControl& control, QWidget* parent) {
     auto* button = static_cast<ui::TButton*>(&control);
     ui::TForm& form = c.Form;
     auto* push = new QPushButton(FromWin(button->Caption), parent);
-    if (button->MenuItems.empty()) {
+    if (button->MenuItems.empty() && !button->OpensMenu) {
         QObject::connect(push, &QPushButton::clicked, push, [&form, button] {
             form.Handle([&] { button->Click(); });
         });

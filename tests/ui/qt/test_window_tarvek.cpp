@@ -858,3 +858,32 @@ TEST_F(WindowTarvek, TwoOptionSetsSideBySide) {
     QApplication::processEvents();
     Screenshots("tarvek_side_by_side_large");
 }
+
+// Predict mode in the window: the mode's menu, the answers' menu, the
+// verdict under the step's line.
+TEST_F(WindowTarvek, PredictModeAsksInTheStepBar) {
+    Load(Source("predict.txt", "prog\r\n  a := InpVar;\r\n  b := 2 + 5;\r\n  c := a + b;\r\n  CompileTest := c\r\nend.\r\n"));
+    auto* mode = Widget<QPushButton>(Form.BtnPredict);
+    ASSERT_TRUE(mode && mode->menu());
+    emit mode->menu()->aboutToShow();
+    mode->menu()->actions()[5]->trigger();  // the removal of repeated operations
+    QApplication::processEvents();
+    EXPECT_EQ(mode->text(), QString::fromUtf8("Угадывать: лишние операции"));
+    Form.Handle([&] { Form.Steps.GoTo(Form.Steps.Timeline()->PhaseStart(TPhase::Same) + 3); });
+    QTest::mouseClick(Widget<QPushButton>(Form.BtnStepForward), Qt::LeftButton);
+    QApplication::processEvents();
+    auto* answer = Widget<QPushButton>(Form.BtnAnswer);
+    ASSERT_TRUE(answer && answer->isEnabled() && answer->menu());
+    Screenshots("tarvek_predict_question");
+    emit answer->menu()->aboutToShow();
+    ASSERT_EQ(answer->menu()->actions().size(), static_cast<qsizetype>(Form.Steps.Question()->Choices.size()));
+    answer->menu()->actions()[Form.Steps.Question()->Right]->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(answer->isEnabled());
+    EXPECT_TRUE(Widget<QLabel>(Form.LabelStepDetail)->text().startsWith(QString::fromUtf8("Верно! ")));
+    EXPECT_EQ(Widget<QLabel>(Form.LabelScore)->text(), QString::fromUtf8("Счёт: 1 из 1"));
+    Screenshots("tarvek_predict_answered");
+    Window->resize(1280, 800);
+    QApplication::processEvents();
+    Screenshots("tarvek_predict_answered_large");
+}
