@@ -24,11 +24,13 @@
 #include "show/ErrorReason.h"
 #include "show/FaultShown.h"
 #include "show/Pictures.h"
+#include "show/Predict.h"
 #include "show/SideBySide.h"
 #include "show/StageSelection.h"
 #include "show/StepCursor.h"
 #include "show/Timeline.h"
 #include "show/TraceRows.h"
+#include "SysUtils.h"
 #include "WebTables.h"
 
 namespace {
@@ -125,6 +127,9 @@ std::string StepText;
 TStepMade StepMade;  // what the last step web_step went to has made
 // Runs stop here in the steps, as in the window.
 constexpr long kStepRunLimit = 1000000;
+
+// Predicting the next step: the mode and the score (show/Predict.h).
+TPrediction Predict;
 
 TTimeline* CurrentSteps(bool make) {
     if (Steps || !make || !Current || !Current->Compilation) return Steps.get();
@@ -228,6 +233,19 @@ static_assert(static_cast<int>(svCount) == static_cast<int>(wvCount) && +svAsm =
 
 }  // namespace
 
+// The predict mode as JSON: {"menu": [items], "ticked" (-1 for an
+// exercise's set), "caption", "names" (the phases, as a link says them),
+// "score"}.
+std::string PredictJson() {
+    const bool commands = kWebLanguage.Commands;
+    std::string menu;
+    for (const std::string& item : PredictMenu(commands, InterfaceLanguage())) menu += (menu.empty() ? "" : ",") + JsonQuoted(item);
+    return rtl::Cp1251ToUtf8("{\"menu\":[" + menu + "],\"ticked\":" + std::to_string(PredictMenuItem(Predict.Phases, commands)) +
+                             ",\"caption\":" + JsonQuoted(PredictCaption(Predict.Phases, commands, InterfaceLanguage())) +
+                             ",\"names\":" + JsonQuoted(NamesOfPhases(Predict.Phases)) +
+                             ",\"score\":" + JsonQuoted(Predict.Score(InterfaceLanguage())) + "}");
+}
+
 extern "C" {
 
 // What the page must know of the module's memory and values (WebLayout),
@@ -248,6 +266,7 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
     Selector.reset();
     Selected = {};  // what the last click selected is gone with its views
     Steps.reset();
+    Predict.NewSteps();
     StepStart.reset();
     Traces.reset();
     for (TWebView& view : TraceViews) view = {};
@@ -578,6 +597,59 @@ EMSCRIPTEN_KEEPALIVE int web_parting() {
                            : std::nullopt;
     StepText = "{\"status\":" + rtl::Cp1251ToUtf8(JsonQuoted(parting ? parting->Message : UiText(TText::StepsNoParting))) + "}";
     return parting ? static_cast<int>(parting->Step) : -1;
+}
+
+// Chooses the predict mode by the menu's item (-1 leaves it), as
+// PredictJson answers.
+EMSCRIPTEN_KEEPALIVE const char* web_predict(int item) {
+    if (item >= 0) Predict.Phases = PredictMenuPhases(item, kWebLanguage.Commands);
+    Json = PredictJson();
+    return Json.c_str();
+}
+
+// Chooses the phases a link names ("parse,fold"); {"bad": true} for a
+// name the module does not know, the mode left as it was.
+EMSCRIPTEN_KEEPALIVE const char* web_predict_names(const char* names) {
+    const std::optional<TPhaseSet> phases = PhasesOfNames(names);
+    if (!phases || (!kWebLanguage.Commands && (*phases & PhaseBit(TPhase::Asm)))) {
+        Json = "{\"bad\":true}";
+        return Json.c_str();
+    }
+    Predict.Phases = *phases;
+    Json = PredictJson();
+    return Json.c_str();
+}
+
+// Whether the move (TStepMove, or -2 for a tick of playing) onto the step
+// asks first: {"ask": false}, or {"ask": true, "step", "line", "detail",
+// "choices": [texts]}.
+EMSCRIPTEN_KEEPALIVE const char* web_question(int step, int move) {
+    const TTimeline* steps = CurrentSteps(true);
+    const bool forward = move == -2 || move == static_cast<int>(TStepMove::Forward);
+    const std::optional<TQuestion> q = steps && Predict.Asks(*steps, step, forward)
+                                           ? QuestionOf(*steps, step, InterfaceLanguage())
+                                           : std::nullopt;
+    if (!q) {
+        Json = "{\"ask\":false}";
+        return Json.c_str();
+    }
+    std::string choices;
+    for (const std::string& choice : q->Choices) choices += (choices.empty() ? "" : ",") + JsonQuoted(choice);
+    const std::string line = rtl::Format(UiText(TText::PredictQuestion),
+                                         {step + 1, PhaseTitle(steps->Phase(step), InterfaceLanguage()), q->Prompt});
+    Json = rtl::Cp1251ToUtf8("{\"ask\":true,\"step\":" + std::to_string(step) + ",\"line\":" + JsonQuoted(line) +
+                             ",\"detail\":" + JsonQuoted(UiText(TText::PredictChoose)) + ",\"choices\":[" + choices + "]}");
+    return Json.c_str();
+}
+
+// The answer chosen to the step's question: {"right", "verdict", "score"}.
+EMSCRIPTEN_KEEPALIVE const char* web_answer(int step, int choice) {
+    const TTimeline* steps = CurrentSteps(true);
+    const TVerdict verdict = steps ? Predict.Answer(*steps, step, choice, InterfaceLanguage()) : TVerdict{};
+    Json = rtl::Cp1251ToUtf8(std::string("{\"right\":") + (verdict.Right ? "true" : "false") +
+                             ",\"verdict\":" + JsonQuoted(verdict.Text) +
+                             ",\"score\":" + JsonQuoted(Predict.Score(InterfaceLanguage())) + "}");
+    return Json.c_str();
 }
 
 // Switches the deliberate fault for the compilations from now on (a

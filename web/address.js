@@ -1,9 +1,10 @@
-// The address: the program, the check boxes and the source, packed, so
-// that a link shares a program. An address is outside input: a source is
+// The address: the program, the check boxes, the source, packed, and the
+// phases predicted, so that a link shares a program or an exercise. An address is outside input: a source is
 // unpacked only up to a limit, stopped while it streams, and whatever in
 // it cannot be read is said in the page and left out of the address.
 import { boxesValue } from './boxes.js';
 import { kLanguages, pageLanguage, tx } from './language.js';
+import { predictLinkNames } from './predict.js';
 import { source } from './source.js';
 import { $, state } from './state.js';
 import { keepSource } from './storage.js';
@@ -70,6 +71,8 @@ function addressOf(withSource) {
   const params = new URLSearchParams({ program: state.program, boxes: String(boxesValue()) });
   // Russian, the default, needs no word in a link.
   if (pageLanguage() !== 'ru') params.set('lang', pageLanguage());
+  // An exercise: what the student predicts.
+  if (predictLinkNames()) params.set('predict', predictLinkNames());
   return withSource ? packed(source.value).then((text) => {
     params.set('source', text);
     return params;
@@ -107,7 +110,7 @@ export async function share() {
 }
 
 // What the address asks for: the program, the check boxes' number, the
-// source and the language (undefined where it says nothing or cannot be
+// source, the phases predicted and the language (undefined where it says nothing or cannot be
 // read; the language is chosen before the notes are made), and notes on
 // what could not be read. An unreadable part is taken out of the address,
 // so that a reload does not meet it again.
@@ -141,6 +144,7 @@ export async function readAddress(onLanguage) {
       params.delete('source');
     }
   }
+  const predict = params.get('predict') ?? undefined;
   if (notes.length) history.replaceState(null, '', params.toString() ? `#${params}` : location.pathname + location.search);
-  return { program, boxes, text, notes };
+  return { program, boxes, text, predict, notes };
 }

@@ -5,21 +5,23 @@
 // (selection.js), compiling as the source is typed (compiling.js), the
 // run page (runpage.js), files (files.js), the teacher's faults
 // (faults.js), the pictures (pictures.js), two option sets side by side
-// (side.js), the address (address.js), the two programs (programs.js), the
-// language (language.js) and the tests' hooks (testhooks.js).
+// (side.js), predicting the next step (predict.js), the address
+// (address.js), the two programs (programs.js), the language (language.js)
+// and the tests' hooks (testhooks.js).
 import { readAddress, share } from './address.js';
 import { onBoxChange } from './boxes.js';
 import { compileNow, showFileName, sourceTyped } from './compiling.js';
 import { tellLanguage } from './core.js';
 import { bindFaults, showFaults } from './faults.js';
 import { bindFiles } from './files.js';
-import { applyTexts, chooseLanguage, pageLanguage, startLanguage } from './language.js';
+import { applyTexts, chooseLanguage, pageLanguage, startLanguage, tx } from './language.js';
 import { activePage, buildTabs, showPage } from './pages.js';
 import { bindPictures, forgetPicture } from './pictures.js';
+import { bindPredict, predictFromLink, showPredict } from './predict.js';
 import { bindPrograms, switchProgram } from './programs.js';
-import { forgetSide } from './side.js';
 import { drawRunsAgain, runStages } from './runpage.js';
 import { clickSource } from './selection.js';
+import { forgetSide } from './side.js';
 import { source } from './source.js';
 import { bindSteps, stepTexts } from './steps.js';
 import { $, showMessage, state } from './state.js';
@@ -46,6 +48,7 @@ function useLanguage(code) {
   compileNow();
   drawRunsAgain();
   stepTexts();
+  showPredict();
   if (page) showPage(page);
 }
 $('language').addEventListener('change', () => useLanguage($('language').value));
@@ -74,16 +77,19 @@ bindPrograms();
 bindSteps();
 bindFaults();
 bindPictures();
+bindPredict();
 
 // Opens what the address asks for, and says what in it could not be read.
 async function openAddress() {
-  const { program, boxes, text, notes } = await readAddress((asked) => useLanguage(startLanguage(asked)));
+  const { program, boxes, text, predict, notes } = await readAddress((asked) => useLanguage(startLanguage(asked)));
   // The file name stays with a text the browser kept (a reload).
   if (text !== undefined) {
     const kept = await keptSource(program);
     state.fileNames[program] = kept?.text === text ? kept.fileName : undefined;
   }
   await switchProgram(program, text, boxes);
+  // An exercise: the phases the student predicts.
+  if (predict !== undefined && !predictFromLink(predict)) notes.push(tx('predict.link-bad', predict.slice(0, 40)));
   showPage('source');
   if (notes.length) showMessage(notes.join(' '), 'warning');
 }

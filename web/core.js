@@ -319,6 +319,28 @@ export function sidePasses(core) {
   return JSON.parse(core.UTF8ToString(core._web_side_passes()));
 }
 
+// The predict mode chosen by the menu's item (-1 to leave it): {menu,
+// ticked, caption, names, score}.
+export function predictMode(core, item) {
+  return JSON.parse(core.UTF8ToString(core._web_predict(item)));
+}
+
+// The predict mode of the phases a link names: as predictMode, or {bad}.
+export function predictNames(core, names) {
+  return callWithText(core, '_web_predict_names', names);
+}
+
+// Whether the move (the module's TStepMove, -2 a tick of playing) onto
+// the step asks first: {ask, step, line, detail, choices}.
+export function question(core, step, move) {
+  return JSON.parse(core.UTF8ToString(core._web_question(step, move)));
+}
+
+// The answer chosen to the step's question: {right, verdict, score}.
+export function answer(core, step, choice) {
+  return JSON.parse(core.UTF8ToString(core._web_answer(step, choice)));
+}
+
 // A double click on the cell [row, column] of the grammar's matrix table:
 // the matrix fault flips it; answers as fault.
 export function flipCell(core, row, column) {

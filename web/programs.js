@@ -6,6 +6,7 @@ import { loadCore } from './core.js';
 import { decodeFile } from './cp1251.js';
 import { showFaults } from './faults.js';
 import { forgetPicture } from './pictures.js';
+import { showPredict } from './predict.js';
 import { forgetSide } from './side.js';
 import { activePage, buildTabs, showPage } from './pages.js';
 import { kPrograms, state } from './state.js';
@@ -23,6 +24,7 @@ export async function switchProgram(program, text, boxValue) {
   showFaults();
   forgetPicture();
   forgetSide();
+  showPredict();
   const kept = boxValue !== undefined ? boxValue & allBoxes() : state.boxes[program];
   setBoxesValue(kept ?? boxesValueOf(kPrograms[program].checked));
   if (text === undefined) text = state.texts[program];

@@ -5,6 +5,7 @@
 // draws the bar, shows the selection as a click's, and keeps the clock.
 import { goToStep, movedStep, partingStep, stepCount } from './core.js';
 import { tx } from './language.js';
+import { ask, withdraw } from './predict.js';
 import { showSelection } from './selection.js';
 import { kLists } from './stageviews.js';
 import { $, setText, state } from './state.js';
@@ -60,6 +61,8 @@ function made() {
 
 export function goTo(step) {
   if (!made()) return;
+  withdraw();
+  $('step-detail').classList.remove('wrong');
   const { selection, text } = goToStep(state.core, step);
   current = text.step;  // the module keeps a step inside the steps
   showSelection(selection);
@@ -83,7 +86,8 @@ function showMade(made) {
 
 export function move(which) {
   if (!made()) return;
-  goTo(movedStep(state.core, current, which));
+  const next = movedStep(state.core, current, which);
+  if (!ask(next, which)) goTo(next);
 }
 
 function stopClock() {
@@ -99,6 +103,10 @@ export function play() {
     clock = setInterval(() => {
       const next = movedStep(state.core, current, -2);
       if (next < 0) {
+        stopClock();
+        drawBar();
+      } else if (ask(next, -2)) {
+        // Playing stops at a question.
         stopClock();
         drawBar();
       } else {
@@ -117,6 +125,7 @@ export function resetSteps(keepStep = false) {
   stopClock();
   count = state.core && state.stages ? stepCount(state.core, false) : -1;
   current = -1;
+  withdraw();
   state.made = null;
   if (keepStep && was >= 0) goTo(was);
   else drawBar();
