@@ -150,6 +150,16 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
         QApplication::processEvents();
         EXPECT_EQ(window.windowTitle(), "Zindel");
 
+        // Predicting the parser's next action: the question in the bar.
+        form.Handle([&] { form.BtnPredict.Choose(2); });
+        form.Handle([&] { form.Steps.GoTo(form.Steps.Timeline()->PhaseStart(TPhase::Parse) + 2); });
+        QTest::mouseClick(dynamic_cast<QPushButton*>(window.WidgetOf(form.BtnStepForward)), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(dynamic_cast<QPushButton*>(window.WidgetOf(form.BtnAnswer))->isEnabled());
+        tabs->setCurrentIndex(6);
+        shoot("zindel_predict_question");
+        form.Handle([&] { form.BtnPredict.Choose(0); });
+
         // With the option on, a file saved by another editor is loaded
         // again and every stage follows.
         form.ReloadOnChange = true;
