@@ -7,8 +7,10 @@ import { runPage } from './core.js';
 import { $, showMessage, state } from './state.js';
 import { resetSteps } from './steps.js';
 
-function draw(table) {
-  const grid = $('run-grid');
+// A table of the module's (show/RunTable.h) into the grid: its headers,
+// its cells, the marked ones marked; the cells of its editable column hold
+// what edit makes of them (the row's cells and the text).
+export function drawTable(grid, table, edit = null) {
   grid.replaceChildren();
   const head = grid.insertRow();
   for (const text of table.headers) {
@@ -21,16 +23,19 @@ function draw(table) {
     cells.forEach(([text, marked], col) => {
       const cell = row.insertCell();
       if (marked) cell.className = 'marked';
-      if (col !== table.editable) {
-        cell.textContent = text;
-        return;
-      }
-      const input = document.createElement('input');
-      input.value = text;
-      input.addEventListener('change', () => editStartValue(cells[0][0], input.value));
-      cell.append(input);
+      if (col === table.editable && edit) cell.append(edit(cells, text));
+      else cell.textContent = text;
     });
   }
+}
+
+function draw(table) {
+  drawTable($('run-grid'), table, (cells, text) => {
+    const input = document.createElement('input');
+    input.value = text;
+    input.addEventListener('change', () => editStartValue(cells[0][0], input.value));
+    return input;
+  });
   $('run-label').textContent = table.label;
 }
 

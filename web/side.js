@@ -5,6 +5,7 @@
 // table, the rows that differ marked.
 import { side, sidePasses } from './core.js';
 import { activePage } from './pages.js';
+import { drawTable } from './runpage.js';
 import { $, setText, state } from './state.js';
 
 const passes = { left: 0, right: 0x1f };  // as the window starts: none on the left, all on the right
@@ -42,21 +43,6 @@ export function showSide() {
   if (drawnFor === key) return;
   drawnFor = key;
   const table = side(state.core, passes.left, passes.right);
-  const grid = $('side-grid');
-  grid.replaceChildren();
-  const head = grid.insertRow();
-  for (const text of table.headers) {
-    const cell = document.createElement('th');
-    cell.textContent = text;
-    head.append(cell);
-  }
-  for (const cells of table.rows) {
-    const row = grid.insertRow();
-    for (const [text, marked] of cells) {
-      const cell = row.insertCell();
-      if (marked) cell.className = 'marked';
-      cell.textContent = text;
-    }
-  }
+  drawTable($('side-grid'), table);
   setText($('side-label'), table.label);
 }

@@ -658,15 +658,14 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
 }
 
 std::string TTimeline::Question(long step, TLanguage language) const {
-    const TCompilation& c = *C;
-    const TData& d = *D;
     const TPhase phase = Phase(step);
     const auto i = static_cast<int>(step - PhaseStart(phase));
+    const TCompilation& c = *C;
     switch (phase) {
     case TPhase::Parse: {
         std::string stack;
         for (const std::string& symbol : Stack(step, language)) stack += (stack.empty() ? "" : " ") + symbol;
-        const TData::TParseStep r = d.ParseAt(i);
+        const TData::TParseStep r = D->ParseAt(i);
         const TLexem* input = r.Input >= 0 && r.Input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(r.Input) : nullptr;
         return rtl::Format(Tx(TText::PredictAskParse, language),
                            {stack, input ? LexemText(*input, language) : Tx(TText::GrammarMarker, language)});
