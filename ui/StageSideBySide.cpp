@@ -14,8 +14,7 @@ TStageSideBySide::TStageSideBySide(ui::TStagesForm& form, bool commands)
                 Drawn = false;
                 if (Open()) Draw();
             };
-    // At first: without any pass on the left, with every one on the right.
-    SetPasses(0, kSidePassesAll);
+    SetPasses(kSideStartLeft, kSideStartRight);
 }
 
 bool TStageSideBySide::Open() const {

@@ -1,5 +1,6 @@
 #include "StepThrough.h"
 
+#include <array>
 #include <cstdint>
 
 #include "common/EnteredValue.h"
@@ -34,8 +35,13 @@ TStepThrough::TStepThrough(ui::TStagesForm& form, TLinkedStages& links, bool com
             return;
         }
         // Playing stops at a question.
-        if (Predict.Asks(*Steps, next, true)) Form.TimerSteps.Stop();
-        Forward(next);
+        if (Predict.Asks(*Steps, next, true)) {
+            Form.TimerSteps.Stop();
+            ShowBar();
+            Ask(next);
+            return;
+        }
+        GoTo(next);
     };
     Form.BtnPredict.OnChoose = [this](int item) {
         if (item == static_cast<int>(PredictMenu(HasCommands, InterfaceLanguage()).size())) SaveExercise();
@@ -157,15 +163,17 @@ void TStepThrough::SetPredicted(TPhaseSet phases) {
     ShowPredict();
 }
 
+std::array<std::pair<ui::TCheckBox*, unsigned>, 3> TStepThrough::ExerciseBoxes() {
+    return {{{&Form.CheckDel_C, eoDeleteConst}, {&Form.CheckDelSame, eoDeleteSame}, {ShortCommands, eoShortCommands}}};
+}
+
 bool TStepThrough::TakeExercise() {
     const rtl::TStringList& source = Form.ListIdents.Lines;
     const std::optional<TExercise> exercise = source.Count() > 0 ? ReadExercise(source[0]) : std::nullopt;
     if (!exercise) return false;
     SetPredicted(exercise->Phases);
     bool changed = false;
-    const std::pair<ui::TCheckBox*, unsigned> boxes[] = {
-        {&Form.CheckDel_C, eoDeleteConst}, {&Form.CheckDelSame, eoDeleteSame}, {ShortCommands, eoShortCommands}};
-    for (const auto& [box, option] : boxes) {
+    for (const auto& [box, option] : ExerciseBoxes()) {
         if (!box || box->Checked == ((exercise->Options & option) != 0)) continue;
         box->SetChecked(!box->Checked);
         changed = true;
@@ -183,9 +191,7 @@ void TStepThrough::SaveExercise() {
     TExercise exercise;
     // Asked about every phase the student has not chosen yet.
     exercise.Phases = Predict.Phases ? Predict.Phases : PredictMenuPhases(1, HasCommands);
-    const std::pair<const ui::TCheckBox*, unsigned> boxes[] = {
-        {&Form.CheckDel_C, eoDeleteConst}, {&Form.CheckDelSame, eoDeleteSame}, {ShortCommands, eoShortCommands}};
-    for (const auto& [box, option] : boxes)
+    for (const auto& [box, option] : ExerciseBoxes())
         if (box && box->Checked) exercise.Options |= option;
     rtl::TStringList lines;
     lines.Add(ExerciseLine(exercise));

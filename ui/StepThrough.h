@@ -8,10 +8,12 @@
 // language, as the links are.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Compile.h"
 #include "LinkedStages.h"
@@ -75,6 +77,9 @@ private:
     void Ask(long step);
     void Withdraw();
     void ShowPredict();
+    // The boxes an exercise sets, with its options (a null box where the
+    // language has none).
+    std::array<std::pair<ui::TCheckBox*, unsigned>, 3> ExerciseBoxes();
     void ShowStep();
     void ShowBar();
     // Draws what the views do not hold yet at the step as not made.

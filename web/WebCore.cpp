@@ -753,14 +753,15 @@ EMSCRIPTEN_KEEPALIVE const char* web_side(int left, int right) {
     return Json.c_str();
 }
 
-// The captions of the passes a side chooses, in the order of their bits,
-// as a JSON list in the interface language; without short commands for a
-// language with no commands.
+// The passes a side chooses, as JSON {"captions": [in the order of their
+// bits, in the interface language; without short commands for a language
+// with no commands], "left", "right": the bits each side starts with}.
 EMSCRIPTEN_KEEPALIVE const char* web_side_passes() {
     const int count = kWebLanguage.Commands ? kSidePassCount : kSidePassCount - 1;
     std::string passes;
     for (int i = 0; i < count; ++i) passes += (i ? "," : "") + JsonQuoted(UiText(SidePassText(i)));
-    Json = rtl::Cp1251ToUtf8("[" + passes + "]");
+    Json = rtl::Cp1251ToUtf8("{\"captions\":[" + passes + "],\"left\":" + std::to_string(kSideStartLeft) +
+                             ",\"right\":" + std::to_string(kSideStartRight) + "}");
     return Json.c_str();
 }
 

@@ -314,7 +314,8 @@ export function side(core, left, right) {
   return JSON.parse(core.UTF8ToString(core._web_side(left, right)));
 }
 
-// The captions of the passes a side of the side-by-side page chooses.
+// The passes a side of the side-by-side page chooses: {captions, left,
+// right (the bits each side starts with)}.
 export function sidePasses(core) {
   return JSON.parse(core.UTF8ToString(core._web_side_passes()));
 }

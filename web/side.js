@@ -8,11 +8,11 @@ import { activePage } from './pages.js';
 import { drawTable } from './runpage.js';
 import { $, setText, state } from './state.js';
 
-const passes = { left: 0, right: 0x1f };  // as the window starts: none on the left, all on the right
+let passes = null;  // each side's bits, from the module's start
 let drawnFor = '';
 
-function boxes(host, which) {
-  host.replaceChildren(...sidePasses(state.core).map((caption, i) => {
+function boxes(host, which, captions) {
+  host.replaceChildren(...captions.map((caption, i) => {
     const label = document.createElement('label');
     const box = document.createElement('input');
     box.type = 'checkbox';
@@ -31,8 +31,10 @@ function boxes(host, which) {
 export function forgetSide() {
   drawnFor = '';
   if (!state.core) return;
-  boxes($('side-left'), 'left');
-  boxes($('side-right'), 'right');
+  const offered = sidePasses(state.core);
+  passes ??= { left: offered.left, right: offered.right };
+  boxes($('side-left'), 'left', offered.captions);
+  boxes($('side-right'), 'right', offered.captions);
   if (activePage() === 'side') showSide();
 }
 

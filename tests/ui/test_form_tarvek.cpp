@@ -1062,6 +1062,7 @@ TEST_F(FormTarvek, PredictModeAsksBeforeTheStepAndScores) {
     Form.Handle([&] { Form.BtnStepPlay.Click(); });
     for (int tick = 0; tick < 10000 && Form.TimerSteps.Active; ++tick) Form.Handle([&] { Form.TimerSteps.OnTimer(); });
     EXPECT_FALSE(Form.TimerSteps.Active);
+    EXPECT_EQ(Form.BtnStepPlay.Caption, "Play") << "the button says playing has stopped";
     ASSERT_TRUE(Form.Steps.Question());
     EXPECT_EQ(Form.Steps.Question()->Step, fold + 2);
     EXPECT_EQ(line().rfind("Step " + std::to_string(fold + 3) + ", folding. What becomes of triad 3: ", 0), 0u) << line();
