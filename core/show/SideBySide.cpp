@@ -146,7 +146,7 @@ void TellSideBySide(TRunTable& t, const TSideCount& count, TLanguage language) {
         return;
     }
     t.Label = rtl::Format(Tx(TText::SideSummary, language), {count.Rows, count.Differ});
-    if (static_cast<int>(t.Rows.size()) >= kSideMaxRows) t.Label += rtl::Format(Tx(TText::SideCut, language), {kSideMaxRows});
+    if (count.Cut) t.Label += rtl::Format(Tx(TText::SideCut, language), {kSideMaxRows});
 }
 
 TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned passesA, unsigned passesB,
@@ -183,7 +183,10 @@ TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned
             const std::string& rc = k < r.size() ? r[k] : none;
             const bool differs = CommandKey(lc) != CommandKey(rc);
             commandsDiffer = commandsDiffer || differs;
-            if (static_cast<int>(t.Rows.size()) >= kSideMaxRows) continue;
+            if (static_cast<int>(t.Rows.size()) >= kSideMaxRows) {
+                count.Cut = true;
+                continue;
+            }
             std::vector<TRunCell> cells;
             cells.push_back({k == 0 ? TriadLine(a->Triads, row.Left) : "", k == 0 && row.Differs});
             if (commands) cells.push_back({lc, differs});

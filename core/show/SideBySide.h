@@ -45,6 +45,7 @@ constexpr int kSideMaxRows = 20000;
 struct TSideCount {
     bool Commands = false;
     int Rows = -1, Differ = 0;  // -1: nothing compared
+    bool Cut = false;           // more lines than kSideMaxRows
 };
 TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned passesA, unsigned passesB,
                           TLanguage language, TSideCount* count = nullptr);

@@ -51,4 +51,27 @@ TEST(SideBySide, RowsMatchByTheTriadTheyCameFrom) {
     FreeIdentTable();
 }
 
+// A program too long for the table: its first lines, and the label says
+// so; the rows are counted whole.
+TEST(SideBySide, ALongTableShowsItsFirstLinesAndSaysSo) {
+    InitIdentTable();
+    rtl::TStringList source;
+    source.Add("prog");
+    for (int i = 0; i < 8000; ++i) source.Add("  a := InpVar + 1;");
+    source.Add("  CompileTest := a");
+    source.Add("end.");
+    const auto left = CompileSide(source, 0), right = CompileSide(source, kSidePassesAll);
+    TSideCount count;
+    const TRunTable t = SideBySideTable(left.get(), right.get(), 0, kSidePassesAll, TLanguage::English, &count);
+    EXPECT_TRUE(count.Cut);
+    EXPECT_EQ(t.Rows.size(), static_cast<size_t>(kSideMaxRows));
+    EXPECT_EQ(count.Rows, 16002) << "two triads a statement, the last assignment and the nop";
+    EXPECT_EQ(t.Label, "Rows: 16002, differing: " + std::to_string(count.Differ) + "; the table's first 20000 lines are shown");
+    // Without a compilation on either side: the headers and nothing to compare.
+    const TRunTable none = SideBySideTable(left.get(), nullptr, 0, 0, TLanguage::English);
+    EXPECT_TRUE(none.Rows.empty());
+    EXPECT_EQ(none.Label, "Nothing to compare: the source has not compiled yet");
+    FreeIdentTable();
+}
+
 }  // namespace
