@@ -620,6 +620,27 @@ EMSCRIPTEN_KEEPALIVE const char* web_predict_names(const char* names) {
     return Json.c_str();
 }
 
+// A text opened from a file whose first line is an exercise's
+// (ReadExercise): its phases become the predict mode, and the answer says
+// the check boxes it asks for as {"found": true, "boxes" (TWebBox bits),
+// "mode" (as web_predict)}; {"found": false} for any other text.
+EMSCRIPTEN_KEEPALIVE const char* web_exercise(const char* utf8Text) {
+    const std::string_view text = utf8Text;
+    const std::optional<TExercise> exercise = ReadExercise(rtl::Utf8ToCp1251(std::string(text.substr(0, text.find('\n')))));
+    if (!exercise || (!kWebLanguage.Commands && (exercise->Phases & PhaseBit(TPhase::Asm)))) {
+        Json = "{\"found\":false}";
+        return Json.c_str();
+    }
+    Predict.Phases = exercise->Phases;
+    const std::pair<unsigned, int> boxes[] = {
+        {eoDeleteConst, wbDeleteConst}, {eoDeleteSame, wbDeleteSame}, {eoShortCommands, wbOptimizeAsm}};
+    int bits = 0;
+    for (const auto& [option, box] : boxes)
+        if (exercise->Options & option) bits |= box;
+    Json = "{\"found\":true,\"boxes\":" + std::to_string(bits) + ",\"mode\":" + PredictJson() + "}";
+    return Json.c_str();
+}
+
 // Whether the move (TStepMove, or -2 for a tick of playing) onto the step
 // asks first: {"ask": false}, or {"ask": true, "step", "line", "detail",
 // "choices": [texts]}.

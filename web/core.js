@@ -331,6 +331,13 @@ export function predictNames(core, names) {
   return callWithText(core, '_web_predict_names', names);
 }
 
+// A text opened from a file: when its first line is an exercise's, the
+// predict mode is its phases and {found, boxes, mode} says the boxes it
+// asks for; else {found: false}.
+export function exercise(core, text) {
+  return callWithText(core, '_web_exercise', text);
+}
+
 // Whether the move (the module's TStepMove, -2 a tick of playing) onto
 // the step asks first: {ask, step, line, detail, choices}.
 export function question(core, step, move) {

@@ -1,10 +1,11 @@
 // Files: a source opened from the button or dropped on the page (UTF-8 or
-// Windows-1251), and the newest output program saved in Windows-1251 with
-// CR LF.
+// Windows-1251; an exercise's sets the predict mode and the boxes), and the
+// newest output program saved in Windows-1251 with CR LF.
 import { setSource } from './compiling.js';
 import { decodeFile, encode } from './cp1251.js';
 import { tx } from './language.js';
 import { showPage } from './pages.js';
+import { takeExercise } from './predict.js';
 import { $, state } from './state.js';
 
 // A file with NUL bytes is no text (a program's binary, an image): the
@@ -14,6 +15,7 @@ async function openFile(file) {
   if (bytes.includes(0) && !confirm(tx('page.binary-file', file.name))) return;
   const text = decodeFile(bytes);
   state.fileNames[state.program] = file.name;
+  takeExercise(text);
   setSource(text.replace(/\r\n?/g, '\n'));
   showPage('source');
 }

@@ -3,7 +3,8 @@
 // phases chosen, the verdict and the score. The module decides what is
 // asked, what the answers are and which is right (show/Predict.h); this
 // draws them and hands back the choice.
-import { answer, predictMode, predictNames, question } from './core.js';
+import { setBoxesValue } from './boxes.js';
+import { answer, exercise, predictMode, predictNames, question } from './core.js';
 import { $, setText, state } from './state.js';
 import { goTo } from './steps.js';
 
@@ -46,6 +47,17 @@ export function predictFromLink(names) {
   mode = answered;
   drawMode();
   return true;
+}
+
+// A text opened from a file: an exercise's first line sets the mode and
+// the check boxes it asks for.
+export function takeExercise(text) {
+  if (!state.core) return;
+  const found = exercise(state.core, text);
+  if (!found.found) return;
+  setBoxesValue(found.boxes);
+  mode = found.mode;
+  drawMode();
 }
 
 // The phases as a link says them, or '' when nothing is predicted.

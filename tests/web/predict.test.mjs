@@ -1,7 +1,7 @@
 // Predicting the next step on the page: the mode's menu, a question before
 // a step forward onto a step of the phase chosen, a right and a wrong
 // answer, the score, playing stopping at a question, the exercise as a
-// link, the same words as the window's.
+// link or a file, the same words as the window's.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -80,7 +80,7 @@ test('a question before the step, checked, explained and scored', async () => {
   await page.close();
 });
 
-test('an exercise is a link: its phases come with it', async () => {
+test('an exercise is a link or a file: its phases come with it', async () => {
   const page = await served.open('#program=tarvek');
   const compiles = await page.evaluate(() => window.stagesPage.compiles);
   await page.fill('#source', kSource);
@@ -96,6 +96,20 @@ test('an exercise is a link: its phases come with it', async () => {
   await other.press('#step-number', 'F8');
   assert.match(await other.textContent('#step-line'), /^сканер, 1 из /, 'the scanner is not asked');
   await other.close();
+
+  // A file whose first line is an exercise's sets the mode and the boxes.
+  const opened = await served.open('#program=tarvek');
+  const before = await opened.evaluate(() => window.stagesPage.compiles);
+  const chooser = opened.waitForEvent('filechooser');
+  await opened.click('#open-file');
+  await (await chooser).setFiles({ name: 'exercise.txt', mimeType: 'text/plain',
+    buffer: Buffer.from(`{ exercise: predict=same; options=delete-c }\r\n${kSource.replaceAll('\n', '\r\n')}`) });
+  await opened.waitForFunction((n) => window.stagesPage.compiles > n, before);
+  assert.equal(await opened.locator('#predict-mode option:checked').textContent(), 'Угадывать: лишние операции');
+  assert.deepEqual([await opened.isChecked('#box-const'), await opened.isChecked('#box-same'), await opened.isChecked('#box-asm')],
+    [true, false, false]);
+  assert.equal(await opened.textContent('#status'), 'Компиляция успешно выполнена!', 'the exercise compiles as the source it is');
+  await opened.close();
 
   const bad = await served.open('#program=zindel&predict=asm');
   await bad.waitForSelector('#message:not([hidden])');
