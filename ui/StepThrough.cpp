@@ -170,7 +170,7 @@ std::array<std::pair<ui::TCheckBox*, unsigned>, 3> TStepThrough::ExerciseBoxes()
 bool TStepThrough::TakeExercise() {
     const rtl::TStringList& source = Form.ListIdents.Lines;
     const std::optional<TExercise> exercise = source.Count() > 0 ? ReadExercise(source[0]) : std::nullopt;
-    if (!exercise) return false;
+    if (!exercise || !PhasesAsked(exercise->Phases, HasCommands)) return false;
     SetPredicted(exercise->Phases);
     bool changed = false;
     for (const auto& [box, option] : ExerciseBoxes()) {

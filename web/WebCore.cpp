@@ -611,7 +611,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_predict(int item) {
 // name the module does not know, the mode left as it was.
 EMSCRIPTEN_KEEPALIVE const char* web_predict_names(const char* names) {
     const std::optional<TPhaseSet> phases = PhasesOfNames(names);
-    if (!phases || (!kWebLanguage.Commands && (*phases & PhaseBit(TPhase::Asm)))) {
+    if (!phases || !PhasesAsked(*phases, kWebLanguage.Commands)) {
         Json = "{\"bad\":true}";
         return Json.c_str();
     }
@@ -627,7 +627,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_predict_names(const char* names) {
 EMSCRIPTEN_KEEPALIVE const char* web_exercise(const char* utf8Text) {
     const std::string_view text = utf8Text;
     const std::optional<TExercise> exercise = ReadExercise(rtl::Utf8ToCp1251(std::string(text.substr(0, text.find('\n')))));
-    if (!exercise || (!kWebLanguage.Commands && (exercise->Phases & PhaseBit(TPhase::Asm)))) {
+    if (!exercise || !PhasesAsked(exercise->Phases, kWebLanguage.Commands)) {
         Json = "{\"found\":false}";
         return Json.c_str();
     }

@@ -13,11 +13,7 @@ std::string SwappedTriad(const TTimeline& timeline, long step) {
     const int i = static_cast<int>(step - timeline.PhaseStart(TPhase::Triads));
     const TTriad& triad = timeline.Compilation().Built.Triad(i);
     if (!IsOperationKind(triad.Kind) || ArgsEqual(triad.Arg(1), triad.Arg(2))) return "";
-    const TTriad swapped(triad.Kind, triad.Arg(2), triad.Arg(1));
-    std::string text = TriadText(swapped, i);
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    const size_t colon = text.find(": ");
-    return colon == std::string::npos ? text : text.substr(colon + 2);
+    return TriadBody(TTriad(triad.Kind, triad.Arg(2), triad.Arg(1)), i);
 }
 
 // Steps of a phase looked at on each side for other outcomes.
@@ -108,6 +104,8 @@ int PredictMenuItem(TPhaseSet phases, bool commands) {
         if (PredictMenuPhases(item, commands) == phases) return item;
     return -1;
 }
+
+bool PhasesAsked(TPhaseSet phases, bool commands) { return (phases & ~PredictMenuPhases(1, commands)) == 0; }
 
 std::string PredictCaption(TPhaseSet phases, bool commands, TLanguage language) {
     const int item = PredictMenuItem(phases, commands);

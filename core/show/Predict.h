@@ -67,6 +67,9 @@ private:
 std::vector<std::string> PredictMenu(bool commands, TLanguage language);
 TPhaseSet PredictMenuPhases(int item, bool commands);
 int PredictMenuItem(TPhaseSet phases, bool commands);
+// Whether a language asks about every phase of the set (one without
+// commands has none to ask about).
+bool PhasesAsked(TPhaseSet phases, bool commands);
 // The menu button's caption for a set.
 std::string PredictCaption(TPhaseSet phases, bool commands, TLanguage language);
 

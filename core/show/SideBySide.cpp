@@ -125,12 +125,7 @@ std::string CommandKey(std::string_view command) {
     return key;
 }
 
-std::string TriadLine(const TTriadList& list, int row) {
-    if (row < 0) return "";
-    std::string text = TriadText(list.Triad(row), row);
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    return text;
-}
+std::string RowText(const TTriadList& list, int row) { return row < 0 ? "" : TriadLine(list.Triad(row), row); }
 
 }  // namespace
 
@@ -188,9 +183,9 @@ TRunTable SideBySideTable(const TCompilation* a, const TCompilation* b, unsigned
                 continue;
             }
             std::vector<TRunCell> cells;
-            cells.push_back({k == 0 ? TriadLine(a->Triads, row.Left) : "", k == 0 && row.Differs});
+            cells.push_back({k == 0 ? RowText(a->Triads, row.Left) : "", k == 0 && row.Differs});
             if (commands) cells.push_back({lc, differs});
-            cells.push_back({k == 0 ? TriadLine(b->Triads, row.Right) : "", k == 0 && row.Differs});
+            cells.push_back({k == 0 ? RowText(b->Triads, row.Right) : "", k == 0 && row.Differs});
             if (commands) cells.push_back({rc, differs});
             for (size_t col = 0; col < cells.size(); ++col) WidenFor(t.Widths[col], cells[col].Text);
             t.Rows.push_back(std::move(cells));

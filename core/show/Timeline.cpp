@@ -23,20 +23,6 @@ constexpr const char* kPhaseNames[PhaseCount] = {"scan",      "parse",       "tr
                                                  "same",      "asm",         "run tree", "run triads",
                                                  "run fold",  "run same",    "run asm"};
 
-// A triad's text on one line: its number, its operation and operands.
-std::string TriadLine(const TTriad& triad, int index) {
-    std::string text = TriadText(triad, index);
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    return text;
-}
-
-// A triad's operation and operands, without its number.
-std::string TriadBody(const TTriad& triad, int index) {
-    const std::string line = TriadLine(triad, index);
-    const size_t colon = line.find(": ");
-    return colon == std::string::npos ? line : line.substr(colon + 2);
-}
-
 // A rule as "E -> a := E".
 std::string RuleLine(int rule) { return std::string(RuleName(rule)) + " -> " + SpacedRule(RuleTable(rule)); }
 
@@ -341,6 +327,18 @@ private:
 };
 
 }  // namespace
+
+std::string TriadLine(const TTriad& triad, int index) {
+    std::string text = TriadText(triad, index);
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
+}
+
+std::string TriadBody(const TTriad& triad, int index) {
+    const std::string line = TriadLine(triad, index);
+    const size_t colon = line.find(": ");
+    return colon == std::string::npos ? line : line.substr(colon + 2);
+}
 
 std::string CommandText(std::string_view line) {
     std::string text;

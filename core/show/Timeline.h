@@ -29,6 +29,10 @@
 enum class TPhase : uint8_t { Scan, Parse, Triads, Fold, Same, Asm, RunTree, RunTriads, RunFold, RunSame, RunAsm };
 constexpr int PhaseCount = 11;
 
+// A triad's text on one line: its number, its operation and operands
+// ("3: + (a, b)"); and its operation and operands alone ("+ (a, b)").
+std::string TriadLine(const TTriad& triad, int index);
+std::string TriadBody(const TTriad& triad, int index);
 // A line of the output program as a command: its comment cut, blanks
 // trimmed, two commands of one line joined by "; ".
 std::string CommandText(std::string_view line);

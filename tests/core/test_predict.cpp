@@ -125,6 +125,9 @@ TEST(PredictMenu, ItemsAndSetsAgree) {
                   "Predict: an exercise");
     }
     EXPECT_EQ(PredictMenuPhases(1, false) & PhaseBit(TPhase::Asm), 0u) << "no commands to predict";
+    EXPECT_TRUE(PhasesAsked(PhaseBit(TPhase::Asm) | PhaseBit(TPhase::Fold), true));
+    EXPECT_FALSE(PhasesAsked(PhaseBit(TPhase::Asm), false));
+    EXPECT_FALSE(PhasesAsked(PhaseBit(TPhase::Scan), true)) << "the scanner's steps are never asked";
 }
 
 TEST(PredictExercise, TheFirstLineSaysWhatToAsk) {
