@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -162,3 +163,30 @@ class TRunWatcher;
 using TStageWatchers = std::function<TRunWatcher*(std::string_view stage)>;
 std::vector<TStageRun> RunStages(const TCompilation& c, const TStartValues& start, long maxSteps,
                                  TCommandLines commands, const TStageWatchers& watch);
+
+// --- Proofs (ProveTree, ProveOps, ProveCommands) --------------------------
+// What the prover (prove/Prove.h) needs of a language: the symbolic runs
+// of its stages, on the terms of prove/Terms.h.
+class TProveCursor;
+class TTermPool;
+using TTerm = uint32_t;
+// Whether a variable of the name is an input, whose start value may be
+// anything (language A: InpVar; language B: every variable); any other
+// starts at 0.
+bool IsInputVariable(std::string_view name);
+// Whether the language has loops: without, every path of a program ends,
+// and the prover follows each to its end instead of comparing the stages
+// where paths meet.
+bool LanguageHasLoops();
+// The value of an operation on terms, as CalcOperation computes it.
+TTerm SymbolicOperation(TTermPool& pool, TTriadKind kind, TTerm a, TTerm b);
+// The symbolic run of a syntax tree, as RunTree runs it. isInput tells the
+// variables by their index in the identifier table, and outlives the run.
+std::unique_ptr<TProveCursor> TreeCursor(const TSymbol& root, const std::function<bool(int32_t)>* isInput);
+// The symbolic run of the output program's commands, as RunCommands runs
+// them, made from the triad list triads; varIndex gives a name's index in
+// the identifier table, -1 for a temporary. None for a language without
+// commands, or (error set) for lines that cannot be read.
+std::unique_ptr<TProveCursor> CommandCursor(const rtl::TStringList& program, int from, const TTriadList& triads,
+                                            const std::function<int32_t(std::string_view)>& varIndex,
+                                            const std::function<bool(int32_t)>* isInput, std::string& error);

@@ -45,6 +45,8 @@ bool IsTemporaryName(std::string_view lower) {
 
 }  // namespace
 
+bool IsTemporary(std::string_view name) { return IsTemporaryName(LowerCase(name)); }
+
 std::string LowerCase(std::string_view name) {
     std::string lower(name);
     for (char& c : lower)

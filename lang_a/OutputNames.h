@@ -14,3 +14,8 @@
 bool IsOutputWord(std::string_view name);
 
 std::string LowerCase(std::string_view name);
+
+// Whether the name is one of the output program's temporaries ("_Tmp" and
+// digits, which no source identifier may be, in any letter case); a
+// source's "_Tmp" or "_Tmpx" is a variable like any other.
+bool IsTemporary(std::string_view name);

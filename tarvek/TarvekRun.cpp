@@ -20,6 +20,7 @@
 #include "Compile.h"
 #include "ExitStatus.h"
 #include "names/FncTree.h"
+#include "prove/ProveTool.h"
 #include "show/StageRuns.h"
 #include "show/StageText.h"
 #include "Texts.h"
@@ -38,11 +39,14 @@ int main(int argc, char** argv) {
     if (rtl::AnswerHelpOrVersion(argc, argv, "tarvek-run", ConsoleText(TText::TarvekRunUsage) + "\n")) return rtl::ExitDone;
     TCompileOptions options;
     long steps = kDefaultRunSteps;
+    bool prove = false;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--steps" && i + 1 < argc) {
             steps = std::atol(argv[++i]);
+        } else if (arg == "--prove") {
+            prove = true;
         } else if (std::optional<int> exit; FaultOption(argc, argv, i, true, options, exit)) {
             if (exit) return *exit;
         } else if (arg.size() == 3 && arg[0] == '-' && (arg[1] == 'A' || arg[1] == 'C' || arg[1] == 'S')) {
@@ -59,6 +63,16 @@ int main(int argc, char** argv) {
         return rtl::ExitFileError;
     }
     const std::string fileName = argv[i++];
+    if (prove) {
+        if (i < argc) {
+            std::fputs((ConsoleText(TText::TarvekRunUsage) + "\n").c_str(), stderr);
+            return rtl::ExitFileError;
+        }
+        InitIdentTable();
+        const int status = PrintProof(fileName, options);
+        FreeIdentTable();
+        return status;
+    }
     std::vector<int32_t> inputs;
     for (; i < argc; ++i) {
         try {

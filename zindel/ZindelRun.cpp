@@ -20,6 +20,7 @@
 #include "Cp1251.h"
 #include "ExitStatus.h"
 #include "names/FncTree.h"
+#include "prove/ProveTool.h"
 #include "show/StageText.h"
 #include "Texts.h"
 #include "show/StageRuns.h"
@@ -37,11 +38,14 @@ int main(int argc, char** argv) {
     if (rtl::AnswerHelpOrVersion(argc, argv, "zindel-run", ConsoleText(TText::ZindelRunUsage) + "\n")) return rtl::ExitDone;
     long steps = kDefaultRunSteps;
     TCompileOptions options;
+    bool prove = false;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--steps" && i + 1 < argc) {
             steps = std::atol(argv[++i]);
+        } else if (arg == "--prove") {
+            prove = true;
         } else if (std::optional<int> exit; FaultOption(argc, argv, i, false, options, exit)) {
             if (exit) return *exit;
         } else {
@@ -53,6 +57,16 @@ int main(int argc, char** argv) {
         return rtl::ExitFileError;
     }
     const std::string fileName = argv[i++];
+    if (prove) {
+        if (i < argc) {
+            std::fputs((ConsoleText(TText::ZindelRunUsage) + "\n").c_str(), stderr);
+            return rtl::ExitFileError;
+        }
+        InitIdentTable();
+        const int status = PrintProof(fileName, options);
+        FreeIdentTable();
+        return status;
+    }
     TStartValues start;
     for (; i < argc; ++i) {
         const std::string given = argv[i];

@@ -1,0 +1,537 @@
+#include "prove/Prove.h"
+
+#include "prove/BitDecide.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "names/FncTree.h"
+#include "SysUtils.h"
+#include "Language.h"
+
+// --- The symbolic run of a triad list -----------------------------------
+
+namespace {
+
+// The joins of a triad list are its jump targets: the triads an if or a
+// jump leads to, whether the paths meet there or (a loop's exit, an else
+// branch) one comes alone. A jump that is a target only passes the paths
+// on to its own target: the join is there.
+std::vector<uint8_t> Joins(const TTriadList& list) {
+    const int count = list.Count();
+    std::vector<uint8_t> joins(static_cast<size_t>(count) + 1, 0);
+    for (int i = 0; i < count; ++i) {
+        const TTriad& t = list.Triad(i);
+        const int64_t target = t.ArgValue(2);
+        if ((t.Kind == tdIf || t.Kind == tdJump) && target >= 0 && target < count &&
+            list.Triad(static_cast<int>(target)).Kind != tdJump)
+            joins[static_cast<size_t>(target)] = 1;
+    }
+    return joins;
+}
+
+class TTriadCursor final : public TProveCursor {
+public:
+    TTriadCursor(const TTriadList& list, const std::function<bool(int32_t)>* isInput)
+        : TProveCursor(isInput), List(list), IsJoin(std::make_shared<std::vector<uint8_t>>(Joins(list))) {}
+
+    TProveEvent Advance(TTermPool& pool, TProveBudget& budget) override {
+        for (;;) {
+            if (Pc >= List.Count()) return TProveEvent::Of(TProveEvent::End);
+            if (!Inside && (*IsJoin)[static_cast<size_t>(Pc)]) {
+                Inside = true;
+                return TProveEvent::Of(TProveEvent::Join, 0, Pc);
+            }
+            Inside = true;
+            if (!budget.Take()) return TProveEvent::OutOfSteps();
+            const TTriad& t = List.Triad(Pc);
+            int next = Pc + 1;
+            switch (t.Kind) {
+            case tdIf: {
+                const TTerm c = pool.Truth(Value(t.Arg(1), pool));
+                bool one;
+                if (pool.IsConst(c)) {
+                    one = pool.ConstValue(c) != 0;
+                } else if (Decided < 0) {
+                    return TProveEvent::Of(TProveEvent::Branch, c);
+                } else {
+                    one = Decided == 1;
+                    Decided = -1;
+                }
+                if (!one) next = t.ArgValue(2);
+                break;
+            }
+            case tdJump: next = t.ArgValue(2); break;
+            case tdAssign: {
+                const TTerm v = Value(t.Arg(2), pool);
+                Vars.Set(t.Arg(1).VarIndex, v);
+                Results[Pc] = v;
+                break;
+            }
+            case tdConst: Results[Pc] = pool.Const(t.ArgValue(1)); break;
+            case tdSame: Results[Pc] = Value(t.Arg(1), pool); break;
+            case tdNop: break;
+            default:
+                Results[Pc] = SymbolicOperation(pool, t.Kind, Value(t.Arg(1), pool), Value(t.Arg(2), pool));
+                break;
+            }
+            Pc = next;
+            Inside = false;
+        }
+    }
+    void Decide(bool one) override { Decided = one ? 1 : 0; }
+    std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TTriadCursor>(*this); }
+    void Forget() override {
+        TProveCursor::Forget();
+        Results.clear();
+        Forgotten = true;
+    }
+
+private:
+    TTerm Value(const TTriadArg& a, TTermPool& pool) const {
+        switch (a.Kind) {
+        case akNumber: return pool.Const(a.Value);
+        case akIdent: return Vars.Get(a.VarIndex, pool);
+        case akTriad: {
+            const auto it = Results.find(a.Value);
+            if (it != Results.end()) return it->second;
+            // A result the run has not made: 0 from the start, as the
+            // runner has it; after a join, unknown (an atom of its own that
+            // no other value equals).
+            return Forgotten ? pool.Atom(INT32_MIN + a.Value) : pool.Const(0);
+        }
+        }
+        return pool.Const(0);
+    }
+
+    const TTriadList& List;
+    std::shared_ptr<const std::vector<uint8_t>> IsJoin;
+    int Pc = 0;
+    bool Inside = false;  // the triad at Pc was begun: its join is behind
+    int Decided = -1;
+    bool Forgotten = false;
+    std::unordered_map<int32_t, TTerm> Results;
+};
+
+}  // namespace
+
+std::unique_ptr<TProveCursor> TriadListCursor(const TTriadList& list, const std::function<bool(int32_t)>* isInput) {
+    return std::make_unique<TTriadCursor>(list, isInput);
+}
+
+// --- The two runs side by side -------------------------------------------
+
+namespace {
+
+std::string AtomName(int32_t atom) {
+    if (atom >= 0) return IdentOfIndex(atom)->Name;
+    return "?" + std::to_string(atom);
+}
+
+// The variables whose terms differ in the two runs, by index.
+std::vector<int32_t> DifferentVariables(const TProveCursor& tree, const TProveCursor& stage, TTermPool& pool) {
+    std::set<int32_t> differ;
+    for (const auto& [index, value] : tree.Vars.Assigned())
+        if (value != stage.Vars.Get(index, pool)) differ.insert(index);
+    for (const auto& [index, value] : stage.Vars.Assigned())
+        if (value != tree.Vars.Get(index, pool)) differ.insert(index);
+    return {differ.begin(), differ.end()};
+}
+
+// The two runs of one path, with the conditions its branches were taken
+// on: each term and whether it was 1.
+struct TJob {
+    std::unique_ptr<TProveCursor> Tree, Stage;
+    std::vector<std::pair<TTerm, bool>> Path;
+    bool Generalized = false;  // a join passed: atoms are no longer the inputs
+};
+
+// The question about a path the bitwise decision answers: its conditions
+// as terms that are 0 and terms that are not, with more terms of either
+// kind. Conditions beyond what the decision takes are left out, which
+// keeps an impossible answer true and makes a possible one a guess that
+// the runs check.
+TBitAnswer DecidePath(const TTermPool& pool, const TJob& job, std::vector<TTerm> zero, std::vector<TTerm> nonzero,
+                      std::map<int32_t, int32_t>& values) {
+    if (job.Generalized) return TBitAnswer::Unknown;
+    for (auto it = job.Path.rbegin(); it != job.Path.rend(); ++it) {
+        TTerm t;
+        if (!TestedTerm(pool, it->first, t)) return TBitAnswer::Unknown;
+        if (!it->second) zero.push_back(t);
+        else if (nonzero.size() < kBitGoals) nonzero.push_back(t);
+    }
+    return DecideBits(pool, zero, nonzero, values);
+}
+
+class TMatcher {
+public:
+    TMatcher(TTermPool& pool, long steps, bool joins, TProofParting& parting, std::map<int32_t, int32_t>* witness)
+        : Pool(pool), Budget{steps}, Steps(steps), AtJoins(joins), Parting(parting), Witness(witness) {}
+
+    bool Run(const TProveCursor& reference, const TProveCursor& stage) {
+        Jobs.push_back({reference.Clone(), stage.Clone(), {}, false});
+        while (!Jobs.empty()) {
+            TJob job = std::move(Jobs.back());
+            Jobs.pop_back();
+            if (!Follow(job)) return false;
+        }
+        return true;
+    }
+
+private:
+    // Follows a path to its end or to a join met before; false where the
+    // runs part on it.
+    bool Follow(TJob& job) {
+        for (;;) {
+            TProveEvent a = Next(*job.Tree), b = Next(*job.Stage);
+            // A join only one side has (a choice whose condition is a
+            // constant leaves none in the commands) is no place to compare.
+            while (a.Kind == TProveEvent::Join && b.Kind != TProveEvent::Join && b.Kind != TProveEvent::Stuck)
+                a = Next(*job.Tree);
+            while (b.Kind == TProveEvent::Join && a.Kind != TProveEvent::Join && a.Kind != TProveEvent::Stuck)
+                b = Next(*job.Stage);
+            if (a.Kind == TProveEvent::Stuck || b.Kind == TProveEvent::Stuck) {
+                Parting = {};
+                if (a.Why == "steps" || b.Why == "steps") {
+                    Parting.Why = TText::ProveWhySteps;
+                    Parting.Steps = static_cast<int>(std::min<long>(Steps, INT_MAX));
+                }
+                return false;
+            }
+            if (a.Kind != b.Kind) {
+                Parting = {};
+                return Impossible(job, {}, {});
+            }
+            if (a.Kind == TProveEvent::End || a.Kind == TProveEvent::Join) {
+                const std::vector<int32_t> differ = DifferentVariables(*job.Tree, *job.Stage, Pool);
+                if (!differ.empty()) {
+                    const int32_t first = differ.front();
+                    Parting = {};
+                    Parting.Why = TText::ProveWhyValue;
+                    Parting.Name = IdentOfIndex(first)->Name;
+                    Parting.Detail = Pool.Text(job.Stage->Vars.Get(first, Pool), AtomName) + " <> " +
+                                     Pool.Text(job.Tree->Vars.Get(first, Pool), AtomName);
+                    // Some variable differs: the xors of the two values,
+                    // or-ed, are not 0.
+                    TTerm any = Pool.Const(0);
+                    for (const int32_t v : differ)
+                        any = Pool.Or(any, Pool.Xor(job.Stage->Vars.Get(v, Pool), job.Tree->Vars.Get(v, Pool)));
+                    if (!Impossible(job, {}, {any})) return false;
+                    // No input takes this path with these values: nothing
+                    // to compare further on it.
+                    return true;
+                }
+                if (a.Kind == TProveEvent::End) return true;
+                if (!AtJoins) continue;
+                if (!Joins.emplace(a.Place, b.Place).second) return true;
+                job.Tree->Forget();
+                job.Stage->Forget();
+                job.Generalized = true;
+                continue;
+            }
+            if (!Branch(job, a.Condition, b.Condition)) return false;
+        }
+    }
+
+    TProveEvent Next(TProveCursor& run) {
+        TProveEvent e = run.Advance(Pool, Budget);
+        while (!AtJoins && e.Kind == TProveEvent::Join) e = run.Advance(Pool, Budget);
+        return e;
+    }
+
+    // Both runs branch: on the same condition (or one the negation of the
+    // other) they go on together down both sides, as they do on two
+    // conditions no input on this path tells apart; false otherwise.
+    bool Branch(TJob& job, TTerm tree, TTerm stage) {
+        bool swapped = false;
+        if (tree != stage) {
+            swapped = tree == Pool.Xor(stage, Pool.Const(1));
+            if (!swapped) {
+                Parting = {};
+                Parting.Why = TText::ProveWhyBranch;
+                Parting.Detail = Pool.Text(stage, AtomName) + " <> " + Pool.Text(tree, AtomName);
+                TTerm t, s;
+                if (!TestedTerm(Pool, tree, t) || !TestedTerm(Pool, stage, s)) return false;
+                if (!Impossible(job, {t}, {s}) || !Impossible(job, {s}, {t})) return false;
+            }
+        }
+        TJob other{job.Tree->Clone(), job.Stage->Clone(), job.Path, job.Generalized};
+        job.Tree->Decide(true);
+        job.Stage->Decide(!swapped);
+        other.Tree->Decide(false);
+        other.Stage->Decide(swapped);
+        job.Path.push_back({tree, true});
+        other.Path.push_back({tree, false});
+        if (tree != stage && !swapped) {
+            job.Path.push_back({stage, true});
+            other.Path.push_back({stage, false});
+        }
+        Jobs.push_back(std::move(other));
+        return true;
+    }
+
+    // Whether no input takes the job's path with the terms of zero 0 and
+    // those of nonzero not 0. When an input may, it is the witness, for
+    // the runs to try first.
+    bool Impossible(const TJob& job, const std::vector<TTerm>& zero, const std::vector<TTerm>& nonzero) {
+        std::map<int32_t, int32_t> values;
+        const TBitAnswer answer = DecidePath(Pool, job, zero, nonzero, values);
+        if (answer == TBitAnswer::Possible && Witness) *Witness = values;
+        return answer == TBitAnswer::Impossible;
+    }
+
+    TTermPool& Pool;
+    TProveBudget Budget;
+    long Steps;
+    bool AtJoins;
+    TProofParting& Parting;
+    std::map<int32_t, int32_t>* Witness;
+    std::vector<TJob> Jobs;
+    std::set<std::pair<int64_t, int64_t>> Joins;
+};
+
+}  // namespace
+
+bool RunsMatch(const TProveCursor& reference, const TProveCursor& stage, size_t size, TTermPool& pool,
+               TProofParting& parting, std::map<int32_t, int32_t>* witness) {
+    const long steps = static_cast<long>(std::min<size_t>(size, LONG_MAX / 64) * 16 + 100000);
+    return TMatcher(pool, steps, LanguageHasLoops(), parting, witness).Run(reference, stage);
+}
+
+// --- Inputs to try --------------------------------------------------------
+
+namespace {
+
+// A fixed series, so that a proof says the same every time.
+uint32_t NextRandom(uint64_t& state) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(z ^ (z >> 31));
+}
+
+constexpr size_t kMostInputs = 400;
+
+// The values worth trying: the limits of 32 bits, small numbers, each
+// constant of the source with its neighbours and their negations, and
+// random ones.
+std::vector<int32_t> Values(const TCompilation& c, uint64_t& random) {
+    std::vector<int32_t> values{0, 1, -1, 2, -2, INT32_MIN, INT32_MAX, INT32_MIN + 1, INT32_MAX - 1};
+    std::set<int32_t> seen(values.begin(), values.end());
+    auto add = [&](uint32_t v) {
+        if (seen.insert(static_cast<int32_t>(v)).second) values.push_back(static_cast<int32_t>(v));
+    };
+    size_t constants = 0;
+    for (int i = 0; i < c.SourceLexemes && constants < 64; ++i) {
+        const TLexem& lexem = c.Lexemes.GetLexem(i);
+        if (lexem.Kind() != lkNumber) continue;
+        ++constants;
+        const auto k = static_cast<uint32_t>(lexem.ConstValue());
+        for (const uint32_t v : {k, k + 1, k - 1, 0u - k, 1u - k, 0u - k - 1}) add(v);
+    }
+    for (int i = 0; i < 32; ++i) add(NextRandom(random));
+    return values;
+}
+
+std::vector<TStartValues> Inputs(const TCompilation& c) {
+    std::vector<std::string> inputs;
+    for (const std::string& name : ProgramVariables(c))
+        if (IsInputVariable(name)) inputs.push_back(name);
+    uint64_t random = 0x5EED;
+    const std::vector<int32_t> values = Values(c, random);
+    std::vector<TStartValues> tries;
+    if (inputs.empty()) return {TStartValues{}};
+    for (const int32_t v : values) {
+        TStartValues start;
+        for (const std::string& name : inputs) start[name] = v;
+        tries.push_back(std::move(start));
+    }
+    if (inputs.size() > 1) {
+        for (size_t i = 0; i < inputs.size() && i < 64; ++i) {
+            TStartValues start;
+            for (const std::string& name : inputs) start[name] = 0;
+            start[inputs[i]] = -1;
+            tries.push_back(std::move(start));
+        }
+        while (tries.size() < kMostInputs) {
+            TStartValues start;
+            for (const std::string& name : inputs) start[name] = values[NextRandom(random) % values.size()];
+            tries.push_back(std::move(start));
+        }
+    }
+    if (tries.size() > kMostInputs) tries.resize(kMostInputs);
+    return tries;
+}
+
+int32_t StartOf(const TStartValues& start, const std::string& name) {
+    const auto it = start.find(name);
+    return it == start.end() ? 0 : it->second;
+}
+
+// Whether the stage's run differs from the tree's: one stops and the other
+// does not, or a variable ends with another value (a variable one of them
+// never met keeps its start value there).
+bool RunsDiffer(const TStageRun& stage, const TRunResult& tree, const TStartValues& start) {
+    if (!stage.Error.empty()) return false;
+    if (stage.Run.Finished != tree.Finished) return true;
+    if (!tree.Finished) return false;
+    std::unordered_map<std::string, int32_t> treeVars(tree.Vars.begin(), tree.Vars.end());
+    for (const auto& [name, value] : stage.Run.Vars) {
+        const auto it = treeVars.find(name);
+        if (value != (it == treeVars.end() ? StartOf(start, name) : it->second)) return true;
+        if (it != treeVars.end()) treeVars.erase(it);
+    }
+    for (const auto& [name, value] : treeVars)
+        if (value != StartOf(start, name)) return true;
+    return false;
+}
+
+// Whether the stage's run from the start values every program has (every
+// variable 0) finishes as the tree's does, with the same values.
+bool SingleRunAgrees(const TCompilation& c, const TCompilation* reference, std::string_view stage,
+                     TCommandLines commands, long steps) {
+    const std::vector<TStageRun> runs = RunStages(c, {}, steps, commands);
+    const TRunResult tree = reference ? RunStages(*reference, {}, steps)[0].Run : runs[0].Run;
+    for (const TStageRun& run : runs)
+        if (run.Stage == stage) return run.Error.empty() && run.Run.Finished && tree.Finished && !RunsDiffer(run, tree, {});
+    return false;
+}
+
+}  // namespace
+
+// --- The proof of a compilation -------------------------------------------
+
+std::vector<TStageProof> ProveStages(const TCompilation& c, TCommandLines commands, const TCompilation* reference) {
+    const std::function<bool(int32_t)> isInput = [](int32_t index) {
+        return IsInputVariable(IdentOfIndex(index)->Name);
+    };
+    const TCompilation& model = reference ? *reference : c;
+    TTermPool pool;
+    const std::unique_ptr<TProveCursor> tree = TreeCursor(*model.Root, &isInput);
+
+    struct TStage {
+        const char* Name;
+        std::unique_ptr<TProveCursor> Cursor;
+        size_t Size;
+    };
+    std::vector<TStage> stages;
+    const auto lexemes = static_cast<size_t>(model.SourceLexemes);
+    if (reference) stages.push_back({"tree", TreeCursor(*c.Root, &isInput), lexemes * 2});
+    stages.push_back({"triads", TriadListCursor(c.Built, &isInput), lexemes + c.Built.Count()});
+    stages.push_back({"fold", TriadListCursor(c.Folded, &isInput), lexemes + c.Folded.Count()});
+    stages.push_back({"same", TriadListCursor(c.Triads, &isInput), lexemes + c.Triads.Count()});
+
+    std::vector<TStageProof> proofs;
+    std::string commandsError;
+    if (commands.Lines) {
+        std::unordered_map<std::string, int32_t> indexOf;
+        for (int i = 0; i < c.SourceLexemes; ++i) {
+            const TLexem& lexem = c.Lexemes.GetLexem(i);
+            if (lexem.Kind() == lkIdent) indexOf.emplace(lexem.VarInfo()->Name, lexem.VarInfo()->Index);
+        }
+        const auto varIndex = [&indexOf](std::string_view name) {
+            const auto it = indexOf.find(std::string(name));
+            return it == indexOf.end() ? -1 : it->second;
+        };
+        auto cursor = CommandCursor(*commands.Lines, commands.From, c.Triads, varIndex, &isInput, commandsError);
+        if (cursor || !commandsError.empty())
+            stages.push_back({"asm", std::move(cursor), lexemes + static_cast<size_t>(commands.Lines->Count())});
+    }
+
+    std::vector<TStartValues> inputs;
+    bool inputsMade = false;
+    const long runSteps = std::max<long>(1000000, static_cast<long>(lexemes) * 50);
+    for (TStage& stage : stages) {
+        TStageProof proof;
+        proof.Stage = stage.Name;
+        if (!stage.Cursor) {
+            proof.Verdict = TProofVerdict::Unknown;
+            proof.Parting.Why = TText::ProveWhyCommands;
+            proof.Parting.Name = commandsError;
+            proofs.push_back(std::move(proof));
+            continue;
+        }
+        std::map<int32_t, int32_t> witness;
+        if (RunsMatch(*tree, *stage.Cursor, stage.Size, pool, proof.Parting, &witness)) {
+            proofs.push_back(std::move(proof));
+            continue;
+        }
+        if (!inputsMade) inputs = Inputs(c), inputsMade = true;
+        proof.Verdict = TProofVerdict::Unknown;
+        const auto differs = [&](const TStartValues& start) {
+            const std::vector<TStageRun> runs = RunStages(c, start, runSteps, commands);
+            const TRunResult treeRun = reference ? RunStages(*reference, start, runSteps)[0].Run : runs[0].Run;
+            for (const TStageRun& run : runs)
+                if (run.Stage == std::string_view(stage.Name)) return RunsDiffer(run, treeRun, start);
+            return false;
+        };
+        // The input the bitwise decision found first, then the others.
+        std::vector<TStartValues> tries;
+        if (!witness.empty() && witness.begin()->first >= 0) {
+            TStartValues start;
+            for (const std::string& name : ProgramVariables(c))
+                if (IsInputVariable(name)) start[name] = 0;
+            for (const auto& [atom, value] : witness) start[IdentOfIndex(atom)->Name] = value;
+            tries.push_back(std::move(start));
+        }
+        tries.insert(tries.end(), inputs.begin(), inputs.end());
+        for (const TStartValues& start : tries) {
+            if (differs(start)) {
+                proof.Verdict = TProofVerdict::Counterexample;
+                proof.Input = start;
+                break;
+            }
+        }
+        // A program without inputs has a single run: where it agrees with
+        // the tree's, the stage is proved all the same.
+        if (proof.Verdict == TProofVerdict::Unknown && inputs.size() == 1 && inputs[0].empty() &&
+            SingleRunAgrees(c, reference, stage.Name, commands, runSteps))
+            proof.Verdict = TProofVerdict::Proved;
+        else if (proof.Verdict == TProofVerdict::Unknown && proof.Parting.Why != TText::ProveWhySteps)
+            proof.Parting.Tried = static_cast<int>(inputs.size());
+        proofs.push_back(std::move(proof));
+    }
+    return proofs;
+}
+
+bool AllProved(const std::vector<TStageProof>& proofs) {
+    return std::all_of(proofs.begin(), proofs.end(),
+                       [](const TStageProof& p) { return p.Verdict == TProofVerdict::Proved; });
+}
+
+std::string InputText(const TStartValues& input) {
+    if (input.size() == 1 && input.begin()->first == "InpVar") return std::to_string(input.begin()->second);
+    std::string text;
+    for (const auto& [name, value] : input) {
+        if (!text.empty()) text += ' ';
+        text += name + "=" + std::to_string(value);
+    }
+    return text;
+}
+
+std::string ProofReason(const TStageProof& proof, TLanguage language) {
+    const TProofParting& p = proof.Parting;
+    std::string why;
+    switch (p.Why) {
+    case TText::ProveWhyValue: why = rtl::Format(Tx(p.Why, language), {p.Name, p.Detail}); break;
+    case TText::ProveWhyBranch: why = rtl::Format(Tx(p.Why, language), {p.Detail}); break;
+    case TText::ProveWhySteps: why = rtl::Format(Tx(p.Why, language), {p.Steps}); break;
+    case TText::ProveWhyCommands: why = rtl::Format(Tx(p.Why, language), {p.Name}); break;
+    default: why = Tx(TText::ProveWhyFlow, language); break;
+    }
+    if (p.Tried > 0) why = rtl::Format(Tx(TText::ProveWhyTried, language), {why, p.Tried});
+    return why;
+}
+
+std::string ProofVerdictText(const TStageProof& proof, TLanguage language) {
+    switch (proof.Verdict) {
+    case TProofVerdict::Proved: return Tx(TText::ProveProved, language);
+    case TProofVerdict::Counterexample: return Tx(TText::ProveCounterexample, language) + ": " + InputText(proof.Input);
+    case TProofVerdict::Unknown: break;
+    }
+    return Tx(TText::ProveUnknown, language) + ": " + ProofReason(proof, language);
+}

@@ -1,0 +1,90 @@
+// A symbolic run of one stage (a syntax tree, a triad list, the commands),
+// for the prover: values are terms (prove/Terms.h) and the run stops at
+// each event the prover pairs with the other stage's. A branch on a value
+// the run does not know stops it until the prover decides the side; a
+// join (a place where paths meet again: a loop's head, the statement after
+// a choice) stops it so that the prover can compare the two stages there
+// and go on from any state; the end stops it for good.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "prove/Terms.h"
+
+struct TProveEvent {
+    enum TKind : uint8_t { Branch, Join, End, Stuck } Kind = End;
+    TTerm Condition = 0;  // Branch: 1 or 0; Decide(true) takes the side of 1
+    int64_t Place = 0;    // Join: where, in the stage's own numbering
+    std::string Why;      // Stuck: what the run could not do
+
+    static TProveEvent Of(TKind kind, TTerm condition = 0, int64_t place = 0) {
+        TProveEvent e;
+        e.Kind = kind;
+        e.Condition = condition;
+        e.Place = place;
+        return e;
+    }
+    // Out of steps.
+    static TProveEvent OutOfSteps() {
+        TProveEvent e = Of(Stuck);
+        e.Why = "steps";
+        return e;
+    }
+};
+
+// The steps every symbolic run may still take, shared by the runs of one
+// proof: a stage that loops without meeting a join ends the proof instead
+// of the prover.
+struct TProveBudget {
+    long Steps = 0;
+    bool Take() { return Steps-- > 0; }
+};
+
+// The variables of a symbolic run by their index in the identifier table.
+// A variable the run has not given a value holds its start value: at the
+// program's start what the language starts it with (an input is the atom
+// of its index, any other 0), after a join the atom of its index.
+class TSymbolicVariables {
+public:
+    explicit TSymbolicVariables(const std::function<bool(int32_t)>* isInput) : IsInput(isInput) {}
+    TTerm Get(int32_t index, TTermPool& pool) const {
+        const auto it = Values.find(index);
+        if (it != Values.end()) return it->second;
+        return Start(index, pool);
+    }
+    TTerm Start(int32_t index, TTermPool& pool) const {
+        return AtStart && !(*IsInput)(index) ? pool.Const(0) : pool.Atom(index);
+    }
+    void Set(int32_t index, TTerm value) { Values[index] = value; }
+    // Every variable holds the atom of its index from here on.
+    void Forget() {
+        Values.clear();
+        AtStart = false;
+    }
+    const std::unordered_map<int32_t, TTerm>& Assigned() const { return Values; }
+
+private:
+    const std::function<bool(int32_t)>* IsInput;
+    std::unordered_map<int32_t, TTerm> Values;
+    bool AtStart = true;
+};
+
+class TProveCursor {
+public:
+    explicit TProveCursor(const std::function<bool(int32_t)>* isInput) : Vars(isInput) {}
+    virtual ~TProveCursor() = default;
+    // Runs to the next event.
+    virtual TProveEvent Advance(TTermPool& pool, TProveBudget& budget) = 0;
+    // After a Branch: the side to take.
+    virtual void Decide(bool one) = 0;
+    virtual std::unique_ptr<TProveCursor> Clone() const = 0;
+    // After a Join: nothing is known any more (variables, registers,
+    // temporaries); the run goes on from there.
+    virtual void Forget() { Vars.Forget(); }
+
+    TSymbolicVariables Vars;
+};

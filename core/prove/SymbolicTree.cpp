@@ -1,0 +1,97 @@
+#include "prove/SymbolicTree.h"
+
+#include "front/Lexem.h"
+#include "Language.h"
+
+TProveEvent TSymbolicTree::Advance(TTermPool& pool, TProveBudget& budget) {
+    Terms = &pool;
+    while (!Frames.empty()) {
+        const size_t at = Frames.size() - 1;
+        const TSymbol& node = *Frames[at].Node;
+        const int n = Frames[at].Step;
+        if (node.SymbKind() == skTerminal) {
+            const TLexem& lexem = *node.Lexem();
+            if (lexem.Kind() == lkIdent) Values.push_back({0, lexem.VarInfo()->Index});
+            else Values.push_back({pool.Const(lexem.ConstValue()), -1});
+            Frames.pop_back();
+            continue;
+        }
+        const bool step = n == 0 && Counts(node.Rule());
+        if (step && !Inside && (Loop(node.Rule()) || AtTarget)) {
+            Inside = true;
+            AtTarget = false;
+            return TProveEvent::Of(TProveEvent::Join, 0, reinterpret_cast<int64_t>(&node));
+        }
+        if (step) {
+            AtTarget = false;
+            if (!budget.Take()) return TProveEvent::OutOfSteps();
+        }
+        Inside = true;
+        Frames[at].Step = n + 1;
+        Undecided = false;
+        Act(*this, node, n);
+        if (Undecided) {
+            Frames[at].Step = n;
+            return TProveEvent::Of(TProveEvent::Branch, Asked);
+        }
+        Inside = false;
+    }
+    return TProveEvent::Of(TProveEvent::End);
+}
+
+void TSymbolicTree::Enter(int child) {
+    Frames.push_back({Frames.back().Node->Child(child), 0, Values.size()});
+}
+
+TTerm TSymbolicTree::Pop() {
+    const TOperand v = Values.back();
+    Values.pop_back();
+    return v.Var >= 0 ? Vars.Get(v.Var, *Terms) : v.Value;
+}
+
+void TSymbolicTree::Assignment(const TSymbol& node, int n) {
+    if (n == 0) {
+        Enter(2);
+        return;
+    }
+    const TTerm value = Pop();
+    Vars.Set(node.Child(0)->Lexem()->VarInfo()->Index, value);
+    Push(value);
+    Leave();
+}
+
+bool TSymbolicTree::Test(bool& one) {
+    const TOperand& top = Values.back();
+    const TTerm c = Terms->Truth(top.Var >= 0 ? Vars.Get(top.Var, *Terms) : top.Value);
+    if (Terms->IsConst(c)) {
+        one = Terms->ConstValue(c) != 0;
+    } else if (Decided < 0) {
+        Undecided = true;
+        Asked = c;
+        return false;
+    } else {
+        one = Decided == 1;
+        Decided = -1;
+    }
+    Values.pop_back();
+    return true;
+}
+
+void TSymbolicTree::Choice(int n, int condition, int then, int otherwise) {
+    if (n == 0) {
+        Enter(condition);
+    } else if (n == 1) {
+        bool one = false;
+        if (!Test(one)) return;
+        if (one) {
+            Enter(then);
+        } else if (otherwise >= 0) {
+            Enter(otherwise);
+            AtTarget = true;
+        }
+    } else {
+        EndStatement();
+        Leave();
+        AtTarget = true;
+    }
+}

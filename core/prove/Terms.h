@@ -1,0 +1,84 @@
+// Values of a symbolic run: terms over atoms (the value a variable, a
+// register or a temporary held where the run began) built from 32-bit
+// operations that wrap. Each distinct term is made once (hash-consing)
+// and simplified as it is made, so that two stages that compute the same
+// operations on the same values, whatever their order, registers and
+// constants folded on the way, get the very same term: equal terms are
+// equal for every value of the atoms. Unequal terms may still be equal
+// values (nothing here decides that); the prover then looks for an input.
+//
+// The simplifications are exact on 32 bits and each only looks at a
+// node's operands: constants folded, operands of the commutative
+// operations ordered, neutral operands dropped, and the bits a term may
+// have set (its mask: 1 for a comparison) used to drop an "and" that keeps
+// them all or an "or" operand that cannot reach the bits kept.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+using TTerm = uint32_t;
+
+enum class TTermOp : uint8_t { Const, Atom, Add, Sub, Neg, And, Or, Xor, Not, Less, Equal };
+
+class TTermPool {
+public:
+    TTermPool();
+
+    TTerm Const(int32_t value);
+    // An atom by its number; the caller numbers variables, registers and
+    // temporaries apart.
+    TTerm Atom(int32_t id);
+    TTerm Add(TTerm a, TTerm b);
+    TTerm Sub(TTerm a, TTerm b);
+    TTerm Neg(TTerm a);
+    TTerm And(TTerm a, TTerm b);
+    TTerm Or(TTerm a, TTerm b);
+    TTerm Xor(TTerm a, TTerm b);
+    TTerm Not(TTerm a);  // every bit inverted
+    // Comparisons give 1 or 0; Less is signed.
+    TTerm Less(TTerm a, TTerm b);
+    TTerm Equal(TTerm a, TTerm b);
+    TTerm NotEqual(TTerm a, TTerm b);
+    // 1 when a is not 0, else 0: what a branch tests.
+    TTerm Truth(TTerm a);
+
+    bool IsConst(TTerm t) const { return Nodes[t].Op == TTermOp::Const; }
+    int32_t ConstValue(TTerm t) const { return Nodes[t].Value; }
+    TTermOp Op(TTerm t) const { return Nodes[t].Op; }
+    int32_t AtomId(TTerm t) const { return Nodes[t].Value; }
+    // The operands of an operation (Neg and Not have only the left).
+    TTerm Left(TTerm t) const { return Nodes[t].A; }
+    TTerm Right(TTerm t) const { return Nodes[t].B; }
+    // The bits t may have set.
+    uint32_t Mask(TTerm t) const { return Nodes[t].Mask; }
+    size_t Size() const { return Nodes.size(); }
+
+    // The value of t with each atom given its value; no recursion, so
+    // terms of any depth.
+    int32_t Eval(TTerm t, const std::function<int32_t(int32_t atom)>& atom) const;
+    // The atoms t depends on, at most limit of them (more: the first limit).
+    std::vector<int32_t> Atoms(TTerm t, size_t limit) const;
+    // A short text of t for a reason, atoms named by name; at most about
+    // limit characters, "..." for the rest.
+    std::string Text(TTerm t, const std::function<std::string(int32_t atom)>& name, size_t limit = 80) const;
+
+private:
+    struct TNode {
+        TTermOp Op;
+        int32_t Value;  // a constant's value, an atom's number
+        TTerm A, B;
+        uint32_t Mask;  // the bits that may be 1
+        bool operator==(const TNode&) const = default;
+    };
+    struct TNodeHash {
+        size_t operator()(const TNode& n) const;
+    };
+    TTerm Make(TTermOp op, TTerm a, TTerm b, uint32_t mask, int32_t value = 0);
+
+    std::vector<TNode> Nodes;
+    std::unordered_map<TNode, TTerm, TNodeHash> Index;
+};

@@ -1,0 +1,198 @@
+// The symbolic run of the output program's commands, for the prover: the
+// emulator of AsmRun on terms. Registers, the flags and the temporaries
+// are the run's own; variables are kept by their index in the identifier
+// table, so that they compare with the tree's. Its joins are the commands
+// the labels of the triads' jump targets stand before.
+#include <array>
+#include <charconv>
+
+#include "AsmCommands.h"
+#include "OutputNames.h"
+#include "prove/ProveCursor.h"
+#include "triads/Triads.h"
+#include "Language.h"
+
+using namespace asmcode;
+
+namespace {
+
+// Atoms of what the run holds besides variables, after a join.
+constexpr int32_t kRegisterAtom = -1;  // -1 - register
+constexpr int32_t kSavedAtom = -7;     // -7 - register
+constexpr int32_t kFlagAtom = -13;     // -13 zero, -14 less, -15 greater
+constexpr int32_t kTemporaryAtom = -16;  // -16 - slot
+
+// What the flags hold: a comparison of two values, a result compared with
+// 0, or (after a join) nothing known.
+struct TFlags {
+    enum : uint8_t { Compare, Result, Unknown } Kind = Compare;
+    TTerm A = 0, B = 0;
+};
+
+struct TProgram {
+    TAssembler Names;
+    std::vector<TCommand> Commands;
+    std::vector<int32_t> SlotVar;  // each memory slot's variable index, -1 for a temporary
+    std::vector<bool> Joins;       // whether a command is a join
+};
+
+class TCommandCursor final : public TProveCursor {
+public:
+    TCommandCursor(std::shared_ptr<const TProgram> program, const std::function<bool(int32_t)>* isInput)
+        : TProveCursor(isInput), Program(std::move(program)) {}
+
+    TProveEvent Advance(TTermPool& pool, TProveBudget& budget) override {
+        const std::vector<TCommand>& commands = Program->Commands;
+        Refresh(pool);
+        for (;;) {
+            if (Pc >= commands.size()) return TProveEvent::Of(TProveEvent::End);
+            if (!Inside && Program->Joins[Pc]) {
+                Inside = true;
+                return TProveEvent::Of(TProveEvent::Join, 0, static_cast<int64_t>(Pc));
+            }
+            Inside = true;
+            if (!budget.Take()) return TProveEvent::OutOfSteps();
+            const TCommand& c = commands[Pc];
+            size_t next = Pc + 1;
+            auto result = [&](TTerm v) {
+                Flags = {TFlags::Result, v, pool.Const(0)};
+                Write(c.A, v, pool);
+            };
+            switch (c.Op) {
+            case TOp::Mov: Write(c.A, Read(c.B, pool), pool); break;
+            case TOp::Add: result(pool.Add(Read(c.A, pool), Read(c.B, pool))); break;
+            case TOp::Sub: result(pool.Sub(Read(c.A, pool), Read(c.B, pool))); break;
+            case TOp::And: result(pool.And(Read(c.A, pool), Read(c.B, pool))); break;
+            case TOp::Or: result(pool.Or(Read(c.A, pool), Read(c.B, pool))); break;
+            case TOp::Xor: result(pool.Xor(Read(c.A, pool), Read(c.B, pool))); break;
+            case TOp::Cmp: Flags = {TFlags::Compare, Read(c.A, pool), Read(c.B, pool)}; break;
+            case TOp::Neg: result(pool.Neg(Read(c.A, pool))); break;
+            case TOp::Not: Write(c.A, pool.Not(Read(c.A, pool)), pool); break;
+            case TOp::Inc: result(pool.Add(Read(c.A, pool), pool.Const(1))); break;
+            case TOp::Dec: result(pool.Sub(Read(c.A, pool), pool.Const(1))); break;
+            case TOp::SetL: Write(c.A, Less(pool), pool); break;
+            case TOp::SetG: Write(c.A, Greater(pool), pool); break;
+            case TOp::SetE: Write(c.A, Zero(pool), pool); break;
+            case TOp::SetNe: Write(c.A, pool.Xor(Zero(pool), pool.Const(1)), pool); break;
+            case TOp::Jnz: {
+                const TTerm taken = pool.Xor(Zero(pool), pool.Const(1));
+                bool one;
+                if (pool.IsConst(taken)) {
+                    one = pool.ConstValue(taken) != 0;
+                } else if (Decided < 0) {
+                    return TProveEvent::Of(TProveEvent::Branch, taken);
+                } else {
+                    one = Decided == 1;
+                    Decided = -1;
+                }
+                if (one) next = static_cast<size_t>(c.Target);
+                break;
+            }
+            case TOp::Jmp: next = static_cast<size_t>(c.Target); break;
+            case TOp::PushAd: Saved = Regs; break;
+            case TOp::PopAd: Regs = Saved; break;
+            case TOp::Nop: break;
+            }
+            Pc = next;
+            Inside = false;
+        }
+    }
+    void Decide(bool one) override { Decided = one ? 1 : 0; }
+    std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TCommandCursor>(*this); }
+    void Forget() override {
+        TProveCursor::Forget();
+        Temporaries.clear();
+        Forgotten = true;
+        Flags.Kind = TFlags::Unknown;
+        Registers = TRegisters::Atoms;
+    }
+
+private:
+    // The registers as the run starts them (0, no flag set) or after a
+    // join (atoms), made in the pool of the proof at its first step.
+    void Refresh(TTermPool& pool) {
+        if (Registers == TRegisters::Ready) return;
+        for (int32_t r = 0; r < 6; ++r) {
+            const bool start = Registers == TRegisters::Start;
+            Regs[static_cast<size_t>(r)] = start ? pool.Const(0) : pool.Atom(kRegisterAtom - r);
+            Saved[static_cast<size_t>(r)] = start ? pool.Const(0) : pool.Atom(kSavedAtom - r);
+        }
+        if (Registers == TRegisters::Start) Flags = {TFlags::Compare, pool.Const(1), pool.Const(0)};
+        Registers = TRegisters::Ready;
+    }
+    TTerm Read(const TOperand& o, TTermPool& pool) {
+        switch (o.Where) {
+        case TWhere::Register: return Regs[static_cast<size_t>(o.Value)];
+        case TWhere::Low: return pool.And(Regs[0], pool.Const(0xFF));
+        case TWhere::Number: return pool.Const(o.Value);
+        case TWhere::Memory: {
+            const int32_t var = Program->SlotVar[static_cast<size_t>(o.Value)];
+            if (var >= 0) return Vars.Get(var, pool);
+            const auto it = Temporaries.find(o.Value);
+            if (it != Temporaries.end()) return it->second;
+            return Forgotten ? pool.Atom(kTemporaryAtom - o.Value) : pool.Const(0);
+        }
+        case TWhere::None: break;
+        }
+        return pool.Const(0);
+    }
+    void Write(const TOperand& o, TTerm v, TTermPool& pool) {
+        if (o.Where == TWhere::Register) {
+            Regs[static_cast<size_t>(o.Value)] = v;
+        } else if (o.Where == TWhere::Low) {
+            Regs[0] = pool.Or(pool.And(Regs[0], pool.Const(~0xFF)), pool.And(v, pool.Const(0xFF)));
+        } else if (o.Where == TWhere::Memory) {
+            const int32_t var = Program->SlotVar[static_cast<size_t>(o.Value)];
+            if (var >= 0) Vars.Set(var, v);
+            else Temporaries[o.Value] = v;
+        }
+    }
+    TTerm Zero(TTermPool& pool) const {
+        if (Flags.Kind == TFlags::Unknown) return pool.Atom(kFlagAtom);
+        return pool.Equal(Flags.A, Flags.B);
+    }
+    TTerm Less(TTermPool& pool) const {
+        if (Flags.Kind == TFlags::Unknown) return pool.Atom(kFlagAtom - 1);
+        return pool.Less(Flags.A, Flags.B);
+    }
+    TTerm Greater(TTermPool& pool) const {
+        if (Flags.Kind == TFlags::Unknown) return pool.Atom(kFlagAtom - 2);
+        return pool.Less(Flags.B, Flags.A);
+    }
+
+    std::shared_ptr<const TProgram> Program;
+    size_t Pc = 0;
+    bool Inside = false;
+    int Decided = -1;
+    bool Forgotten = false;  // a join passed: what was not written since is unknown
+    enum class TRegisters : uint8_t { Start, Atoms, Ready } Registers = TRegisters::Start;
+    std::array<TTerm, 6> Regs{}, Saved{};
+    TFlags Flags;
+    std::unordered_map<int32_t, TTerm> Temporaries;
+};
+
+}  // namespace
+
+std::unique_ptr<TProveCursor> CommandCursor(const rtl::TStringList& program, int from, const TTriadList& triads,
+                                            const std::function<int32_t(std::string_view)>& varIndex,
+                                            const std::function<bool(int32_t)>* isInput, std::string& error) {
+    auto p = std::make_shared<TProgram>();
+    p->Names.Slot("InpVar");
+    if (!Assemble(program, from, p->Names, p->Commands, error)) return nullptr;
+    for (const std::string& name : p->Names.Names) p->SlotVar.push_back(IsTemporary(name) ? -1 : varIndex(name));
+    // The labels of the triads' jump targets ("@M" and the triad's
+    // number) are the joins, as the triad list's are: the generator writes
+    // one for every target, whether a jump to it was written or (its
+    // condition a constant) not; one at a jump triad only passes the paths
+    // on to the jump's target.
+    p->Joins.assign(p->Commands.size() + 1, false);
+    for (const auto& [label, at] : p->Names.Labels) {
+        if (!label.starts_with("@M")) continue;
+        int64_t number = 0;
+        const auto [end, failed] = std::from_chars(label.data() + 2, label.data() + label.size(), number);
+        const bool passes = failed == std::errc() && number >= 1 && number <= triads.Count() &&
+                            triads.Triad(static_cast<int>(number - 1)).Kind == tdJump;
+        if (!passes) p->Joins[static_cast<size_t>(at)] = true;
+    }
+    return std::make_unique<TCommandCursor>(std::move(p), isInput);
+}
