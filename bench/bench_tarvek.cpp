@@ -2,8 +2,10 @@
 // runs the compiler up to STAGE on it and prints the time of each step and
 // the peak memory of the process.
 //   STAGE: scan, parse, triads or asm (every pass and the output program),
-//          run (asm, then every stage run for InpVar = 7, each timed), or
-//          source (only writes the generated program to standard output);
+//          run (asm, then every stage run for InpVar = 7, each timed),
+//          prove (asm, then the proof of every stage, and its time over
+//          the compilation's), or source (only writes the generated
+//          program to standard output);
 //   SHAPE: mixed (loops, conditions, comments; the default), straight
 //          (straight-line code full of repeated subexpressions and constants),
 //          names or operations (many of each), or crafted-names and
@@ -25,6 +27,7 @@
 #include "AsmRun.h"
 #include "Compile.h"
 #include "names/FncTree.h"
+#include "prove/Prove.h"
 #include "LargePages.h"
 #include "StringList.h"
 #include "TreeRun.h"
@@ -182,9 +185,9 @@ int main(int argc, char** argv) {
     const long lines = argc > 3 ? std::atol(argv[3]) : 1000000;
     const char* const shapes[] = {"mixed", "straight", "names", "crafted-names", "operations", "crafted-operations"};
     if ((stage != "scan" && stage != "parse" && stage != "triads" && stage != "asm" && stage != "run" &&
-         stage != "source") ||
+         stage != "prove" && stage != "source") ||
         std::find(std::begin(shapes), std::end(shapes), shape) == std::end(shapes)) {
-        std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm|run|source [SHAPE [N]]]\n"
+        std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm|run|prove|source [SHAPE [N]]]\n"
                              "SHAPE: mixed, straight, names, crafted-names, operations, crafted-operations\n");
         return 2;
     }
@@ -214,9 +217,12 @@ int main(int argc, char** argv) {
                         : stage == "parse"  ? TStage::Tree
                         : stage == "triads" ? TStage::Triads
                                             : TStage::Program;
-    options.KeepTriadStages = stage == "run";
+    options.KeepTriadStages = stage == "run" || stage == "prove";
     TStageTimes times;
+    const auto compileStart = Clock::now();
     std::unique_ptr<TCompilation> c = Compile(source, options, &times);
+    const double compiled = Seconds(compileStart);
+    Report("compile, all", compileStart);
     if (c->Reached == TStage::Program)
         Report("places, asm", times.Since, std::to_string(c->Temps) + " temporaries, " +
                                                std::to_string(c->Program.Count()) + " lines");
@@ -235,6 +241,16 @@ int main(int argc, char** argv) {
         std::string error;
         Report("run asm", t, std::to_string(RunCommands(c->Program, 7, kDefaultRunSteps, error).Result) + error);
         Report("run, all", runStart);
+    }
+    if (stage == "prove" && c->Succeeded()) {
+        t = Clock::now();
+        std::string verdicts;
+        for (const TStageProof& p : ProveStages(*c, {&c->Program, 0}))
+            verdicts += std::string(verdicts.empty() ? "" : ", ") + p.Stage + " " +
+                        (p.Verdict == TProofVerdict::Proved ? "proved" : "NOT proved");
+        const double proved = Seconds(t);
+        Report("prove", t, verdicts);
+        std::printf("prove / compile %6.2f\n", proved / compiled);
     }
 
     t = Clock::now();

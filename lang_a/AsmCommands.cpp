@@ -1,5 +1,7 @@
 #include "AsmCommands.h"
 
+#include <algorithm>
+
 namespace asmcode {
 
 namespace {
@@ -32,6 +34,8 @@ bool Assemble(const rtl::TStringList& program, int from, TAssembler& as, std::ve
               std::string& Error) {
     std::unordered_map<std::string_view, int> labels;
     bool inside = false;
+    // A command a line at most: one allocation for a program of millions.
+    commands.reserve(static_cast<size_t>(std::max(0, program.Count() - from)));
     for (int i = from; i < program.Count(); ++i) {
         const std::string_view entry = program[i];
         // An entry may hold two commands joined by CR LF.

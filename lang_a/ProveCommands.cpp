@@ -101,7 +101,7 @@ public:
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TCommandCursor>(*this); }
     void Forget() override {
         TProveCursor::Forget();
-        Temporaries.clear();
+        Temporaries.Clear();
         Forgotten = true;
         Flags.Kind = TFlags::Unknown;
         Registers = TRegisters::Atoms;
@@ -128,8 +128,7 @@ private:
         case TWhere::Memory: {
             const int32_t var = Program->SlotVar[static_cast<size_t>(o.Value)];
             if (var >= 0) return Vars.Get(var, pool);
-            const auto it = Temporaries.find(o.Value);
-            if (it != Temporaries.end()) return it->second;
+            if (const TTerm* value = Temporaries.Find(o.Value)) return *value;
             return Forgotten ? pool.Atom(kTemporaryAtom - o.Value) : pool.Const(0);
         }
         case TWhere::None: break;
@@ -144,7 +143,7 @@ private:
         } else if (o.Where == TWhere::Memory) {
             const int32_t var = Program->SlotVar[static_cast<size_t>(o.Value)];
             if (var >= 0) Vars.Set(var, v);
-            else Temporaries[o.Value] = v;
+            else Temporaries.Set(o.Value, v);
         }
     }
     TTerm Zero(TTermPool& pool) const {
@@ -168,7 +167,7 @@ private:
     enum class TRegisters : uint8_t { Start, Atoms, Ready } Registers = TRegisters::Start;
     std::array<TTerm, 6> Regs{}, Saved{};
     TFlags Flags;
-    std::unordered_map<int32_t, TTerm> Temporaries;
+    TSmallMap Temporaries;
 };
 
 }  // namespace

@@ -68,14 +68,14 @@ public:
             case tdAssign: {
                 const TTerm v = Value(t.Arg(2), pool);
                 Vars.Set(t.Arg(1).VarIndex, v);
-                Results[Pc] = v;
+                Results.Set(Pc, v);
                 break;
             }
-            case tdConst: Results[Pc] = pool.Const(t.ArgValue(1)); break;
-            case tdSame: Results[Pc] = Value(t.Arg(1), pool); break;
+            case tdConst: Results.Set(Pc, pool.Const(t.ArgValue(1))); break;
+            case tdSame: Results.Set(Pc, Value(t.Arg(1), pool)); break;
             case tdNop: break;
             default:
-                Results[Pc] = SymbolicOperation(pool, t.Kind, Value(t.Arg(1), pool), Value(t.Arg(2), pool));
+                Results.Set(Pc, SymbolicOperation(pool, t.Kind, Value(t.Arg(1), pool), Value(t.Arg(2), pool)));
                 break;
             }
             Pc = next;
@@ -86,7 +86,7 @@ public:
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TTriadCursor>(*this); }
     void Forget() override {
         TProveCursor::Forget();
-        Results.clear();
+        Results.Clear();
         Forgotten = true;
     }
 
@@ -96,8 +96,7 @@ private:
         case akNumber: return pool.Const(a.Value);
         case akIdent: return Vars.Get(a.VarIndex, pool);
         case akTriad: {
-            const auto it = Results.find(a.Value);
-            if (it != Results.end()) return it->second;
+            if (const TTerm* result = Results.Find(a.Value)) return *result;
             // A result the run has not made: 0 from the start, as the
             // runner has it; after a join, unknown (an atom of its own that
             // no other value equals).
@@ -113,7 +112,7 @@ private:
     bool Inside = false;  // the triad at Pc was begun: its join is behind
     int Decided = -1;
     bool Forgotten = false;
-    std::unordered_map<int32_t, TTerm> Results;
+    TSmallMap Results;
 };
 
 }  // namespace
@@ -133,12 +132,14 @@ std::string AtomName(int32_t atom) {
 
 // The variables whose terms differ in the two runs, by index.
 std::vector<int32_t> DifferentVariables(const TProveCursor& tree, const TProveCursor& stage, TTermPool& pool) {
-    std::set<int32_t> differ;
+    std::vector<int32_t> differ;
     for (const auto& [index, value] : tree.Vars.Assigned())
-        if (value != stage.Vars.Get(index, pool)) differ.insert(index);
+        if (value != stage.Vars.Get(index, pool)) differ.push_back(index);
     for (const auto& [index, value] : stage.Vars.Assigned())
-        if (value != tree.Vars.Get(index, pool)) differ.insert(index);
-    return {differ.begin(), differ.end()};
+        if (value != tree.Vars.Get(index, pool)) differ.push_back(index);
+    std::sort(differ.begin(), differ.end());
+    differ.erase(std::unique(differ.begin(), differ.end()), differ.end());
+    return differ;
 }
 
 // The two runs of one path, with the conditions its branches were taken
@@ -229,6 +230,8 @@ private:
                 if (!Joins.emplace(a.Place, b.Place).second) return true;
                 job.Tree->Forget();
                 job.Stage->Forget();
+                // The conditions so far were on the values before the join.
+                job.Path.clear();
                 job.Generalized = true;
                 continue;
             }
@@ -405,6 +408,33 @@ bool SingleRunAgrees(const TCompilation& c, const TCompilation* reference, std::
 
 // --- The proof of a compilation -------------------------------------------
 
+namespace {
+
+struct TStageCursor {
+    const char* Name;
+    std::unique_ptr<TProveCursor> Cursor;
+    size_t Size;
+    bool Linked = false;  // computes what the stage before it computes
+};
+
+// Each stage compared with the stage before it, the first with the tree: a
+// stage that computes what a stage proved computes computes what the tree
+// computes, and two lists side by side are followed faster than a tree
+// beside a list. The links stop at the first that fails.
+void ProveLinks(std::vector<TStageCursor>& stages, const TProveCursor& tree, TTermPool& pool) {
+    const TProveCursor* before = &tree;
+    size_t beforeSize = 0;
+    for (TStageCursor& stage : stages) {
+        TProofParting ignored;
+        stage.Linked = RunsMatch(*before, *stage.Cursor, beforeSize + stage.Size, pool, ignored);
+        if (!stage.Linked) return;
+        before = stage.Cursor.get();
+        beforeSize = stage.Size;
+    }
+}
+
+}  // namespace
+
 std::vector<TStageProof> ProveStages(const TCompilation& c, TCommandLines commands, const TCompilation* reference) {
     const std::function<bool(int32_t)> isInput = [](int32_t index) {
         return IsInputVariable(IdentOfIndex(index)->Name);
@@ -413,45 +443,67 @@ std::vector<TStageProof> ProveStages(const TCompilation& c, TCommandLines comman
     TTermPool pool;
     const std::unique_ptr<TProveCursor> tree = TreeCursor(*model.Root, &isInput);
 
-    struct TStage {
-        const char* Name;
-        std::unique_ptr<TProveCursor> Cursor;
-        size_t Size;
-    };
-    std::vector<TStage> stages;
+    std::vector<TStageCursor> stages;
     const auto lexemes = static_cast<size_t>(model.SourceLexemes);
     if (reference) stages.push_back({"tree", TreeCursor(*c.Root, &isInput), lexemes * 2});
     stages.push_back({"triads", TriadListCursor(c.Built, &isInput), lexemes + c.Built.Count()});
     stages.push_back({"fold", TriadListCursor(c.Folded, &isInput), lexemes + c.Folded.Count()});
     stages.push_back({"same", TriadListCursor(c.Triads, &isInput), lexemes + c.Triads.Count()});
 
-    std::vector<TStageProof> proofs;
-    std::string commandsError;
-    if (commands.Lines) {
-        std::unordered_map<std::string, int32_t> indexOf;
-        for (int i = 0; i < c.SourceLexemes; ++i) {
-            const TLexem& lexem = c.Lexemes.GetLexem(i);
-            if (lexem.Kind() == lkIdent) indexOf.emplace(lexem.VarInfo()->Name, lexem.VarInfo()->Index);
-        }
+    // The commands are read and followed beside the final triads with
+    // terms of their own. (A second thread for them gains nothing: both
+    // halves are bound by memory, and the pages they touch take turns.)
+    struct TCommandsLink {
+        std::unique_ptr<TProveCursor> Cursor;
+        std::string Error;
+        bool Proved = false;
+    } commandsLink;
+    std::unordered_map<std::string, int32_t> indexOf;
+    for (int i = 0; i < c.SourceLexemes; ++i) {
+        const TLexem& lexem = c.Lexemes.GetLexem(i);
+        if (lexem.Kind() == lkIdent) indexOf.emplace(lexem.VarInfo()->Name, lexem.VarInfo()->Index);
+    }
+    const size_t commandsSize = lexemes + (commands.Lines ? static_cast<size_t>(commands.Lines->Count()) : 0);
+    const auto followCommands = [&] {
         const auto varIndex = [&indexOf](std::string_view name) {
             const auto it = indexOf.find(std::string(name));
             return it == indexOf.end() ? -1 : it->second;
         };
-        auto cursor = CommandCursor(*commands.Lines, commands.From, c.Triads, varIndex, &isInput, commandsError);
-        if (cursor || !commandsError.empty())
-            stages.push_back({"asm", std::move(cursor), lexemes + static_cast<size_t>(commands.Lines->Count())});
+        TCommandsLink& link = commandsLink;
+        link.Cursor = CommandCursor(*commands.Lines, commands.From, c.Triads, varIndex, &isInput, link.Error);
+        if (!link.Cursor) return;
+        TTermPool own;
+        TProofParting ignored;
+        const auto triads = TriadListCursor(c.Triads, &isInput);
+        link.Proved = RunsMatch(*triads, *link.Cursor, commandsSize + c.Triads.Count(), own, ignored);
+    };
+    ProveLinks(stages, *tree, pool);
+    if (commands.Lines) followCommands();
+    if (commands.Lines && (commandsLink.Cursor || !commandsLink.Error.empty())) {
+        stages.push_back({"asm", std::move(commandsLink.Cursor), commandsSize});
+        stages.back().Linked = commandsLink.Proved;
     }
 
+    std::vector<TStageProof> proofs;
     std::vector<TStartValues> inputs;
     bool inputsMade = false;
     const long runSteps = std::max<long>(1000000, static_cast<long>(lexemes) * 50);
-    for (TStage& stage : stages) {
+    // A stage linked to a stage proved is proved; from the first stage
+    // that is not, each is compared with the tree itself.
+    bool chained = true;
+    for (TStageCursor& stage : stages) {
         TStageProof proof;
         proof.Stage = stage.Name;
         if (!stage.Cursor) {
             proof.Verdict = TProofVerdict::Unknown;
             proof.Parting.Why = TText::ProveWhyCommands;
-            proof.Parting.Name = commandsError;
+            proof.Parting.Name = commandsLink.Error;
+            proofs.push_back(std::move(proof));
+            chained = false;
+            continue;
+        }
+        chained = chained && stage.Linked;
+        if (chained) {
             proofs.push_back(std::move(proof));
             continue;
         }

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
+#include "prove/SmallMap.h"
 #include "prove/Terms.h"
 
 struct TProveEvent {
@@ -52,24 +52,23 @@ class TSymbolicVariables {
 public:
     explicit TSymbolicVariables(const std::function<bool(int32_t)>* isInput) : IsInput(isInput) {}
     TTerm Get(int32_t index, TTermPool& pool) const {
-        const auto it = Values.find(index);
-        if (it != Values.end()) return it->second;
+        if (const TTerm* value = Values.Find(index)) return *value;
         return Start(index, pool);
     }
     TTerm Start(int32_t index, TTermPool& pool) const {
         return AtStart && !(*IsInput)(index) ? pool.Const(0) : pool.Atom(index);
     }
-    void Set(int32_t index, TTerm value) { Values[index] = value; }
+    void Set(int32_t index, TTerm value) { Values.Set(index, value); }
     // Every variable holds the atom of its index from here on.
     void Forget() {
-        Values.clear();
+        Values.Clear();
         AtStart = false;
     }
-    const std::unordered_map<int32_t, TTerm>& Assigned() const { return Values; }
+    const std::vector<std::pair<int32_t, TTerm>>& Assigned() const { return Values.Entries(); }
 
 private:
     const std::function<bool(int32_t)>* IsInput;
-    std::unordered_map<int32_t, TTerm> Values;
+    TSmallMap Values;
     bool AtStart = true;
 };
 

@@ -3,17 +3,22 @@
 #include "front/Lexem.h"
 #include "Language.h"
 
+TSymbolicTree::~TSymbolicTree() {
+    // Frames one at a time: a list as long as the program, let go at once,
+    // would be freed by a call per frame.
+    while (Top && Top.use_count() == 1) Top = std::move(Top->Parent);
+}
+
 TProveEvent TSymbolicTree::Advance(TTermPool& pool, TProveBudget& budget) {
     Terms = &pool;
-    while (!Frames.empty()) {
-        const size_t at = Frames.size() - 1;
-        const TSymbol& node = *Frames[at].Node;
-        const int n = Frames[at].Step;
+    while (Top) {
+        const TSymbol& node = *Top->Node;
+        const int n = Top->Step;
         if (node.SymbKind() == skTerminal) {
             const TLexem& lexem = *node.Lexem();
             if (lexem.Kind() == lkIdent) Values.push_back({0, lexem.VarInfo()->Index});
             else Values.push_back({pool.Const(lexem.ConstValue()), -1});
-            Frames.pop_back();
+            Leave();
             continue;
         }
         const bool step = n == 0 && Counts(node.Rule());
@@ -27,11 +32,14 @@ TProveEvent TSymbolicTree::Advance(TTermPool& pool, TProveBudget& budget) {
             if (!budget.Take()) return TProveEvent::OutOfSteps();
         }
         Inside = true;
-        Frames[at].Step = n + 1;
+        TFrame& frame = Own();
+        frame.Step = n + 1;
+        TFrame* const at = Top.get();
         Undecided = false;
         Act(*this, node, n);
         if (Undecided) {
-            Frames[at].Step = n;
+            // The step waits for the prover: nothing was entered or left.
+            at->Step = n;
             return TProveEvent::Of(TProveEvent::Branch, Asked);
         }
         Inside = false;
@@ -40,7 +48,7 @@ TProveEvent TSymbolicTree::Advance(TTermPool& pool, TProveBudget& budget) {
 }
 
 void TSymbolicTree::Enter(int child) {
-    Frames.push_back({Frames.back().Node->Child(child), 0, Values.size()});
+    Top = std::make_shared<TFrame>(TFrame{Top->Node->Child(child), 0, Values.size(), Top});
 }
 
 TTerm TSymbolicTree::Pop() {

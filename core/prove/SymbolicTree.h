@@ -4,13 +4,18 @@
 // targets: a loop's head (each time the loop's node begins), and the first
 // node that is a step after a loop or a choice ends or an else branch
 // begins. An explicit stack of frames
-// walks the tree, so a tree of any depth runs without recursion.
+// walks the tree, so a tree of any depth runs without recursion. The
+// stack is persistent, a list from the top frame down that copies share
+// (a copy is made at every branch, and a long program's list of
+// statements is a frame deep each): a frame is copied only when it changes
+// while another copy still holds it.
 //
 // A terminal pushes its operand: a constant, or a variable read only when
 // it is popped, as the tree runner reads it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "front/SyntSymb.h"
@@ -26,9 +31,10 @@ public:
 
     TSymbolicTree(const TSymbol& root, TAct act, TRuleTest counts, TRuleTest loop,
                   const std::function<bool(int32_t)>* isInput)
-        : TProveCursor(isInput), Act(act), Counts(counts), Loop(loop) {
-        Frames.push_back({&root, 0, 0});
-    }
+        : TProveCursor(isInput), Act(act), Counts(counts), Loop(loop),
+          Top(std::make_shared<TFrame>(TFrame{&root, 0, 0, nullptr})) {}
+    TSymbolicTree(const TSymbolicTree&) = default;
+    ~TSymbolicTree() override;
 
     TProveEvent Advance(TTermPool& pool, TProveBudget& budget) override;
     void Decide(bool one) override { Decided = one ? 1 : 0; }
@@ -37,9 +43,9 @@ public:
     // The steps of a rule, for act.
     TTermPool& Pool() { return *Terms; }
     void Enter(int child);
-    void Leave() { Frames.pop_back(); }
-    void Again() { Frames.back().Step = 0; }
-    void EndStatement() { Values.resize(Frames.back().Depth); }
+    void Leave() { Top = Top->Parent; }
+    void Again() { Own().Step = 0; }
+    void EndStatement() { Values.resize(Top->Depth); }
     void Push(TTerm value) { Values.push_back({value, -1}); }
     TTerm Pop();
     void Pass(int n, int child) {
@@ -79,12 +85,18 @@ private:
         const TSymbol* Node;
         int Step;
         size_t Depth;
+        std::shared_ptr<TFrame> Parent;
     };
+    // The top frame, copied first when another copy of the run holds it.
+    TFrame& Own() {
+        if (Top.use_count() > 1) Top = std::make_shared<TFrame>(*Top);
+        return *Top;
+    }
 
     TAct Act;
     TRuleTest Counts, Loop;
     TTermPool* Terms = nullptr;  // the pool of the Advance being run
-    std::vector<TFrame> Frames;
+    std::shared_ptr<TFrame> Top;  // none when the run has ended
     std::vector<TOperand> Values;
     bool Inside = false;       // the node at the top was begun: its join is behind
     bool AtTarget = false;     // a jump target came and no step since

@@ -16,26 +16,68 @@ uint32_t Bits(int32_t v) { return static_cast<uint32_t>(v); }
 
 }  // namespace
 
-size_t TTermPool::TNodeHash::operator()(const TNode& n) const {
+uint64_t TTermPool::Hash(const TNode& n) {
     unsigned char bytes[13];
     bytes[0] = static_cast<unsigned char>(n.Op);
     std::memcpy(bytes + 1, &n.Value, 4);
     std::memcpy(bytes + 5, &n.A, 4);
     std::memcpy(bytes + 9, &n.B, 4);
-    return static_cast<size_t>(seeded::Hash(bytes, sizeof bytes));
+    return seeded::Hash(bytes, sizeof bytes);
 }
 
-TTermPool::TTermPool() { Nodes.reserve(1024); }
+TTermPool::TTermPool() {
+    Nodes.reserve(1024);
+    Slots.assign(2048, TSlot{0, 0});
+}
 
 TTerm TTermPool::Make(TTermOp op, TTerm a, TTerm b, uint32_t mask, int32_t value) {
     const TNode node{op, value, a, b, mask};
-    const auto [it, added] = Index.emplace(node, static_cast<TTerm>(Nodes.size()));
-    if (added) Nodes.push_back(node);
-    return it->second;
+    const uint64_t hash = Hash(node);
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    const size_t wrap = Slots.size() - 1;
+    size_t at = static_cast<size_t>(hash) & wrap;
+    for (; Slots[at].Term != 0; at = (at + 1) & wrap)
+        if (Slots[at].Tag == tag && Nodes[Slots[at].Term - 1] == node) return Slots[at].Term - 1;
+    const auto term = static_cast<TTerm>(Nodes.size());
+    Nodes.push_back(node);
+    Slots[at] = {term + 1, tag};
+    if (Nodes.size() * 2 > Slots.size()) Grow();
+    return term;
 }
 
-TTerm TTermPool::Const(int32_t value) { return Make(TTermOp::Const, 0, 0, Bits(value), value); }
-TTerm TTermPool::Atom(int32_t id) { return Make(TTermOp::Atom, 0, 0, kAllBits, id); }
+void TTermPool::Grow() {
+    std::vector<TSlot> old(Slots.size() * 2, TSlot{0, 0});
+    old.swap(Slots);
+    const size_t wrap = Slots.size() - 1;
+    for (const TSlot& slot : old) {
+        if (slot.Term == 0) continue;
+        size_t at = static_cast<size_t>(Hash(Nodes[slot.Term - 1])) & wrap;
+        while (Slots[at].Term != 0) at = (at + 1) & wrap;
+        Slots[at] = slot;
+    }
+}
+
+TTerm TTermPool::Const(int32_t value) {
+    // Small constants (0 and 1 above all) are asked for at every step.
+    if (value >= kSmallFrom && value < kSmallTo) {
+        TTerm& known = Small[static_cast<size_t>(value - kSmallFrom)];
+        if (known == 0) known = Make(TTermOp::Const, 0, 0, Bits(value), value) + 1;
+        return known - 1;
+    }
+    return Make(TTermOp::Const, 0, 0, Bits(value), value);
+}
+
+TTerm TTermPool::Atom(int32_t id) {
+    // A variable's atom, by its index, read at every first use after a
+    // join.
+    if (id >= 0) {
+        if (static_cast<size_t>(id) >= VariableAtoms.size()) VariableAtoms.resize(static_cast<size_t>(id) + 1, 0);
+        TTerm& known = VariableAtoms[static_cast<size_t>(id)];
+        if (known == 0) known = Make(TTermOp::Atom, 0, 0, kAllBits, id) + 1;
+        return known - 1;
+    }
+    return Make(TTermOp::Atom, 0, 0, kAllBits, id);
+}
 
 TTerm TTermPool::Add(TTerm a, TTerm b) {
     if (IsConst(a) && IsConst(b)) return Const(Wrap(Bits(ConstValue(a)) + Bits(ConstValue(b))));

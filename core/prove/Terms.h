@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 using TTerm = uint32_t;
@@ -74,11 +73,22 @@ private:
         uint32_t Mask;  // the bits that may be 1
         bool operator==(const TNode&) const = default;
     };
-    struct TNodeHash {
-        size_t operator()(const TNode& n) const;
-    };
+    static uint64_t Hash(const TNode& n);
     TTerm Make(TTermOp op, TTerm a, TTerm b, uint32_t mask, int32_t value = 0);
+    void Grow();
 
     std::vector<TNode> Nodes;
-    std::unordered_map<TNode, TTerm, TNodeHash> Index;
+    // Each term made, by its node: an open-addressing table of term
+    // numbers plus one (0 free), at most half full, the node read back
+    // from Nodes where the high half of the hash beside it agrees.
+    struct TSlot {
+        uint32_t Term;
+        uint32_t Tag;
+    };
+    std::vector<TSlot> Slots;
+    // The terms of small constants and of variables' atoms, plus one (0
+    // not made yet), found without hashing.
+    static constexpr int32_t kSmallFrom = -16, kSmallTo = 256;
+    TTerm Small[kSmallTo - kSmallFrom] = {};
+    std::vector<TTerm> VariableAtoms;
 };
