@@ -2,7 +2,8 @@
 // option set the first byte chooses, must give every stage (triads, after
 // folding, after the removal of repeats, the output program's commands)
 // the value of the syntax tree for the inputs that matter, within a bound
-// of steps. A disagreement aborts, and the input is kept.
+// of steps, and be proved to for every input. A disagreement aborts, and
+// the input is kept.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "Compile.h"
 #include "names/FncTree.h"
 #include "FuzzOptions.h"
+#include "FuzzProve.h"
 #include "TreeRun.h"
 #include "triads/TriadRun.h"
 
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.KeepTriadStages = true;
     const auto c = Compile(lines, options);
     if (c->Succeeded()) {
+        MustProve(*c, {&c->Program, 0});
         for (const int32_t input : {0, 1, -1, 7, INT32_MIN, INT32_MAX}) {
             const TRunResult tree = RunTree(*c->Root, input, kSteps);
             if (!tree.Finished) continue;

@@ -5,6 +5,7 @@
 // parser and keeps the links between the stages, as the window does, and
 // checks them: the reductions are the tree's nonterminals, the scanner
 // emitted every lexeme, and every triad of every list is a triad as built.
+// Every stage of what compiles must be proved.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "Compile.h"
 #include "names/FncTree.h"
 #include "FuzzOptions.h"
+#include "FuzzProve.h"
 #include "show/StageLinks.h"
 #include "show/TraceText.h"
 
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.SetText({reinterpret_cast<const char*>(data) + 1, size - 1});
     TCompileOptions options = BatchOptions(data[0]);
     options.ParseAlongside = data[0] & 8;
+    options.KeepTriadStages = true;
     TScanTraceLines scan([](const std::string&) {});
     TParseTraceLines parse([](const std::string&) {});
     if (data[0] & 16) {
@@ -55,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto c = Compile(lines, options);
     if ((data[0] & 16) && c->Succeeded()) CheckLinks(*c, parse, scan.Emitted);
+    if (c->Succeeded()) MustProve(*c, {&c->Program, 0});
     FreeIdentTable();
     return 0;
 }

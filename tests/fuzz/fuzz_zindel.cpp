@@ -3,7 +3,8 @@
 // and 2) and whether the parser follows the scanner on a second thread
 // (bit 4). Every stage that finishes must leave every variable that both
 // it and the tree meet as the tree does (FirstDifference), with all
-// variables starting at 0 and again at -1.
+// variables starting at 0 and again at -1, and be proved to for every
+// start value.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "Compile.h"
 #include "names/FncTree.h"
 #include "show/StageRuns.h"
+#include "FuzzProve.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.KeepTriadStages = true;
     const auto c = Compile(lines, options);
     if (c->Succeeded()) {
+        MustProve(*c);
         TStartValues start;
         for (int round = 0; round < 2; ++round) {
             const std::vector<TStageRun> runs = RunStages(*c, start, 10000);
