@@ -70,8 +70,17 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     AddPartingButton(SheetRun, {305, 6, 150, 25}, ui::akLeft | ui::akTop);
     Add(LabelRunStale, "LabelRunStale", &SheetRun, {461, 4, 109, 30}, ui::akLeft | ui::akTop | ui::akRight);
     GridRun.ColSizing = true;
-    Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 311}, ui::akAll);
+    Add(GridRun, "GridRun", &SheetRun, {0, 38, 574, 160}, ui::akAll);
     ShowRunTable(GridRun, StageRowsTable(false, nullptr, nullptr));
+    AddProofGrid(SheetRun, {0, 202, 574, 116}, {8, 321, 220, 25});
+    Proof.Show(nullptr, {}, nullptr);
+    // The counterexample in the input, run as the button runs.
+    Proof.OnRun = [this](const TStartValues& start) {
+        const auto input = start.find("InpVar");
+        EditInpVar.Text = std::to_string(input == start.end() ? 0 : input->second);
+        EditInpVar.Changed();
+        BtnRunClick();
+    };
     AddTracePages(RulesPaneWidth());
     AddSidePage(true);
     OnClose = [this] { Close(); };
@@ -107,6 +116,7 @@ void TTarvekForm::LanguageChanged() {
     Fault.TellAgain();
     Pictures.TellAgain();
     Side.TellAgain();
+    Proof.TellAgain();
     ShowRuns();
 }
 
@@ -147,6 +157,7 @@ void TTarvekForm::BtnLoadClick() {
         LastOptimizeAsm = optimizeAsm;
         Fault.Succeeded(ListIdents.Lines, options);
         Side.Show(&ListIdents.Lines);
+        Proof.Show(LastSucceeded, {&ListAsm.Lines, LastProgramLine}, Fault.Reference());
         BtnRun.SetEnabled(true);
         ResetRunGrid();
         // The commands view shows the new program from its first line,
@@ -196,6 +207,7 @@ void TTarvekForm::FormClose() {
     Traces.Show(nullptr, nullptr);
     Pictures.Show(nullptr, nullptr);
     Side.Show(nullptr);
+    Proof.Show(nullptr, {}, nullptr);
     Steps.Show(nullptr, {});
     LastSucceeded.reset();
     Compiled.reset();

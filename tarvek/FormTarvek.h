@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BatchRun.h"
+#include "RunProof.h"
 #include "Compile.h"
 #include "DeliberateFault.h"
 #include "show/StageRuns.h"
@@ -88,6 +89,8 @@ public:
     TStageSideBySide Side{*this, true};
     // The teacher's deliberate fault, none at start.
     TDeliberateFault Fault{*this, true};
+    // The proof of the last successful compilation, on the run page.
+    TRunProof Proof{*this, SheetRun};
 
     std::string InputFileName;
     std::string OutputFileName;

@@ -193,6 +193,16 @@ void TStagesForm::AddPartingButton(TControl& runPage, TBounds bounds, uint8_t an
     Add(BtnToParting, "BtnToParting", &runPage, bounds, anchors);
 }
 
+void TStagesForm::AddProofGrid(TControl& runPage, TBounds grid, TBounds button) {
+    GridProof.ColSizing = true;
+    Add(GridProof, "GridProof", &runPage, grid, akLeft | akRight | akBottom);
+    SetText(BtnProofRun, BtnProofRun.Caption, TText::ProveRun);
+    SetText(BtnProofRun, BtnProofRun.Hint, TText::ProveRunHint);
+    BtnProofRun.ShowHint = true;
+    BtnProofRun.Enabled = false;
+    Add(BtnProofRun, "BtnProofRun", &runPage, button, akLeft | akBottom);
+}
+
 void TStagesForm::CompileShownText() {
     // A constant too large leaves the handler as the conversion's own
     // failure; here the status line has said it.

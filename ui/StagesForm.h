@@ -200,6 +200,12 @@ public:
     // run the compilation the pages show.
     TButton BtnToParting;
     void AddPartingButton(TControl& runPage, TBounds bounds, uint8_t anchors);
+    // Under the run page's grid: the proof of every stage of the last
+    // successful compilation (a stage a row), and the button that runs the
+    // stages on a counterexample and takes the steps to where they part.
+    TStringGrid GridProof;
+    TButton BtnProofRun;
+    void AddProofGrid(TControl& runPage, TBounds grid, TBounds button);
     // The size of the window's client area the layout was made for.
     int ClientWidth() const { return Bounds.Width - 8; }
     int ClientHeight() const { return Bounds.Height - 27 + StepBarHeight; }

@@ -21,6 +21,7 @@
 #include "common/TextExport.h"
 #include "Cp1251.h"
 #include "names/FncTree.h"
+#include "prove/Prove.h"
 #include "show/ErrorReason.h"
 #include "show/FaultShown.h"
 #include "show/Pictures.h"
@@ -48,6 +49,8 @@ struct TCompiled {
     // Its commands view holds the history, then its own program from row
     // CommandsFrom.
     int CommandsFrom = 0;
+    // The proof of its stages, once the run page asked for it.
+    std::optional<std::vector<TStageProof>> Proofs;
 
     bool Succeeded() const { return Compilation && Compilation->Succeeded(); }
 };
@@ -521,6 +524,36 @@ EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues, int run) {
     Json = TableJson(kWebLanguage.RunPage(good ? good->Compilation.get() : nullptr,
                                           good ? good->Options : TCompileOptions{}, start, run != 0,
                                           good ? good->Faultless.get() : nullptr));
+    return Json.c_str();
+}
+
+// The proof of every stage of the last successful compilation, made the
+// first time the run page asks, as JSON {"table": the run page's proof
+// table (show/RunTable.h), "counterexample": the start values of the first
+// counterexample, by name, or null}.
+EMSCRIPTEN_KEEPALIVE const char* web_proof() {
+    TCompiled* good = Good.get();
+    const TGoodNames names(good);
+    if (good && !good->Proofs) {
+        const TCompilation& c = *good->Compilation;
+        rtl::TStringList program;
+        if (kWebLanguage.StepCommands) program = kWebLanguage.StepCommands(c, good->Options);
+        good->Proofs = ProveStages(c, TCommandLines{kWebLanguage.StepCommands ? &program : nullptr, 0},
+                                   good->Faultless.get());
+    }
+    const std::vector<TStageProof>* proofs = good ? &*good->Proofs : nullptr;
+    std::string counterexample = "null";
+    if (proofs)
+        for (const TStageProof& p : *proofs) {
+            if (p.Verdict != TProofVerdict::Counterexample) continue;
+            counterexample = "{";
+            for (const auto& [name, value] : p.Input)
+                counterexample += (counterexample.size() > 1 ? "," : "") + rtl::Cp1251ToUtf8(JsonQuoted(name)) + ":" +
+                                  std::to_string(value);
+            counterexample += "}";
+            break;
+        }
+    Json = "{\"table\":" + TableJson(ProofTable(proofs)) + ",\"counterexample\":" + counterexample + "}";
     return Json.c_str();
 }
 

@@ -19,6 +19,7 @@ import { activePage, buildTabs, showPage } from './pages.js';
 import { bindPictures, forgetPicture } from './pictures.js';
 import { bindPredict, predictFromLink, showPredict } from './predict.js';
 import { bindPrograms, switchProgram } from './programs.js';
+import { bindProof } from './proof.js';
 import { drawRunsAgain, runStages } from './runpage.js';
 import { clickSource } from './selection.js';
 import { forgetSide } from './side.js';
@@ -78,6 +79,7 @@ bindSteps();
 bindFaults();
 bindPictures();
 bindPredict();
+bindProof();
 
 // Opens what the address asks for, and says what in it could not be read.
 async function openAddress() {

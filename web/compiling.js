@@ -10,6 +10,7 @@ import { programSaveable } from './files.js';
 import { activePage } from './pages.js';
 import { showPicture } from './pictures.js';
 import { showSide } from './side.js';
+import { showProof } from './proof.js';
 import { runStages } from './runpage.js';
 import { clearSelection } from './selection.js';
 import { charOf, markSource, revealSource, source } from './source.js';
@@ -87,6 +88,9 @@ export function compileNow(settled = true) {
       state.lastUpdateMs = performance.now() - since;
       state.updates += 1;
     }
+    // The proof, on an open run page, once the views are shown: it takes
+    // about as long as the compilation.
+    showProof();
   }));
 }
 

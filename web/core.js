@@ -310,6 +310,12 @@ export function pictureKinds(core) {
 
 // The side-by-side page for the passes of each side (bits, in the order
 // sidePasses names them): a table as runPage's.
+// The proof of every stage of the last successful compilation
+// (web_proof): {table, counterexample (start values by name, or null)}.
+export function proof(core) {
+  return JSON.parse(core.UTF8ToString(core._web_proof()));
+}
+
 export function side(core, left, right) {
   return JSON.parse(core.UTF8ToString(core._web_side(left, right)));
 }

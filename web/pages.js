@@ -5,6 +5,7 @@ import { sourceShown } from './source.js';
 import { $, state } from './state.js';
 import { kLists } from './stageviews.js';
 import { showPicture } from './pictures.js';
+import { showProof } from './proof.js';
 import { showSide } from './side.js';
 import { showGrammar, showTraces, traceLists } from './tracepages.js';
 
@@ -48,6 +49,7 @@ export function showPage(id) {
   if (id === 'grammar') showGrammar();
   if (id === 'pictures') showPicture();
   if (id === 'side') showSide();
+  if (id === 'run') showProof();
   for (const view of [...Object.values(kLists), ...Object.values(traceLists)]) view.draw();
 }
 

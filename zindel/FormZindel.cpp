@@ -43,8 +43,15 @@ TZindelForm::TZindelForm(ui::TMessageService& messages, ui::TOpenDialogService* 
     PageControl1.AddPage(SheetRun);
     Add(LabelRun, "LabelRun", &SheetRun, {8, 8, 363, 13}, ui::akLeft | ui::akTop | ui::akRight);
     AddPartingButton(SheetRun, {377, 2, 150, 23}, ui::akTop | ui::akRight);
-    Add(GridRun, "GridRun", &SheetRun, {0, 28, 529, 313}, ui::akAll);
+    Add(GridRun, "GridRun", &SheetRun, {0, 28, 529, 154}, ui::akAll);
     ShowRunTable(VariableRowsTable(nullptr, nullptr, {}));
+    AddProofGrid(SheetRun, {0, 186, 529, 116}, {8, 312, 220, 25});
+    Proof.Show(nullptr, {}, nullptr);
+    // The counterexample as the start values, run as an edit runs.
+    Proof.OnRun = [this](const TStartValues& start) {
+        for (const auto& [name, value] : start) StartValues[name] = value;
+        RunStagesAgain();
+    };
     GridRun.OnEditCell = [this](int col, int row, const std::string& text) { GridRunEdit(col, row, text); };
     AddTracePages(RulesPaneWidth());
     AddSidePage(false);
@@ -84,6 +91,7 @@ void TZindelForm::LanguageChanged() {
     Fault.TellAgain();
     Pictures.TellAgain();
     Side.TellAgain();
+    Proof.TellAgain();
     RunStagesAgain();
 }
 
@@ -115,6 +123,7 @@ void TZindelForm::FormClose() {
     Traces.Show(nullptr, nullptr);
     Pictures.Show(nullptr, nullptr);
     Side.Show(nullptr);
+    Proof.Show(nullptr, {}, nullptr);
     Steps.Show(nullptr, {});
     Compiled.reset();
     LastSucceeded.reset();
@@ -207,6 +216,7 @@ void TZindelForm::BtnLoadClick() {
         Traces.Show(Compiled, LastSucceeded);
         Pictures.Show(Compiled, LastSucceeded);
         Side.Show(&ListIdents.Lines);
+        Proof.Show(LastSucceeded, {}, Fault.Reference());
         SetStatus(LoadStatus());
         RunStagesAgain();
         return;

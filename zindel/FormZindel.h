@@ -11,6 +11,7 @@
 #include "LinkedStages.h"
 #include "show/RunTable.h"
 #include "StagePictures.h"
+#include "RunProof.h"
 #include "StageSideBySide.h"
 #include "StageTraces.h"
 #include "StepThrough.h"
@@ -57,6 +58,8 @@ public:
     TStagePictures Pictures{*this, Links};
     // Two option sets of the last successful source side by side.
     TStageSideBySide Side{*this, false};
+    // The proof of the last successful compilation, on the run page.
+    TRunProof Proof{*this, SheetRun};
     // The teacher's deliberate fault, none at start.
     TDeliberateFault Fault{*this, false};
 

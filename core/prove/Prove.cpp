@@ -425,12 +425,33 @@ void ProveLinks(std::vector<TStageCursor>& stages, const TProveCursor& tree, TTe
     const TProveCursor* before = &tree;
     size_t beforeSize = 0;
     for (TStageCursor& stage : stages) {
-        TProofParting ignored;
-        stage.Linked = RunsMatch(*before, *stage.Cursor, beforeSize + stage.Size, pool, ignored);
+        if (!stage.Cursor) return;
+        // The commands' link is made beside the lists' own: see below.
+        if (std::string_view(stage.Name) != "asm") {
+            TProofParting ignored;
+            stage.Linked = RunsMatch(*before, *stage.Cursor, beforeSize + stage.Size, pool, ignored);
+        }
         if (!stage.Linked) return;
         before = stage.Cursor.get();
         beforeSize = stage.Size;
     }
+}
+
+// The symbolic run of the commands, the variables among their names found
+// by the source's identifiers; none (error set) for lines that cannot be
+// read.
+std::unique_ptr<TProveCursor> CommandsCursor(const TCompilation& c, TCommandLines commands,
+                                             const std::function<bool(int32_t)>* isInput, std::string& error) {
+    std::unordered_map<std::string, int32_t> indexOf;
+    for (int i = 0; i < c.SourceLexemes; ++i) {
+        const TLexem& lexem = c.Lexemes.GetLexem(i);
+        if (lexem.Kind() == lkIdent) indexOf.emplace(lexem.VarInfo()->Name, lexem.VarInfo()->Index);
+    }
+    const auto varIndex = [&indexOf](std::string_view name) {
+        const auto it = indexOf.find(std::string(name));
+        return it == indexOf.end() ? -1 : it->second;
+    };
+    return CommandCursor(*commands.Lines, commands.From, c.Triads, varIndex, isInput, error);
 }
 
 }  // namespace
@@ -450,39 +471,23 @@ std::vector<TStageProof> ProveStages(const TCompilation& c, TCommandLines comman
     stages.push_back({"fold", TriadListCursor(c.Folded, &isInput), lexemes + c.Folded.Count()});
     stages.push_back({"same", TriadListCursor(c.Triads, &isInput), lexemes + c.Triads.Count()});
 
-    // The commands are read and followed beside the final triads with
-    // terms of their own. (A second thread for them gains nothing: both
-    // halves are bound by memory, and the pages they touch take turns.)
-    struct TCommandsLink {
-        std::unique_ptr<TProveCursor> Cursor;
-        std::string Error;
-        bool Proved = false;
-    } commandsLink;
-    std::unordered_map<std::string, int32_t> indexOf;
-    for (int i = 0; i < c.SourceLexemes; ++i) {
-        const TLexem& lexem = c.Lexemes.GetLexem(i);
-        if (lexem.Kind() == lkIdent) indexOf.emplace(lexem.VarInfo()->Name, lexem.VarInfo()->Index);
+    // The commands, read from their lines, beside the final triads, with
+    // terms of their own. (A second thread for them gained nothing when
+    // measured: both halves are bound by memory.)
+    std::string commandsError;
+    if (commands.Lines) {
+        TStageCursor commandsStage{"asm", CommandsCursor(c, commands, &isInput, commandsError),
+                                   lexemes + static_cast<size_t>(commands.Lines->Count())};
+        if (commandsStage.Cursor) {
+            TTermPool own;
+            TProofParting ignored;
+            const auto triads = TriadListCursor(c.Triads, &isInput);
+            commandsStage.Linked =
+                RunsMatch(*triads, *commandsStage.Cursor, commandsStage.Size + c.Triads.Count(), own, ignored);
+        }
+        if (commandsStage.Cursor || !commandsError.empty()) stages.push_back(std::move(commandsStage));
     }
-    const size_t commandsSize = lexemes + (commands.Lines ? static_cast<size_t>(commands.Lines->Count()) : 0);
-    const auto followCommands = [&] {
-        const auto varIndex = [&indexOf](std::string_view name) {
-            const auto it = indexOf.find(std::string(name));
-            return it == indexOf.end() ? -1 : it->second;
-        };
-        TCommandsLink& link = commandsLink;
-        link.Cursor = CommandCursor(*commands.Lines, commands.From, c.Triads, varIndex, &isInput, link.Error);
-        if (!link.Cursor) return;
-        TTermPool own;
-        TProofParting ignored;
-        const auto triads = TriadListCursor(c.Triads, &isInput);
-        link.Proved = RunsMatch(*triads, *link.Cursor, commandsSize + c.Triads.Count(), own, ignored);
-    };
     ProveLinks(stages, *tree, pool);
-    if (commands.Lines) followCommands();
-    if (commands.Lines && (commandsLink.Cursor || !commandsLink.Error.empty())) {
-        stages.push_back({"asm", std::move(commandsLink.Cursor), commandsSize});
-        stages.back().Linked = commandsLink.Proved;
-    }
 
     std::vector<TStageProof> proofs;
     std::vector<TStartValues> inputs;
@@ -497,7 +502,7 @@ std::vector<TStageProof> ProveStages(const TCompilation& c, TCommandLines comman
         if (!stage.Cursor) {
             proof.Verdict = TProofVerdict::Unknown;
             proof.Parting.Why = TText::ProveWhyCommands;
-            proof.Parting.Name = commandsLink.Error;
+            proof.Parting.Name = commandsError;
             proofs.push_back(std::move(proof));
             chained = false;
             continue;
@@ -556,6 +561,8 @@ bool AllProved(const std::vector<TStageProof>& proofs) {
 }
 
 std::string InputText(const TStartValues& input) {
+    // A program that reads no input: every input is the same.
+    if (input.empty()) return "0";
     if (input.size() == 1 && input.begin()->first == "InpVar") return std::to_string(input.begin()->second);
     std::string text;
     for (const auto& [name, value] : input) {

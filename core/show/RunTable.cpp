@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Cp1251.h"
+#include "prove/Prove.h"
 #include "show/ColumnWidth.h"
 #include "Texts.h"
 
@@ -111,5 +112,22 @@ TRunTable VariableRowsTable(const std::vector<TStageRun>* runs, const TCompilati
         }
     }
     t.Label = RunsSummary(*runs);
+    return t;
+}
+
+TRunTable ProofTable(const std::vector<TStageProof>* proofs) {
+    TRunTable t;
+    t.Headers = {UiText(TText::RunStage), UiText(TText::ProveHeader)};
+    t.Widths = {ColumnWidthFor(t.Headers[0]), 380};
+    if (!proofs) {
+        t.Label = UiText(TText::ProveNone);
+        return t;
+    }
+    for (const TStageProof& p : *proofs) {
+        const bool proved = p.Verdict == TProofVerdict::Proved;
+        t.Rows.push_back({{StageCaption(p.Stage)}, {ProofVerdictText(p, InterfaceLanguage()), !proved}});
+        WidenFor(t.Widths[0], t.Rows.back()[0].Text);
+        WidenFor(t.Widths[1], t.Rows.back()[1].Text);
+    }
     return t;
 }

@@ -38,6 +38,13 @@ std::string StageCaption(std::string_view stage);
 // cells; with no program, no rows.
 TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, const TCompilation* c);
 
+// The proof of the stages (prove/Prove.h), a stage a row: its caption and
+// what the proof says ("доказано для всех входов", the counterexample, or
+// why it is unknown), a stage not proved marked. With no proofs (none
+// made yet), no rows and a label that says what is proved.
+struct TStageProof;
+TRunTable ProofTable(const std::vector<TStageProof>* proofs);
+
 // A variable a row: its start value (which the user edits) and its final
 // value after each stage (after the faultless tree's, when the runs begin
 // with it), one that differs from the first run's marked; the

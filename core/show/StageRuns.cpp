@@ -85,9 +85,7 @@ public:
     void Assigned(std::string_view name, int32_t value, bool variable) override {
         if (variable) Given.push_back({Steps, std::string(name), value});
     }
-
-private:
-    long Steps = 0;
+    long Steps = 0;  // the steps of the run
 };
 
 }  // namespace
@@ -114,6 +112,20 @@ std::optional<TRunParting> FirstParting(const TCompilation& c, const TStartValue
         if (treeGave && found->second[k] == g.Value) continue;
         const int32_t treeValue = treeGave ? found->second[k] : found != byName.end() ? found->second.back() : 0;
         return TRunParting{g.Step, g.Name, g.Value, treeValue};
+    }
+    // A stage that ends without a value the tree gave (it took another
+    // branch) parts at its last step, where the variable keeps the value it
+    // had, in the order the tree gave them.
+    if (other.Steps == 0) return std::nullopt;
+    std::unordered_map<std::string, int32_t> last;
+    for (const auto& g : other.Given) last[g.Name] = g.Value;
+    std::unordered_map<std::string, size_t> seen;
+    for (const auto& g : tree.Given) {
+        if (seen[g.Name]++ != counts[g.Name]) continue;
+        const auto had = last.find(g.Name);
+        const auto given = start.find(g.Name);
+        const int32_t value = had != last.end() ? had->second : given != start.end() ? given->second : 0;
+        return TRunParting{other.Steps, g.Name, value, g.Value};
     }
     return std::nullopt;
 }

@@ -50,8 +50,10 @@ std::string FirstDifference(const TStageRun& run, const TStageRun& reference);
 // Where a stage's run first parts from the tree's: the step of the stage's
 // run (from 1) at which it gave a variable a value other than the tree's
 // run gave it at the same assignment (the same count of assignments to
-// that variable), with both values. The commands' temporaries and
-// registers are not compared.
+// that variable), with both values; or, when the stage ends without a
+// value the tree's run gave (it took another branch), its last step, with
+// the value the variable kept. The commands' temporaries and registers
+// are not compared.
 struct TRunParting {
     long Step = 0;
     std::string Name;

@@ -639,8 +639,11 @@ std::string TTimeline::Explain(long step, TLanguage language) const {
             const int rule = where >= 0 ? d.NodeRule[static_cast<size_t>(where)] : 0;
             explain = rtl::Format(Tx(TText::TimelineRunNode, language), {RuleLine(rule), rule});
         } else if (phase == TPhase::RunAsm) {
-            explain = rtl::Format(Tx(TText::TimelineRunCommand, language),
-                                  {where + 1, CommandText((*d.Commands.Lines)[d.Commands.From + where])});
+            // A command's place is its line in the whole view, which may
+            // hold earlier programs above this one.
+            const std::string_view line =
+                where >= 0 && where < d.Commands.Lines->Count() ? (*d.Commands.Lines)[where] : std::string_view();
+            explain = rtl::Format(Tx(TText::TimelineRunCommand, language), {where + 1, CommandText(line)});
         } else {
             const TTriadList& list = phase == TPhase::RunTriads ? c.Built : phase == TPhase::RunFold ? c.Folded : c.Triads;
             explain = rtl::Format(Tx(TText::TimelineRunTriad, language), {TriadLine(list.Triad(where), where)});

@@ -114,7 +114,7 @@ def write_cpp(entries, out):
 
 
 # The texts the page writes itself; the compiler's module gives the rest.
-PAGE_TEXTS = ('window.', 'page.', 'qt.', 'explorer.', 'steps.', 'fault.', 'picture.', 'side.', 'predict.')
+PAGE_TEXTS = ('window.', 'page.', 'qt.', 'explorer.', 'steps.', 'fault.', 'picture.', 'side.', 'predict.', 'prove.')
 
 
 def write_js(entries, out):

@@ -1,7 +1,8 @@
 // Proof by execution: output programs of Tarvek are compiled by a Pascal
 // compiler for 32-bit x86 and run under emulation; what they print must
 // be what the source means. Every program is compiled under all eight
-// combinations of -A, -C and -S.
+// combinations of -A, -C and -S, and each compilation is proved to
+// compute in every stage what its tree computes for every input.
 //   TARVEK_EXEC_RANDOM: how many generated programs (default 40)
 //   TARVEK_EXEC_SEED:   the generator's seed (default 2026)
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "Cp1251.h"
 #include "names/FncTree.h"
 #include "ProgramGen.h"
+#include "prove/Prove.h"
 #include "TriadOracle.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +51,28 @@ std::string Capture(const std::string& command) {
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The verdicts of the proof of a source under the options of -A, -C and
+// -S (bits 1, 2 and 4 of combo), a line each, for a stage not proved.
+std::string NotProved(const std::string& source, int combo) {
+    InitIdentTable();
+    rtl::TStringList lines;
+    lines.SetText(source);
+    TCompileOptions options;
+    options.OptimizeAsm = combo & 1;
+    options.FoldConstants = options.DeleteConstTriads = combo & 2;
+    options.RemoveSame = options.DeleteSameTriads = combo & 4;
+    options.KeepTriadStages = true;
+    const std::unique_ptr<TCompilation> c = Compile(lines, options);
+    std::string verdicts = c->Succeeded() ? "" : "does not compile\n";
+    if (c->Succeeded())
+        for (const TStageProof& p : ProveStages(*c, {&c->Program, 0}))
+            if (p.Verdict != TProofVerdict::Proved)
+                verdicts += std::string(p.Stage) + ": " +
+                            rtl::Cp1251ToUtf8(ProofVerdictText(p, TLanguage::English)) + "\n";
+    FreeIdentTable();
+    return verdicts;
 }
 
 // The values the unoptimised triads give, computed in this process.
@@ -115,6 +139,7 @@ protected:
                                                 options + " 2>/dev/null")
                                                    .c_str());
                 ASSERT_EQ(WEXITSTATUS(status), 0) << c.Name << options << "\n" << c.Source;
+                EXPECT_EQ(NotProved(c.Source, combo), "") << c.Name << options << "\n" << c.Source;
                 const std::string program = ReadFile(out);
                 builds[program].Program = program;
                 builds[program].Uses.push_back(c.Name + options);

@@ -197,4 +197,29 @@ TEST_F(CommandLine, ADeliberateFaultShowsWhereTheStagesPart) {
     EXPECT_EQ(Shell("'" TARVEK_DUMP_EXE "' --fault fold-variable p.txt", out, err), 0) << err;
 }
 
+// --prove prints a line a stage: proved, or a counterexample the runs
+// confirm (a fault the six inputs of the execution tier miss here), and
+// exits 0 or 4; the tree is a stage of its own when a fault is on.
+TEST_F(CommandLine, ProvingEveryStageForEveryInput) {
+    Write("p.txt", "prog if (InpVar < 0) CompileTest := 0 - InpVar else CompileTest := InpVar + 1 end.");
+    std::string out, err;
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' --prove p.txt", out, err), 0) << err;
+    EXPECT_EQ(out, "triads\tproved\nfold\tproved\nsame\tproved\nasm\tproved\n");
+    Write("hidden.txt", "prog if ((InpVar = 12345) and (InpVar < 20000)) CompileTest := 1 end.");
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' -A0 --fault compare-reversed --prove hidden.txt", out, err), 4) << err;
+    EXPECT_EQ(out, "tree\tproved\ntriads\tproved\nfold\tproved\nsame\tproved\nasm\tcounterexample\t12345\n");
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' --prove p.txt 3", out, err), 2) << "no inputs to a proof";
+    Write("bad.txt", "prog x := end.");
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' --prove bad.txt", out, err), 1);
+    EXPECT_EQ(Shell("'" TARVEK_RUN_EXE "' --prove missing.txt", out, err), 2);
+
+    Write("q.txt", "if a then x := (b or c) and (b or c) else x := (6 xor 3) and a;");
+    EXPECT_EQ(Shell("'" ZINDEL_RUN_EXE "' --prove q.txt", out, err), 0) << err;
+    EXPECT_EQ(out, "triads\tproved\nfold\tproved\nsame\tproved\n");
+    Write("r.txt", "x := a and 5 or b;");
+    EXPECT_EQ(Shell("'" ZINDEL_RUN_EXE "' --fault fold-variable --prove r.txt", out, err), 4) << err;
+    EXPECT_TRUE(out.starts_with("tree\tproved\ntriads\tproved\nfold\tcounterexample\t")) << out;
+    EXPECT_NE(out.find("\tcounterexample\ta="), std::string::npos) << out;
+}
+
 }  // namespace

@@ -897,6 +897,52 @@ TEST_F(FormTarvek, ADeliberateFaultIsToldAndComparedWithTheFaultlessTree) {
     for (int row = 2; row < 6; ++row) EXPECT_EQ(cell(3, row), "совпадает") << row;
 }
 
+// The run page proves every stage of the last successful compilation once
+// it is open; a fault none of the six usual inputs shows gets its
+// counterexample, which the button runs, taking the steps to where the
+// stages part.
+TEST_F(FormTarvek, TheRunPageProvesEveryStageAndRunsACounterexample) {
+    const auto proof = [&] {
+        std::vector<std::string> v;
+        for (int row = 1; row < Form.GridProof.RowCount(); ++row)
+            v.push_back(rtl::Cp1251ToUtf8(Form.GridProof.Cell(0, row) + ": " + Form.GridProof.Cell(1, row)));
+        return v;
+    };
+    const auto status = [&] { return rtl::Cp1251ToUtf8(Form.StatusLine.Caption); };
+    Load(Source("hidden.txt", "prog if ((InpVar = 12345) and (InpVar < 20000)) CompileTest := 1 end.\r\n"));
+    EXPECT_EQ(Form.GridProof.RowCount(), 1) << "made only on its page";
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridProof.Cell(1, 0)), "Доказательство");
+    int runPage = 0;
+    while (Form.PageControl1.Pages[static_cast<size_t>(runPage)] != &Form.SheetRun) ++runPage;
+    Form.PageControl1.ActivePageIndex = runPage;
+    Form.PageControl1.OnChange();
+    EXPECT_EQ(proof(), (std::vector<std::string>{"Триады: общий список: доказано для всех входов",
+                                                 "Триады после свёртки: доказано для всех входов",
+                                                 "Триады без лишних операций: доказано для всех входов",
+                                                 "Команды: доказано для всех входов"}));
+    EXPECT_FALSE(Form.BtnProofRun.Enabled);
+    EXPECT_FALSE(Form.GridProof.Marked(1, 4));
+
+    Form.Handle([&] { Form.ChooseFault(TFault::CompareReversed, {-1, -1}); });
+    ASSERT_EQ(proof().size(), 5u) << "the tree too, against the faultless one";
+    EXPECT_EQ(proof().front(), "Синтаксическое дерево: доказано для всех входов");
+    EXPECT_EQ(proof().back(), "Команды: контрпример: 12345");
+    EXPECT_TRUE(Form.GridProof.Marked(1, 5));
+    ASSERT_TRUE(Form.BtnProofRun.Enabled);
+    Form.Handle([&] { Form.BtnProofRun.Click(); });
+    EXPECT_EQ(Form.EditInpVar.Text, "12345");
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.GridRun.Cell(3, 6)), "отличается: CompileTest");
+    EXPECT_NE(status().find("Этап «asm» расходится с деревом без ошибки на шаге "), std::string::npos) << status();
+
+    Form.SetLanguage(TLanguage::English);
+    EXPECT_EQ(proof().back(), "Commands: counterexample: 12345");
+    EXPECT_EQ(Form.GridProof.Cell(1, 0), "Proof");
+    EXPECT_EQ(Form.BtnProofRun.Caption, "Run the counterexample");
+    Form.SetLanguage(TLanguage::Russian);
+    Form.Handle([&] { Form.ChooseFault(TFault::None, {-1, -1}); });
+    EXPECT_FALSE(Form.BtnProofRun.Enabled);
+}
+
 // The pictures page draws the tree, the control flow of each triad list and
 // the scanner's automaton, linked like the other pages; a tree too large is
 // folded and a graph too large says so.

@@ -285,6 +285,32 @@ TEST_F(FormZindel, ADeliberateFaultIsComparedWithTheFaultlessTree) {
     EXPECT_EQ(row(1), (V{"x", "0", "7", "7", "7", "7"}));
 }
 
+// The run page proves the stages for every start value; a counterexample
+// becomes the start values when its button runs it.
+TEST_F(FormZindel, TheRunPageProvesEveryStageAndRunsACounterexample) {
+    const auto proof = [&] {
+        std::vector<std::string> v;
+        for (int row = 1; row < Form.GridProof.RowCount(); ++row)
+            v.push_back(rtl::Cp1251ToUtf8(Form.GridProof.Cell(0, row) + ": " + Form.GridProof.Cell(1, row)));
+        return v;
+    };
+    int runPage = 0;
+    while (Form.PageControl1.Pages[static_cast<size_t>(runPage)] != &Form.SheetRun) ++runPage;
+    Form.PageControl1.ActivePageIndex = runPage;
+    Form.PageControl1.OnChange();
+    Load("x := a and 5 or b;");
+    EXPECT_EQ(proof(), (std::vector<std::string>{"Триады: общий список: доказано для всех входов",
+                                                 "Триады после свёртки: доказано для всех входов",
+                                                 "Триады без лишних операций: доказано для всех входов"}));
+    Form.Handle([&] { Form.ChooseFault(TFault::FoldVariable, {-1, -1}); });
+    ASSERT_EQ(proof().size(), 4u);
+    EXPECT_EQ(proof()[2].rfind("Триады после свёртки: контрпример: a=", 0), 0u) << proof()[2];
+    ASSERT_TRUE(Form.BtnProofRun.Enabled);
+    Form.Handle([&] { Form.BtnProofRun.Click(); });
+    EXPECT_EQ(rtl::Cp1251ToUtf8(Form.LabelRun.Caption), "Этапы расходятся с деревом: x");
+    Form.Handle([&] { Form.ChooseFault(TFault::None, {-1, -1}); });
+}
+
 // Zindel has no commands: the two triad lists alone, side by side.
 TEST_F(FormZindel, TwoOptionSetsAreShownSideBySide) {
     Load("x := (5 or 2) and (12 xor 10) or a;\r\n");

@@ -542,8 +542,10 @@ TEST_F(WindowTarvek, TheLanguageMenuSwitchesEveryTextAndIsKept) {
     Load(Source("sum.txt", "prog\r\n  s := 2 + 3;\r\n  CompileTest := s + InpVar\r\nend.\r\n"));
     QTest::mouseClick(Widget<QPushButton>(Form.BtnRun), Qt::LeftButton);
     Load(Source("bad.txt", "prog\r\n  x := 1;\r\n  else end.\r\n"));
-    // The side-by-side page fills when first opened (as the screenshots do).
+    // The side-by-side page and the run page's proof fill when first
+    // opened (as the screenshots do).
     Widget<QTabWidget>(Form.PageControl1)->setCurrentWidget(Window->WidgetOf(Form.SheetSide));
+    Widget<QTabWidget>(Form.PageControl1)->setCurrentWidget(Window->WidgetOf(Form.SheetRun));
     Widget<QTabWidget>(Form.PageControl1)->setCurrentIndex(0);
     QApplication::processEvents();
     const QStringList russian = WindowTexts(*Window);
