@@ -22,7 +22,9 @@ test('every stage proved, and a counterexample run', async () => {
     'Триады без лишних операций: доказано для всех входов', 'Команды: доказано для всех входов']);
   assert.ok(await page.isDisabled('#proof-run'));
 
+  await page.click('#tabs [data-page=source]');
   await page.selectOption('#fault', { label: 'команда условия сравнивает наоборот: setl вместо setg и setg вместо setl' });
+  await page.click('#tabs [data-page=run]');
   await page.waitForFunction(() => document.querySelectorAll('#proof-grid tr').length === 6);
   const rows = await proofRows(page);
   assert.equal(rows[0], 'Синтаксическое дерево: доказано для всех входов');
@@ -40,7 +42,6 @@ test('every stage proved, and a counterexample run', async () => {
   assert.equal((await proofRows(page))[4], 'Commands: counterexample: 12345');
   assert.equal(await page.textContent('#proof-run'), 'Run the counterexample');
   await page.selectOption('#language', 'ru');
-  await page.selectOption('#fault', { index: 0 });
   await page.close();
 });
 
@@ -51,11 +52,13 @@ test("Zindel's counterexample becomes the start values", async () => {
   await page.waitForFunction((n) => window.stagesPage.compiles > n, compiles);
   await page.click('text=Выполнение');
   await page.waitForFunction(() => document.querySelectorAll('#proof-grid tr').length === 4);
+  await page.click('#tabs [data-page=source]');
   await page.selectOption('#fault', { label: 'свёртка принимает операнд, который не константа, за 0' });
+  await page.click('#tabs [data-page=run]');
   await page.waitForFunction(() => document.querySelectorAll('#proof-grid tr').length === 5);
   assert.match((await proofRows(page))[2], /^Триады после свёртки: контрпример: a=/);
   await page.click('#proof-run');
   assert.match(await page.textContent('#run-label'), /^Этапы расходятся с деревом: x/);
-  await page.selectOption('#fault', { index: 0 });
+  await page.screenshot({ path: path.join(shots, 'zindel-proof.png') });
   await page.close();
 });
