@@ -113,6 +113,25 @@ TEST(Terms, BitwiseQuestionsAreDecidedWithValuesThatAnswerThem) {
     EXPECT_EQ(DecideBits(pool, {}, {pool.Add(a, b)}, values), TBitAnswer::Unknown);
 }
 
+// The operations of the triads on terms compute, for any operands, what
+// the runners compute on numbers.
+TEST(Terms, SymbolicOperationsComputeWhatTheRunnersCompute) {
+    TTermPool pool;
+    const TTerm a = pool.Atom(0), b = pool.Atom(1);
+    std::mt19937 rng(5);
+    std::vector<int32_t> values = {0, 1, -1, 2, INT32_MIN, INT32_MAX, 7, -7, 255, 256};
+    for (int i = 0; i < 40; ++i) values.push_back(static_cast<int32_t>(rng()));
+    for (int kind = 0; kind < TriadKindCount; ++kind) {
+        if (!IsOperationKind(static_cast<TTriadKind>(kind))) continue;
+        const TTerm t = SymbolicOperation(pool, static_cast<TTriadKind>(kind), a, b);
+        for (const int32_t x : values)
+            for (const int32_t y : values)
+                ASSERT_EQ(pool.Eval(t, [&](int32_t atom) { return atom == 0 ? x : y; }),
+                          CalcOperation(static_cast<TTriadKind>(kind), x, y))
+                    << TriadKinds[kind].Name << " " << x << " " << y;
+    }
+}
+
 class Prove : public WithIdentTable {
 protected:
     static std::vector<TStageProof> ProveText(const std::string& text, const TCompileOptions& given,
@@ -137,6 +156,22 @@ protected:
         options.FoldConstants = options.DeleteConstTriads = combo & 2;
         options.RemoveSame = options.DeleteSameTriads = combo & 4;
         return options;
+    }
+
+    // The first stage whose run parts from the tree's on a few inputs, and
+    // the input; empty when none does.
+    static std::string RunsPart(const std::string& text, const TCompileOptions& given) {
+        rtl::TStringList source;
+        source.SetText(text);
+        TCompileOptions options = given;
+        options.KeepTriadStages = true;
+        const std::unique_ptr<TCompilation> c = Compile(source, options);
+        for (const int32_t input : {0, 1, -1, 12345, INT32_MIN}) {
+            const std::vector<TStageRun> runs = RunStages(*c, {{"InpVar", input}}, 200000, {&c->Program, 0});
+            for (const TStageRun& run : runs)
+                if (!FirstDifference(run, runs[0]).empty()) return std::string(run.Stage) + " " + std::to_string(input);
+        }
+        return "";
     }
 
     static std::string Verdicts(const std::vector<TStageProof>& proofs) {
@@ -169,6 +204,8 @@ TEST_F(Prove, EveryExampleGoldenAndGeneratedProgramIsProvedUnderEveryOptionSet) 
             EXPECT_TRUE(AllProved(proofs)) << name << " under option set " << combo << "\n"
                                            << Verdicts(proofs) << text;
             ++proved;
+            // What is proved for every input holds for those run.
+            EXPECT_EQ(RunsPart(text, OptionSet(combo)), "") << name << "\n" << text;
         }
     }
     EXPECT_GT(proved, 2400u);

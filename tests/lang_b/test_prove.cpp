@@ -15,6 +15,7 @@
 #include "IdentTableTest.h"
 #include "StringList.h"
 #include "prove/Prove.h"
+#include "prove/Terms.h"
 
 namespace {
 
@@ -50,6 +51,19 @@ private:
 
     std::mt19937 Rng;
 };
+
+// Language B's operations on terms compute what its runners compute.
+TEST(TermsB, SymbolicOperationsComputeWhatTheRunnersCompute) {
+    TTermPool pool;
+    const TTerm a = pool.Atom(0), b = pool.Atom(1);
+    const int32_t values[] = {0, 1, -1, 6, 3, INT32_MIN, INT32_MAX, 0x5A5A5A5A};
+    for (const TTriadKind kind : {tdOr, tdXor, tdAnd}) {
+        const TTerm t = SymbolicOperation(pool, kind, a, b);
+        for (const int32_t x : values)
+            for (const int32_t y : values)
+                EXPECT_EQ(pool.Eval(t, [&](int32_t atom) { return atom == 0 ? x : y; }), CalcOperation(kind, x, y));
+    }
+}
 
 class ProveB : public WithIdentTable {
 protected:
