@@ -5,6 +5,7 @@
 // the labels of the triads' jump targets stand before.
 #include <array>
 #include <charconv>
+#include <unordered_map>
 
 #include "AsmCommands.h"
 #include "OutputNames.h"
@@ -33,7 +34,13 @@ struct TProgram {
     TAssembler Names;
     std::vector<TCommand> Commands;
     std::vector<int32_t> SlotVar;  // each memory slot's variable index, -1 for a temporary
-    std::vector<bool> Joins;       // whether a command is a join
+    // The joins before each command: one a label of a jump target, for
+    // targets whose triads made no commands between them (a loop in a
+    // loop, both conditions constants) share a command and stay apart.
+    std::vector<uint8_t> Joins;
+    // For a jump, how many of its target's joins stand before its label:
+    // a jump to the second label of a command passes the first.
+    std::vector<uint8_t> JoinsBefore;
 };
 
 class TCommandCursor final : public TProveCursor {
@@ -46,14 +53,15 @@ public:
         Refresh(pool);
         for (;;) {
             if (Pc >= commands.size()) return TProveEvent::Of(TProveEvent::End);
-            if (!Inside && Program->Joins[Pc]) {
-                Inside = true;
-                return TProveEvent::Of(TProveEvent::Join, 0, static_cast<int64_t>(Pc));
+            if (!Inside && Passed < Program->Joins[Pc]) {
+                ++Passed;
+                return TProveEvent::Of(TProveEvent::Join, 0, static_cast<int64_t>(Pc) * 256 + Passed);
             }
             Inside = true;
             if (!budget.Take()) return TProveEvent::OutOfSteps();
             const TCommand& c = commands[Pc];
             size_t next = Pc + 1;
+            uint8_t skip = 0;
             auto result = [&](TTerm v) {
                 Flags = {TFlags::Result, v, pool.Const(0)};
                 Write(c.A, v, pool);
@@ -85,16 +93,17 @@ public:
                     one = Decided == 1;
                     Decided = -1;
                 }
-                if (one) next = static_cast<size_t>(c.Target);
+                if (one) next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[Pc];
                 break;
             }
-            case TOp::Jmp: next = static_cast<size_t>(c.Target); break;
+            case TOp::Jmp: next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[Pc]; break;
             case TOp::PushAd: Saved = Regs; break;
             case TOp::PopAd: Regs = Saved; break;
             case TOp::Nop: break;
             }
             Pc = next;
             Inside = false;
+            Passed = skip;
         }
     }
     void Decide(bool one) override { Decided = one ? 1 : 0; }
@@ -161,7 +170,8 @@ private:
 
     std::shared_ptr<const TProgram> Program;
     size_t Pc = 0;
-    bool Inside = false;
+    bool Inside = false;    // the command at Pc was begun: its joins are behind
+    uint8_t Passed = 0;     // the joins before it met so far
     int Decided = -1;
     bool Forgotten = false;  // a join passed: what was not written since is unknown
     enum class TRegisters : uint8_t { Start, Atoms, Ready } Registers = TRegisters::Start;
@@ -184,14 +194,18 @@ std::unique_ptr<TProveCursor> CommandCursor(const rtl::TStringList& program, int
     // one for every target, whether a jump to it was written or (its
     // condition a constant) not; one at a jump triad only passes the paths
     // on to the jump's target.
-    p->Joins.assign(p->Commands.size() + 1, false);
+    p->Joins.assign(p->Commands.size() + 1, 0);
+    std::unordered_map<std::string_view, uint8_t> before;  // by label
     for (const auto& [label, at] : p->Names.Labels) {
-        if (!label.starts_with("@M")) continue;
+        uint8_t& joins = p->Joins[static_cast<size_t>(at)];
+        before[label] = joins;
         int64_t number = 0;
         const auto [end, failed] = std::from_chars(label.data() + 2, label.data() + label.size(), number);
         const bool passes = failed == std::errc() && number >= 1 && number <= triads.Count() &&
                             triads.Triad(static_cast<int>(number - 1)).Kind == tdJump;
-        if (!passes) p->Joins[static_cast<size_t>(at)] = true;
+        if (label.starts_with("@M") && !passes && joins < 255) ++joins;
     }
+    for (const TCommand& c : p->Commands)
+        p->JoinsBefore.push_back(c.Label.empty() ? 0 : before[c.Label]);
     return std::make_unique<TCommandCursor>(std::move(p), isInput);
 }

@@ -309,11 +309,15 @@ TEST_F(Prove, AStageThatCannotBeMatchedIsUnknownWithTheReason) {
 }
 
 // A loop that never ends in the tree is proved alike in every stage: the
-// runs pass the loop's head again with the same terms.
+// runs pass the loop's head again with the same terms. With both
+// conditions folded, a loop in a loop leaves two labels before one command.
 TEST_F(Prove, LoopsThatDoNotEndAreProvedToLoopAlike) {
-    const std::vector<TStageProof> proofs =
-        ProveText("prog i := 0; while (InpVar = InpVar) do i := i + 1; CompileTest := i end.", {});
-    EXPECT_TRUE(AllProved(proofs)) << Verdicts(proofs);
+    for (const char* text : {"prog i := 0; while (InpVar = InpVar) do i := i + 1; CompileTest := i end.",
+                             "prog while (0 < 1) do while (1 < 2) do x := 1 end."})
+        for (int combo = 0; combo < 8; ++combo) {
+            const std::vector<TStageProof> proofs = ProveText(text, OptionSet(combo));
+            EXPECT_TRUE(AllProved(proofs)) << text << " " << combo << "\n" << Verdicts(proofs);
+        }
 }
 
 }  // namespace
