@@ -1,7 +1,6 @@
 #include "prove/Terms.h"
 
 #include <cstring>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -212,23 +211,6 @@ int32_t TTermPool::Eval(TTerm t, const std::function<int32_t(int32_t atom)>& ato
         }
     }
     return value[t];
-}
-
-std::vector<int32_t> TTermPool::Atoms(TTerm t, size_t limit) const {
-    std::vector<int32_t> atoms;
-    std::unordered_set<TTerm> seen;
-    std::vector<TTerm> stack{t};
-    while (!stack.empty() && atoms.size() < limit) {
-        const TTerm at = stack.back();
-        stack.pop_back();
-        if (!seen.insert(at).second) continue;
-        const TNode& n = Nodes[at];
-        if (n.Op == TTermOp::Atom) atoms.push_back(n.Value);
-        if (n.Op == TTermOp::Const || n.Op == TTermOp::Atom) continue;
-        stack.push_back(n.A);
-        if (n.Op != TTermOp::Neg && n.Op != TTermOp::Not) stack.push_back(n.B);
-    }
-    return atoms;
 }
 
 std::string TTermPool::Text(TTerm t, const std::function<std::string(int32_t atom)>& name, size_t limit) const {

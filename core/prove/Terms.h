@@ -59,8 +59,6 @@ public:
     // The value of t with each atom given its value; no recursion, so
     // terms of any depth.
     int32_t Eval(TTerm t, const std::function<int32_t(int32_t atom)>& atom) const;
-    // The atoms t depends on, at most limit of them (more: the first limit).
-    std::vector<int32_t> Atoms(TTerm t, size_t limit) const;
     // A short text of t for a reason, atoms named by name; at most about
     // limit characters, "..." for the rest.
     std::string Text(TTerm t, const std::function<std::string(int32_t atom)>& name, size_t limit = 80) const;
