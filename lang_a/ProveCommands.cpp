@@ -85,14 +85,7 @@ public:
             case TOp::Jnz: {
                 const TTerm taken = pool.Xor(Zero(pool), pool.Const(1));
                 bool one;
-                if (pool.IsConst(taken)) {
-                    one = pool.ConstValue(taken) != 0;
-                } else if (Decided < 0) {
-                    return TProveEvent::Of(TProveEvent::Branch, taken);
-                } else {
-                    one = Decided == 1;
-                    Decided = -1;
-                }
+                if (!Side(pool, taken, one)) return TProveEvent::Of(TProveEvent::Branch, taken);
                 if (one) next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[Pc];
                 break;
             }
@@ -106,7 +99,6 @@ public:
             Passed = skip;
         }
     }
-    void Decide(bool one) override { Decided = one ? 1 : 0; }
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TCommandCursor>(*this); }
     void Forget() override {
         TProveCursor::Forget();
@@ -172,7 +164,6 @@ private:
     size_t Pc = 0;
     bool Inside = false;    // the command at Pc was begun: its joins are behind
     uint8_t Passed = 0;     // the joins before it met so far
-    int Decided = -1;
     bool Forgotten = false;  // a join passed: what was not written since is unknown
     enum class TRegisters : uint8_t { Start, Atoms, Ready } Registers = TRegisters::Start;
     std::array<TTerm, 6> Regs{}, Saved{};

@@ -53,14 +53,7 @@ public:
             case tdIf: {
                 const TTerm c = pool.Truth(Value(t.Arg(1), pool));
                 bool one;
-                if (pool.IsConst(c)) {
-                    one = pool.ConstValue(c) != 0;
-                } else if (Decided < 0) {
-                    return TProveEvent::Of(TProveEvent::Branch, c);
-                } else {
-                    one = Decided == 1;
-                    Decided = -1;
-                }
+                if (!Side(pool, c, one)) return TProveEvent::Of(TProveEvent::Branch, c);
                 if (!one) next = t.ArgValue(2);
                 break;
             }
@@ -82,7 +75,6 @@ public:
             Inside = false;
         }
     }
-    void Decide(bool one) override { Decided = one ? 1 : 0; }
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TTriadCursor>(*this); }
     void Forget() override {
         TProveCursor::Forget();
@@ -110,7 +102,6 @@ private:
     std::shared_ptr<const std::vector<uint8_t>> IsJoin;
     int Pc = 0;
     bool Inside = false;  // the triad at Pc was begun: its join is behind
-    int Decided = -1;
     bool Forgotten = false;
     TSmallMap Results;
 };

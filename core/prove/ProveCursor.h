@@ -79,11 +79,29 @@ public:
     // Runs to the next event.
     virtual TProveEvent Advance(TTermPool& pool, TProveBudget& budget) = 0;
     // After a Branch: the side to take.
-    virtual void Decide(bool one) = 0;
+    void Decide(bool one) { Decided = one ? 1 : 0; }
     virtual std::unique_ptr<TProveCursor> Clone() const = 0;
     // After a Join: nothing is known any more (variables, registers,
     // temporaries); the run goes on from there.
     virtual void Forget() { Vars.Forget(); }
 
     TSymbolicVariables Vars;
+
+protected:
+    // The side a branch on condition c (a term of 1 or 0) takes: false
+    // when c is not a constant and the prover has not decided yet (the run
+    // then stops at a Branch on c), the decision used up otherwise.
+    bool Side(const TTermPool& pool, TTerm c, bool& one) {
+        if (pool.IsConst(c)) {
+            one = pool.ConstValue(c) != 0;
+            return true;
+        }
+        if (Decided < 0) return false;
+        one = Decided == 1;
+        Decided = -1;
+        return true;
+    }
+
+private:
+    int Decided = -1;
 };

@@ -71,15 +71,10 @@ void TSymbolicTree::Assignment(const TSymbol& node, int n) {
 bool TSymbolicTree::Test(bool& one) {
     const TOperand& top = Values.back();
     const TTerm c = Terms->Truth(top.Var >= 0 ? Vars.Get(top.Var, *Terms) : top.Value);
-    if (Terms->IsConst(c)) {
-        one = Terms->ConstValue(c) != 0;
-    } else if (Decided < 0) {
+    if (!Side(*Terms, c, one)) {
         Undecided = true;
         Asked = c;
         return false;
-    } else {
-        one = Decided == 1;
-        Decided = -1;
     }
     Values.pop_back();
     return true;

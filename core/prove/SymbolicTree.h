@@ -37,7 +37,6 @@ public:
     ~TSymbolicTree() override;
 
     TProveEvent Advance(TTermPool& pool, TProveBudget& budget) override;
-    void Decide(bool one) override { Decided = one ? 1 : 0; }
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TSymbolicTree>(*this); }
 
     // The steps of a rule, for act.
@@ -100,7 +99,6 @@ private:
     std::vector<TOperand> Values;
     bool Inside = false;       // the node at the top was begun: its join is behind
     bool AtTarget = false;     // a jump target came and no step since
-    int Decided = -1;
     bool Undecided = false;    // the step waits for the prover
     TTerm Asked = 0;
 };
