@@ -76,8 +76,7 @@ TTarvekForm::TTarvekForm(std::vector<std::string> params, ui::TMessageService& m
     Proof.Show(nullptr, {}, nullptr);
     // The counterexample in the input, run as the button runs.
     Proof.OnRun = [this](const TStartValues& start) {
-        const auto input = start.find("InpVar");
-        EditInpVar.Text = std::to_string(input == start.end() ? 0 : input->second);
+        EditInpVar.Text = InputText(start);
         EditInpVar.Changed();
         BtnRunClick();
     };

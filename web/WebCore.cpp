@@ -530,7 +530,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_run(const char* startValues, int run) {
 // The proof of every stage of the last successful compilation, made the
 // first time the run page asks, as JSON {"table": the run page's proof
 // table (show/RunTable.h), "counterexample": the start values of the first
-// counterexample, by name, or null}.
+// counterexample, by name, or null, "input": the same as the run tools
+// write it (the InpVar for language A)}.
 EMSCRIPTEN_KEEPALIVE const char* web_proof() {
     TCompiled* good = Good.get();
     const TGoodNames names(good);
@@ -542,10 +543,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_proof() {
                                    good->Faultless.get());
     }
     const std::vector<TStageProof>* proofs = good ? &*good->Proofs : nullptr;
-    std::string counterexample = "null";
+    std::string counterexample = "null", input;
     if (proofs)
         for (const TStageProof& p : *proofs) {
             if (p.Verdict != TProofVerdict::Counterexample) continue;
+            input = InputText(p.Input);
             counterexample = "{";
             for (const auto& [name, value] : p.Input)
                 counterexample += (counterexample.size() > 1 ? "," : "") + rtl::Cp1251ToUtf8(JsonQuoted(name)) + ":" +
@@ -553,7 +555,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_proof() {
             counterexample += "}";
             break;
         }
-    Json = "{\"table\":" + TableJson(ProofTable(proofs)) + ",\"counterexample\":" + counterexample + "}";
+    Json = "{\"table\":" + TableJson(ProofTable(proofs)) + ",\"counterexample\":" + counterexample +
+           ",\"input\":" + rtl::Cp1251ToUtf8(JsonQuoted(input)) + "}";
     return Json.c_str();
 }
 

@@ -311,7 +311,8 @@ export function pictureKinds(core) {
 // The side-by-side page for the passes of each side (bits, in the order
 // sidePasses names them): a table as runPage's.
 // The proof of every stage of the last successful compilation
-// (web_proof): {table, counterexample (start values by name, or null)}.
+// (web_proof): {table, counterexample (start values by name, or null),
+// input (the counterexample as the run tools write it)}.
 export function proof(core) {
   return JSON.parse(core.UTF8ToString(core._web_proof()));
 }

@@ -12,7 +12,7 @@ import { toParting } from './steps.js';
 import { $, state } from './state.js';
 
 let drawnFor = '';
-let counterexample = null;
+let made = null;  // the module's proof: its table, counterexample and input
 
 // Drawn when the run page is shown, for each compilation and language.
 export function showProof() {
@@ -20,20 +20,20 @@ export function showProof() {
   const key = `${state.program}:${state.compiles}:${pageLanguage()}`;
   if (drawnFor === key) return;
   drawnFor = key;
-  const made = proof(state.core);
+  made = proof(state.core);
   drawTable($('proof-grid'), made.table);
-  counterexample = made.counterexample;
-  $('proof-run').disabled = counterexample === null;
+  $('proof-run').disabled = made.counterexample === null;
 }
 
+// The module's input into the run page's fields, as typed there.
 function runCounterexample() {
-  if (!counterexample) return;
+  if (!made?.counterexample) return;
   if (state.program === 'tarvek') {
-    $('inp-var').value = String(counterexample.InpVar ?? 0);
+    $('inp-var').value = made.input;
     runStages(true);
   } else {
     const values = { ...state.startValues };
-    for (const [name, value] of Object.entries(counterexample)) values[name] = String(value);
+    for (const [name, value] of Object.entries(made.counterexample)) values[name] = String(value);
     state.startValues = values;
     runStages();
   }
