@@ -16,6 +16,7 @@
 #include "Cp1251.h"
 #include "StringList.h"
 #include "FaultRuns.h"
+#include "FuzzOptions.h"
 #include "IdentTableTest.h"
 #include "ProgramGen.h"
 #include "prove/BitDecide.h"
@@ -150,13 +151,7 @@ protected:
 
     // The eight option sets of the batch compiler: -A, -C and -S each on
     // or off.
-    static TCompileOptions OptionSet(int combo) {
-        TCompileOptions options;
-        options.OptimizeAsm = combo & 1;
-        options.FoldConstants = options.DeleteConstTriads = combo & 2;
-        options.RemoveSame = options.DeleteSameTriads = combo & 4;
-        return options;
-    }
+    static TCompileOptions OptionSet(int combo) { return BatchOptions(static_cast<uint8_t>(combo)); }
 
     // The first stage whose run parts from the tree's on a few inputs, and
     // the input; empty when none does.

@@ -20,6 +20,7 @@
 #include "AsmRun.h"
 #include "Compile.h"
 #include "Cp1251.h"
+#include "FuzzOptions.h"
 #include "names/FncTree.h"
 #include "ProgramGen.h"
 #include "prove/Prove.h"
@@ -59,10 +60,7 @@ std::string NotProved(const std::string& source, int combo) {
     InitIdentTable();
     rtl::TStringList lines;
     lines.SetText(source);
-    TCompileOptions options;
-    options.OptimizeAsm = combo & 1;
-    options.FoldConstants = options.DeleteConstTriads = combo & 2;
-    options.RemoveSame = options.DeleteSameTriads = combo & 4;
+    TCompileOptions options = BatchOptions(static_cast<uint8_t>(combo));
     options.KeepTriadStages = true;
     const std::unique_ptr<TCompilation> c = Compile(lines, options);
     std::string verdicts = c->Succeeded() ? "" : "does not compile\n";
