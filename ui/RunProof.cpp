@@ -40,18 +40,12 @@ void TRunProof::TellAgain() { Draw(); }
 
 void TRunProof::Draw() {
     ui::TStagesForm::ShowRunTable(Form.GridProof, ProofTable(Proofs()));
-    bool counterexample = false;
-    if (Made)
-        for (const TStageProof& p : Made->Proofs) counterexample |= p.Verdict == TProofVerdict::Counterexample;
-    Form.BtnProofRun.SetEnabled(counterexample);
+    Form.BtnProofRun.SetEnabled(Made && FirstCounterexample(Made->Proofs));
 }
 
 void TRunProof::RunCounterexample() {
-    if (!Made || !OnRun) return;
-    for (const TStageProof& p : Made->Proofs) {
-        if (p.Verdict != TProofVerdict::Counterexample) continue;
-        OnRun(p.Input);
-        Form.BtnToParting.Click();
-        return;
-    }
+    const TStageProof* refuted = Made ? FirstCounterexample(Made->Proofs) : nullptr;
+    if (!refuted || !OnRun) return;
+    OnRun(refuted->Input);
+    Form.BtnToParting.Click();
 }

@@ -544,17 +544,14 @@ EMSCRIPTEN_KEEPALIVE const char* web_proof() {
     }
     const std::vector<TStageProof>* proofs = good ? &*good->Proofs : nullptr;
     std::string counterexample = "null", input;
-    if (proofs)
-        for (const TStageProof& p : *proofs) {
-            if (p.Verdict != TProofVerdict::Counterexample) continue;
-            input = InputText(p.Input);
-            counterexample = "{";
-            for (const auto& [name, value] : p.Input)
-                counterexample += (counterexample.size() > 1 ? "," : "") + rtl::Cp1251ToUtf8(JsonQuoted(name)) + ":" +
-                                  std::to_string(value);
-            counterexample += "}";
-            break;
-        }
+    if (const TStageProof* refuted = proofs ? FirstCounterexample(*proofs) : nullptr) {
+        input = InputText(refuted->Input);
+        counterexample = "{";
+        for (const auto& [name, value] : refuted->Input)
+            counterexample += (counterexample.size() > 1 ? "," : "") + rtl::Cp1251ToUtf8(JsonQuoted(name)) + ":" +
+                              std::to_string(value);
+        counterexample += "}";
+    }
     Json = "{\"table\":" + TableJson(ProofTable(proofs)) + ",\"counterexample\":" + counterexample +
            ",\"input\":" + rtl::Cp1251ToUtf8(JsonQuoted(input)) + "}";
     return Json.c_str();

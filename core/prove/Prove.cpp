@@ -551,6 +551,12 @@ bool AllProved(const std::vector<TStageProof>& proofs) {
                        [](const TStageProof& p) { return p.Verdict == TProofVerdict::Proved; });
 }
 
+const TStageProof* FirstCounterexample(const std::vector<TStageProof>& proofs) {
+    for (const TStageProof& p : proofs)
+        if (p.Verdict == TProofVerdict::Counterexample) return &p;
+    return nullptr;
+}
+
 std::string InputText(const TStartValues& input) {
     // A program that reads no input: every input is the same.
     if (input.empty()) return "0";

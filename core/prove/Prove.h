@@ -66,6 +66,9 @@ std::string InputText(const TStartValues& input);
 
 // Whether every stage was proved.
 bool AllProved(const std::vector<TStageProof>& proofs);
+// The first stage refuted with a counterexample, or none: what the run
+// page's button runs.
+const TStageProof* FirstCounterexample(const std::vector<TStageProof>& proofs);
 
 // For a test of the prover itself: whether the two symbolic runs give the
 // same values and stop alike, as ProveStages decides it before it looks

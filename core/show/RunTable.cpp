@@ -119,10 +119,7 @@ TRunTable ProofTable(const std::vector<TStageProof>* proofs) {
     TRunTable t;
     t.Headers = {UiText(TText::RunStage), UiText(TText::ProveHeader)};
     t.Widths = {ColumnWidthFor(t.Headers[0]), 380};
-    if (!proofs) {
-        t.Label = UiText(TText::ProveNone);
-        return t;
-    }
+    if (!proofs) return t;
     for (const TStageProof& p : *proofs) {
         const bool proved = p.Verdict == TProofVerdict::Proved;
         t.Rows.push_back({{StageCaption(p.Stage)}, {ProofVerdictText(p, InterfaceLanguage()), !proved}});

@@ -41,7 +41,7 @@ TRunTable StageRowsTable(bool compiled, const std::vector<TStageRun>* runs, cons
 // The proof of the stages (prove/Prove.h), a stage a row: its caption and
 // what the proof says ("доказано для всех входов", the counterexample, or
 // why it is unknown), a stage not proved marked. With no proofs (none
-// made yet), no rows and a label that says what is proved.
+// made yet), the headers alone.
 struct TStageProof;
 TRunTable ProofTable(const std::vector<TStageProof>* proofs);
 
