@@ -2,7 +2,37 @@
 
 #include <algorithm>
 
+#include "common/SeededHash.h"
+
 namespace asmcode {
+
+int TNameNumbers::Number(std::string_view name, bool& added) {
+    if ((Keys.size() + 1) * 2 > Slots.size()) Grow();
+    const size_t mask = Slots.size() - 1;
+    for (size_t i = seeded::Hash(name.data(), name.size()) & mask;; i = (i + 1) & mask) {
+        if (Slots[i] == 0) {
+            Keys.push_back(name);
+            Slots[i] = static_cast<uint32_t>(Keys.size());
+            added = true;
+            return static_cast<int>(Keys.size() - 1);
+        }
+        if (Keys[Slots[i] - 1] == name) {
+            added = false;
+            return static_cast<int>(Slots[i] - 1);
+        }
+    }
+}
+
+void TNameNumbers::Grow() {
+    std::vector<uint32_t> slots(std::max<size_t>(64, Slots.size() * 2), 0);
+    const size_t mask = slots.size() - 1;
+    for (size_t k = 0; k < Keys.size(); ++k) {
+        size_t i = seeded::Hash(Keys[k].data(), Keys[k].size()) & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = static_cast<uint32_t>(k + 1);
+    }
+    Slots.swap(slots);
+}
 
 namespace {
 
@@ -26,14 +56,26 @@ constexpr TMnemonic kMnemonics[] = {
     {"jmp", TOp::Jmp, -1},  {"pushad", TOp::PushAd, 0}, {"popad", TOp::PopAd, 0}, {"nop", TOp::Nop, 0},
 };
 
+const TMnemonic* FindMnemonic(std::string_view name) {
+    for (const TMnemonic& m : kMnemonics)
+        if (m.Name == name) return &m;
+    return nullptr;
+}
+
 }  // namespace
 
 // The commands of the program's asm block, labels resolved; false with
 // Error set for a line that is no command of the subset.
 bool Assemble(const rtl::TStringList& program, int from, TAssembler& as, std::vector<TCommand>& commands,
               std::string& Error) {
-    std::unordered_map<std::string_view, int> labels;
     bool inside = false;
+    // The label of each number, -1 until it is found.
+    auto label = [&as](std::string_view name) {
+        bool added = false;
+        const int number = as.LabelNumbers.Number(name, added);
+        if (added) as.LabelAt.push_back(-1);
+        return number;
+    };
     // A command a line at most: one allocation for a program of millions.
     commands.reserve(static_cast<size_t>(std::max(0, program.Count() - from)));
     for (int i = from; i < program.Count(); ++i) {
@@ -53,28 +95,25 @@ bool Assemble(const rtl::TStringList& program, int from, TAssembler& as, std::ve
             line = Trim(line);
             if (line.empty()) continue;
             if (line.back() == ':') {
-                labels.emplace(line.substr(0, line.size() - 1), static_cast<int>(commands.size()));
-                as.Labels.emplace_back(line.substr(0, line.size() - 1), static_cast<int>(commands.size()));
+                const std::string_view name = line.substr(0, line.size() - 1);
+                const int number = label(name);
+                int& at = as.LabelAt[static_cast<size_t>(number)];
+                // The first of two labels alike is the one jumps reach.
+                if (at < 0) at = static_cast<int>(commands.size());
+                as.Labels.push_back({name, number, static_cast<int>(commands.size())});
                 continue;
             }
             size_t gap = 0;
             while (gap < line.size() && line[gap] != ' ' && line[gap] != '\t') ++gap;
             if (gap == line.size()) gap = std::string_view::npos;
-            const std::string_view name = line.substr(0, gap);
             const std::string_view rest = gap == std::string_view::npos ? std::string_view() : Trim(line.substr(gap));
-            static const std::unordered_map<std::string_view, const TMnemonic*> byName = [] {
-                std::unordered_map<std::string_view, const TMnemonic*> map;
-                for (const TMnemonic& m : kMnemonics) map.emplace(m.Name, &m);
-                return map;
-            }();
-            const auto known = byName.find(name);
-            const TMnemonic* m = known == byName.end() ? nullptr : known->second;
+            const TMnemonic* m = FindMnemonic(line.substr(0, gap));
             if (!m) return Error = "unknown command: " + std::string(line), false;
-            TCommand c{m->Op, {}, {}, {}, -1, i};
+            TCommand c{m->Op, {}, {}, -1, i};
             bool ok = true;
             if (m->Operands == -1) {
-                c.Label = rest;
                 ok = !rest.empty();
+                if (ok) c.A.Value = label(rest);
             } else if (m->Operands == 2) {
                 const size_t comma = rest.find(',');
                 ok = comma != std::string_view::npos && as.Operand(Trim(rest.substr(0, comma)), c.A) &&
@@ -85,19 +124,19 @@ bool Assemble(const rtl::TStringList& program, int from, TAssembler& as, std::ve
                 ok = rest.empty();
             }
             if (!ok) return Error = "unknown operands: " + std::string(line), false;
-            commands.push_back(std::move(c));
+            commands.push_back(c);
         }
     }
     return Error = "no asm block", false;
 done:
     for (TCommand& c : commands) {
-        if (c.Label.empty()) continue;
-        auto it = labels.find(c.Label);
-        if (it == labels.end()) return Error = "unknown label: " + std::string(c.Label), false;
-        c.Target = it->second;
+        if (c.Op != TOp::Jnz && c.Op != TOp::Jmp) continue;
+        c.Target = as.LabelAt[static_cast<size_t>(c.A.Value)];
+        if (c.Target < 0)
+            return Error = "unknown label: " + std::string(as.LabelNumbers.Names()[static_cast<size_t>(c.A.Value)]),
+                   false;
     }
     return true;
 }
-
 
 }  // namespace asmcode

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "StringList.h"
@@ -25,27 +24,43 @@ struct TOperand {
     int32_t Value = 0;  // a register's number, a number, or a memory slot
 };
 
+// A jump's A is {None, the index of its label in TAssembler::Labels}.
 struct TCommand {
     TOp Op;
     TOperand A, B;
-    std::string_view Label;  // a jump's target in the program's text, until it becomes an index
-    int Target = -1;
-    int Line = -1;  // the program's line it was read from
+    int Target = -1;  // a jump's: the index of the command its label stands before
+    int Line = -1;    // the program's line it was read from
 };
 
 inline constexpr std::string_view kRegisters[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
 
-// Names are looked up as views into the program's text, which outlives
-// the assembly: a program of millions of commands is read in one pass.
+// Names to numbers in the order they come: an open-addressing table of
+// views into the program's text, which outlives the assembly, under the
+// compiler's seeded hash (a program of millions of commands is read in
+// one pass, and no chosen names make it slow).
+class TNameNumbers {
+public:
+    // The number of name, new ones numbered from 0 in turn; added says
+    // whether it is new.
+    int Number(std::string_view name, bool& added);
+    const std::vector<std::string_view>& Names() const { return Keys; }
+
+private:
+    void Grow();
+    std::vector<std::string_view> Keys;
+    std::vector<uint32_t> Slots;  // a name's number plus one, 0 free; at most half full
+};
+
 class TAssembler {
 public:
     // The memory slot of a name; Result is CompileTest's.
     int Slot(std::string_view name) {
         if (name == "Result") name = "CompileTest";
-        auto [it, added] = Slots.emplace(name, static_cast<int>(Names.size()));
-        if (added) Names.emplace_back(name);
-        return it->second;
+        bool added = false;
+        return Slots.Number(name, added);
     }
+    // Each slot's name.
+    const std::vector<std::string_view>& Names() const { return Slots.Names(); }
     bool Operand(std::string_view text, TOperand& operand) {
         if (text.size() == 3 && text[0] == 'e')
             for (int r = 0; r < 6; ++r)
@@ -62,11 +77,18 @@ public:
         return true;
     }
 
-    std::unordered_map<std::string_view, int> Slots;
-    std::vector<std::string> Names;
-    // Every label of the block and the index of the command it stands
-    // before, in the program's order.
-    std::vector<std::pair<std::string_view, int>> Labels;
+    TNameNumbers Slots;
+    // Every label a jump names, in the order first named, and the index
+    // of the command it stands before (-1 until it is found).
+    TNameNumbers LabelNumbers;
+    std::vector<int> LabelAt;
+    // Every label of the block, in the program's order.
+    struct TLabel {
+        std::string_view Name;
+        int Number;  // in LabelNumbers
+        int At;      // the index of the command it stands before
+    };
+    std::vector<TLabel> Labels;
 };
 
 // The commands of the program's asm block, labels resolved; false with

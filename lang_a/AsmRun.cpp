@@ -19,7 +19,7 @@ TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxS
     Error.clear();
     const int inpVar = as.Slot("InpVar");
     if (!Assemble(program, from, as, commands, Error)) return run;
-    std::vector<int32_t> memory(as.Names.size(), 0);
+    std::vector<int32_t> memory(as.Names().size(), 0);
     memory[static_cast<size_t>(inpVar)] = input;
     std::array<uint32_t, 6> regs{}, saved{};
     bool zero = false, less = false, greater = false;
@@ -40,7 +40,7 @@ TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxS
         else if (o.Where == TWhere::Memory) memory[static_cast<size_t>(o.Value)] = static_cast<int32_t>(v);
         if (!watch || o.Where == TWhere::None || o.Where == TWhere::Number) return;
         if (o.Where == TWhere::Memory) {
-            const std::string& name = as.Names[static_cast<size_t>(o.Value)];
+            const std::string_view name = as.Names()[static_cast<size_t>(o.Value)];
             watch->Assigned(name, static_cast<int32_t>(v), !IsTemporary(name));
         } else {
             const size_t r = o.Where == TWhere::Low ? 0 : static_cast<size_t>(o.Value);
@@ -91,8 +91,8 @@ TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxS
         }
     }
     run.Finished = pc >= commands.size();
-    for (size_t i = 0; i < as.Names.size(); ++i) {
-        const std::string& name = as.Names[i];
+    for (size_t i = 0; i < as.Names().size(); ++i) {
+        const std::string_view name = as.Names()[i];
         if (IsTemporary(name)) continue;
         if (name == "CompileTest") run.Result = memory[i];
         run.Vars.emplace_back(name, memory[i]);

@@ -38,8 +38,9 @@ struct TProgram {
     // targets whose triads made no commands between them (a loop in a
     // loop, both conditions constants) share a command and stay apart.
     std::vector<uint8_t> Joins;
-    // For a jump, how many of its target's joins stand before its label:
-    // a jump to the second label of a command passes the first.
+    // For each label (by its number), how many joins stand before it at
+    // its command: a jump to the second label of a command passes the
+    // first.
     std::vector<uint8_t> JoinsBefore;
 };
 
@@ -86,10 +87,12 @@ public:
                 const TTerm taken = pool.Xor(Zero(pool), pool.Const(1));
                 bool one;
                 if (!Side(pool, taken, one)) return TProveEvent::Of(TProveEvent::Branch, taken);
-                if (one) next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[Pc];
+                if (one) next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[static_cast<size_t>(c.A.Value)];
                 break;
             }
-            case TOp::Jmp: next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[Pc]; break;
+            case TOp::Jmp:
+                next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[static_cast<size_t>(c.A.Value)];
+                break;
             case TOp::PushAd: Saved = Regs; break;
             case TOp::PopAd: Regs = Saved; break;
             case TOp::Nop: break;
@@ -179,24 +182,25 @@ std::unique_ptr<TProveCursor> CommandCursor(const rtl::TStringList& program, int
     auto p = std::make_shared<TProgram>();
     p->Names.Slot("InpVar");
     if (!Assemble(program, from, p->Names, p->Commands, error)) return nullptr;
-    for (const std::string& name : p->Names.Names) p->SlotVar.push_back(IsTemporary(name) ? -1 : varIndex(name));
+    for (const std::string_view name : p->Names.Names()) p->SlotVar.push_back(IsTemporary(name) ? -1 : varIndex(name));
     // The labels of the triads' jump targets ("@M" and the triad's
     // number) are the joins, as the triad list's are: the generator writes
     // one for every target, whether a jump to it was written or (its
     // condition a constant) not; one at a jump triad only passes the paths
     // on to the jump's target.
     p->Joins.assign(p->Commands.size() + 1, 0);
-    std::unordered_map<std::string_view, uint8_t> before;  // by label
-    for (const auto& [label, at] : p->Names.Labels) {
-        uint8_t& joins = p->Joins[static_cast<size_t>(at)];
-        before[label] = joins;
-        int64_t number = 0;
-        const auto [end, failed] = std::from_chars(label.data() + 2, label.data() + label.size(), number);
-        const bool passes = failed == std::errc() && number >= 1 && number <= triads.Count() &&
-                            triads.Triad(static_cast<int>(number - 1)).Kind == tdJump;
-        if (label.starts_with("@M") && !passes && joins < 255) ++joins;
+    p->JoinsBefore.assign(p->Names.LabelAt.size(), 0);
+    std::vector<uint8_t> seen(p->Names.LabelAt.size(), 0);
+    for (const TAssembler::TLabel& label : p->Names.Labels) {
+        uint8_t& joins = p->Joins[static_cast<size_t>(label.At)];
+        const auto number = static_cast<size_t>(label.Number);
+        if (!seen[number]) p->JoinsBefore[number] = joins, seen[number] = 1;
+        if (!label.Name.starts_with("@M")) continue;
+        int64_t triad = 0;
+        const auto [end, failed] = std::from_chars(label.Name.data() + 2, label.Name.data() + label.Name.size(), triad);
+        const bool passes = failed == std::errc() && triad >= 1 && triad <= triads.Count() &&
+                            triads.Triad(static_cast<int>(triad - 1)).Kind == tdJump;
+        if (!passes && joins < 255) ++joins;
     }
-    for (const TCommand& c : p->Commands)
-        p->JoinsBefore.push_back(c.Label.empty() ? 0 : before[c.Label]);
     return std::make_unique<TCommandCursor>(std::move(p), isInput);
 }

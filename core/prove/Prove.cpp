@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/SeededHash.h"
 #include "names/FncTree.h"
 #include "SysUtils.h"
 #include "Language.h"
@@ -133,10 +134,11 @@ std::vector<int32_t> DifferentVariables(const TProveCursor& tree, const TProveCu
     return differ;
 }
 
-// The two runs of one path, with the conditions its branches were taken
-// on: each term and whether it was 1.
+// The runs of one path (the reference's first, then each stage's), with
+// the conditions its branches were taken on: each term and whether it
+// was 1.
 struct TJob {
-    std::unique_ptr<TProveCursor> Tree, Stage;
+    std::vector<std::unique_ptr<TProveCursor>> Runs;
     std::vector<std::pair<TTerm, bool>> Path;
     bool Generalized = false;  // a join passed: atoms are no longer the inputs
 };
@@ -158,13 +160,58 @@ TBitAnswer DecidePath(const TTermPool& pool, const TJob& job, std::vector<TTerm>
     return DecideBits(pool, zero, nonzero, values);
 }
 
+// The joins met so far, each a tuple of places (one a run), kept once in
+// one array and found by the compiler's seeded hash of its places.
+class TJoinsMet {
+public:
+    explicit TJoinsMet(size_t runs) : Runs(runs) {}
+    // False when the places were met before.
+    bool Add(const std::vector<TProveEvent>& at) {
+        if ((Count() + 1) * 2 > Slots.size()) Grow();
+        const size_t made = Places.size();
+        for (const TProveEvent& e : at) Places.push_back(e.Place);
+        const int64_t* places = &Places[made];
+        const size_t mask = Slots.size() - 1;
+        for (size_t i = Hash(places) & mask;; i = (i + 1) & mask) {
+            if (Slots[i] == 0) {
+                Slots[i] = static_cast<uint32_t>(Count());
+                return true;
+            }
+            if (std::equal(places, places + Runs, &Places[(Slots[i] - 1) * Runs])) {
+                Places.resize(made);
+                return false;
+            }
+        }
+    }
+
+private:
+    size_t Count() const { return Places.size() / Runs; }
+    uint64_t Hash(const int64_t* places) const { return seeded::Hash(places, Runs * sizeof *places); }
+    void Grow() {
+        std::vector<uint32_t> slots(std::max<size_t>(64, Slots.size() * 2), 0);
+        const size_t mask = slots.size() - 1;
+        for (size_t k = 0; k < Count(); ++k) {
+            size_t i = Hash(&Places[k * Runs]) & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = static_cast<uint32_t>(k + 1);
+        }
+        Slots.swap(slots);
+    }
+
+    size_t Runs;
+    std::vector<int64_t> Places;
+    std::vector<uint32_t> Slots;  // a tuple's number plus one, 0 free; at most half full
+};
+
 class TMatcher {
 public:
-    TMatcher(TTermPool& pool, long steps, bool joins, TProofParting& parting, std::map<int32_t, int32_t>* witness)
-        : Pool(pool), Budget{steps}, Steps(steps), AtJoins(joins), Parting(parting), Witness(witness) {}
+    TMatcher(TTermPool& pool, long steps, bool joins, size_t runs, TProofParting& parting,
+             std::map<int32_t, int32_t>* witness)
+        : Pool(pool), Budget{steps}, Steps(steps), AtJoins(joins), Parting(parting), Witness(witness),
+          Events(runs), Joins(runs) {}
 
-    bool Run(const TProveCursor& reference, const TProveCursor& stage) {
-        Jobs.push_back({reference.Clone(), stage.Clone(), {}, false});
+    bool Run(std::vector<std::unique_ptr<TProveCursor>> runs) {
+        Jobs.push_back({std::move(runs), {}, false});
         while (!Jobs.empty()) {
             TJob job = std::move(Jobs.back());
             Jobs.pop_back();
@@ -174,60 +221,92 @@ public:
     }
 
 private:
-    // Follows a path to its end or to a join met before; false where the
-    // runs part on it.
+    // Follows a path to its end or to a join met before; false where a
+    // stage parts from the reference on it.
     bool Follow(TJob& job) {
+        std::vector<TProveEvent>& at = Events;
+        const size_t runs = job.Runs.size();
         for (;;) {
-            TProveEvent a = Next(*job.Tree), b = Next(*job.Stage);
-            // A join only one side has (a choice whose condition is a
+            for (size_t r = 0; r < runs; ++r) at[r] = Next(*job.Runs[r]);
+            // A join only some runs have (a choice whose condition is a
             // constant leaves none in the commands) is no place to compare.
-            while (a.Kind == TProveEvent::Join && b.Kind != TProveEvent::Join && b.Kind != TProveEvent::Stuck)
-                a = Next(*job.Tree);
-            while (b.Kind == TProveEvent::Join && a.Kind != TProveEvent::Join && a.Kind != TProveEvent::Stuck)
-                b = Next(*job.Stage);
-            if (a.Kind == TProveEvent::Stuck || b.Kind == TProveEvent::Stuck) {
+            for (;;) {
+                bool joins = false, others = false, stuck = false;
+                for (const TProveEvent& e : at) {
+                    joins = joins || e.Kind == TProveEvent::Join;
+                    stuck = stuck || e.Kind == TProveEvent::Stuck;
+                    others = others || (e.Kind != TProveEvent::Join && e.Kind != TProveEvent::Stuck);
+                }
+                if (!joins || !others || stuck) break;
+                for (size_t r = 0; r < runs; ++r)
+                    if (at[r].Kind == TProveEvent::Join) at[r] = Next(*job.Runs[r]);
+            }
+            for (const TProveEvent& e : at) {
+                if (e.Kind != TProveEvent::Stuck) continue;
                 Parting = {};
-                if (a.Why == "steps" || b.Why == "steps") {
+                for (const TProveEvent& s : at) {
+                    if (s.Why != "steps") continue;
                     Parting.Why = TText::ProveWhySteps;
                     Parting.Steps = static_cast<int>(std::min<long>(Steps, INT_MAX));
                 }
                 return false;
             }
-            if (a.Kind != b.Kind) {
+            const TProveEvent& a = at[0];
+            for (size_t r = 1; r < runs; ++r) {
+                if (at[r].Kind == a.Kind) continue;
                 Parting = {};
-                return Impossible(job, {}, {});
+                if (!Impossible(job, {}, {})) return false;
+                // No input takes this path: nothing to compare on it.
+                return true;
             }
             if (a.Kind == TProveEvent::End || a.Kind == TProveEvent::Join) {
-                const std::vector<int32_t> differ = DifferentVariables(*job.Tree, *job.Stage, Pool);
-                if (!differ.empty()) {
-                    const int32_t first = differ.front();
-                    Parting = {};
-                    Parting.Why = TText::ProveWhyValue;
-                    Parting.Name = IdentOfIndex(first)->Name;
-                    Parting.Detail = Pool.Text(job.Stage->Vars.Get(first, Pool), AtomName) + " <> " +
-                                     Pool.Text(job.Tree->Vars.Get(first, Pool), AtomName);
-                    // Some variable differs: the xors of the two values,
-                    // or-ed, are not 0.
-                    TTerm any = Pool.Const(0);
-                    for (const int32_t v : differ)
-                        any = Pool.Or(any, Pool.Xor(job.Stage->Vars.Get(v, Pool), job.Tree->Vars.Get(v, Pool)));
-                    if (!Impossible(job, {}, {any})) return false;
+                for (size_t r = 1; r < runs; ++r) {
+                    const TValues values = CompareValues(job, *job.Runs[r]);
+                    if (values == TValues::Differ) return false;
                     // No input takes this path with these values: nothing
                     // to compare further on it.
-                    return true;
+                    if (values == TValues::DeadPath) return true;
                 }
                 if (a.Kind == TProveEvent::End) return true;
                 if (!AtJoins) continue;
-                if (!Joins.emplace(a.Place, b.Place).second) return true;
-                job.Tree->Forget();
-                job.Stage->Forget();
+                if (!Joins.Add(at)) return true;
+                for (const auto& run : job.Runs) run->Forget();
                 // The conditions so far were on the values before the join.
                 job.Path.clear();
                 job.Generalized = true;
+                // The path last put aside (most often the other side of
+                // the choice this join ends) goes first: it meets the
+                // join again and ends there, and what waits stays a few
+                // paths, not one a choice of the program.
+                if (!Jobs.empty()) {
+                    Jobs.insert(Jobs.end() - 1, std::move(job));
+                    return true;
+                }
                 continue;
             }
-            if (!Branch(job, a.Condition, b.Condition)) return false;
+            if (!Branch(job)) return false;
         }
+    }
+
+    // Whether a stage holds the reference's term in every variable, or
+    // differs on some input that takes the path, or differs only where no
+    // input takes it.
+    enum class TValues : uint8_t { Same, Differ, DeadPath };
+    TValues CompareValues(const TJob& job, const TProveCursor& stage) {
+        const TProveCursor& tree = *job.Runs[0];
+        const std::vector<int32_t> differ = DifferentVariables(tree, stage, Pool);
+        if (differ.empty()) return TValues::Same;
+        const int32_t first = differ.front();
+        Parting = {};
+        Parting.Why = TText::ProveWhyValue;
+        Parting.Name = IdentOfIndex(first)->Name;
+        Parting.Detail = Pool.Text(stage.Vars.Get(first, Pool), AtomName) + " <> " +
+                         Pool.Text(tree.Vars.Get(first, Pool), AtomName);
+        // Some variable differs: the xors of the two values, or-ed, are
+        // not 0.
+        TTerm any = Pool.Const(0);
+        for (const int32_t v : differ) any = Pool.Or(any, Pool.Xor(stage.Vars.Get(v, Pool), tree.Vars.Get(v, Pool)));
+        return Impossible(job, {}, {any}) ? TValues::DeadPath : TValues::Differ;
     }
 
     TProveEvent Next(TProveCursor& run) {
@@ -236,30 +315,41 @@ private:
         return e;
     }
 
-    // Both runs branch: on the same condition (or one the negation of the
-    // other) they go on together down both sides, as they do on two
-    // conditions no input on this path tells apart; false otherwise.
-    bool Branch(TJob& job, TTerm tree, TTerm stage) {
-        bool swapped = false;
-        if (tree != stage) {
-            swapped = tree == Pool.Xor(stage, Pool.Const(1));
-            if (!swapped) {
-                Parting = {};
-                Parting.Why = TText::ProveWhyBranch;
-                Parting.Detail = Pool.Text(stage, AtomName) + " <> " + Pool.Text(tree, AtomName);
-                TTerm t, s;
-                if (!TestedTerm(Pool, tree, t) || !TestedTerm(Pool, stage, s)) return false;
-                if (!Impossible(job, {t}, {s}) || !Impossible(job, {s}, {t})) return false;
+    // Every run branches: each stage on the reference's condition (or its
+    // negation) goes on with it down both sides, as it does on a
+    // condition no input on this path tells apart; false otherwise.
+    bool Branch(TJob& job) {
+        const std::vector<TProveEvent>& at = Events;
+        const TTerm tree = at[0].Condition;
+        const size_t runs = job.Runs.size();
+        std::vector<TTerm> apart;  // the stages' conditions the path must also keep
+        std::vector<uint8_t> swapped(runs, 0);  // the stage branches on the negation
+        for (size_t r = 1; r < runs; ++r) {
+            const TTerm stage = at[r].Condition;
+            if (stage == tree || std::find(apart.begin(), apart.end(), stage) != apart.end()) continue;
+            if (tree == Pool.Xor(stage, Pool.Const(1))) {
+                swapped[r] = 1;
+                continue;
             }
+            Parting = {};
+            Parting.Why = TText::ProveWhyBranch;
+            Parting.Detail = Pool.Text(stage, AtomName) + " <> " + Pool.Text(tree, AtomName);
+            TTerm t, s;
+            if (!TestedTerm(Pool, tree, t) || !TestedTerm(Pool, stage, s)) return false;
+            if (!Impossible(job, {t}, {s}) || !Impossible(job, {s}, {t})) return false;
+            apart.push_back(stage);
         }
-        TJob other{job.Tree->Clone(), job.Stage->Clone(), job.Path, job.Generalized};
-        job.Tree->Decide(true);
-        job.Stage->Decide(!swapped);
-        other.Tree->Decide(false);
-        other.Stage->Decide(swapped);
+        TJob other{{}, job.Path, job.Generalized};
+        other.Runs.reserve(runs);
+        for (size_t r = 0; r < runs; ++r) {
+            const bool swap = swapped[r] != 0;
+            other.Runs.push_back(job.Runs[r]->Clone());
+            job.Runs[r]->Decide(!swap);
+            other.Runs[r]->Decide(swap);
+        }
         job.Path.push_back({tree, true});
         other.Path.push_back({tree, false});
-        if (tree != stage && !swapped) {
+        for (const TTerm stage : apart) {
             job.Path.push_back({stage, true});
             other.Path.push_back({stage, false});
         }
@@ -284,15 +374,30 @@ private:
     TProofParting& Parting;
     std::map<int32_t, int32_t>* Witness;
     std::vector<TJob> Jobs;
-    std::set<std::pair<int64_t, int64_t>> Joins;
+    std::vector<TProveEvent> Events;  // what each run of the job followed met last
+    TJoinsMet Joins;
 };
+
+long StepsFor(size_t size) { return static_cast<long>(std::min<size_t>(size, LONG_MAX / 64) * 16 + 100000); }
+
+}  // namespace
+
+namespace {
+
+bool MatchRuns(std::vector<std::unique_ptr<TProveCursor>> runs, size_t size, TTermPool& pool,
+               TProofParting& parting, std::map<int32_t, int32_t>* witness = nullptr) {
+    const size_t count = runs.size();
+    return TMatcher(pool, StepsFor(size), LanguageHasLoops(), count, parting, witness).Run(std::move(runs));
+}
 
 }  // namespace
 
 bool RunsMatch(const TProveCursor& reference, const TProveCursor& stage, size_t size, TTermPool& pool,
                TProofParting& parting, std::map<int32_t, int32_t>* witness) {
-    const long steps = static_cast<long>(std::min<size_t>(size, LONG_MAX / 64) * 16 + 100000);
-    return TMatcher(pool, steps, LanguageHasLoops(), parting, witness).Run(reference, stage);
+    std::vector<std::unique_ptr<TProveCursor>> runs;
+    runs.push_back(reference.Clone());
+    runs.push_back(stage.Clone());
+    return MatchRuns(std::move(runs), size, pool, parting, witness);
 }
 
 // --- Inputs to try --------------------------------------------------------
@@ -408,18 +513,40 @@ struct TStageCursor {
     bool Linked = false;  // computes what the stage before it computes
 };
 
+// Every stage beside the tree at once: most compilations are proved by
+// one walk of each run. Where any stage parts from the tree nothing is
+// concluded here, and the links below find which.
+bool ProveAllAtOnce(std::vector<TStageCursor>& stages, const TProveCursor& tree, TTermPool& pool) {
+    std::vector<std::unique_ptr<TProveCursor>> runs;
+    runs.push_back(tree.Clone());
+    size_t size = 0;
+    for (const TStageCursor& stage : stages) {
+        if (!stage.Cursor) return false;
+        runs.push_back(stage.Cursor->Clone());
+        size += stage.Size;
+    }
+    TProofParting ignored;
+    if (!MatchRuns(std::move(runs), size, pool, ignored)) return false;
+    for (TStageCursor& stage : stages) stage.Linked = true;
+    return true;
+}
+
 // Each stage compared with the stage before it, the first with the tree: a
 // stage that computes what a stage proved computes computes what the tree
 // computes, and two lists side by side are followed faster than a tree
-// beside a list. The links stop at the first that fails.
-void ProveLinks(std::vector<TStageCursor>& stages, const TProveCursor& tree, TTermPool& pool) {
+// beside a list. The links stop at the first that fails. The commands are
+// linked to the final triads.
+void ProveLinks(std::vector<TStageCursor>& stages, const TProveCursor& tree, TTermPool& pool,
+                const TTriadList& triads, const std::function<bool(int32_t)>* isInput) {
     const TProveCursor* before = &tree;
     size_t beforeSize = 0;
     for (TStageCursor& stage : stages) {
         if (!stage.Cursor) return;
-        // The commands' link is made beside the lists' own: see below.
-        if (std::string_view(stage.Name) != "asm") {
-            TProofParting ignored;
+        TProofParting ignored;
+        if (std::string_view(stage.Name) == "asm") {
+            const auto list = TriadListCursor(triads, isInput);
+            stage.Linked = RunsMatch(*list, *stage.Cursor, stage.Size + triads.Count(), pool, ignored);
+        } else {
             stage.Linked = RunsMatch(*before, *stage.Cursor, beforeSize + stage.Size, pool, ignored);
         }
         if (!stage.Linked) return;
@@ -462,23 +589,14 @@ std::vector<TStageProof> ProveStages(const TCompilation& c, TCommandLines comman
     stages.push_back({"fold", TriadListCursor(c.Folded, &isInput), lexemes + c.Folded.Count()});
     stages.push_back({"same", TriadListCursor(c.Triads, &isInput), lexemes + c.Triads.Count()});
 
-    // The commands, read from their lines, beside the final triads, with
-    // terms of their own. (A second thread for them gained nothing when
-    // measured: both halves are bound by memory.)
+    // The commands, read from their lines.
     std::string commandsError;
     if (commands.Lines) {
         TStageCursor commandsStage{"asm", CommandsCursor(c, commands, &isInput, commandsError),
                                    lexemes + static_cast<size_t>(commands.Lines->Count())};
-        if (commandsStage.Cursor) {
-            TTermPool own;
-            TProofParting ignored;
-            const auto triads = TriadListCursor(c.Triads, &isInput);
-            commandsStage.Linked =
-                RunsMatch(*triads, *commandsStage.Cursor, commandsStage.Size + c.Triads.Count(), own, ignored);
-        }
         if (commandsStage.Cursor || !commandsError.empty()) stages.push_back(std::move(commandsStage));
     }
-    ProveLinks(stages, *tree, pool);
+    if (!ProveAllAtOnce(stages, *tree, pool)) ProveLinks(stages, *tree, pool, c.Triads, &isInput);
 
     std::vector<TStageProof> proofs;
     std::vector<TStartValues> inputs;

@@ -3,17 +3,31 @@
 #include "front/Lexem.h"
 #include "Language.h"
 
-TSymbolicTree::~TSymbolicTree() {
-    // Frames one at a time: a list as long as the program, let go at once,
-    // would be freed by a call per frame.
-    while (Top && Top.use_count() == 1) Top = std::move(Top->Parent);
+uint32_t TSymbolicTree::Own() {
+    TFrames& frames = Frames();
+    uint32_t& top = Stack.Top;
+    if (frames[top].Holders == 1) return top;
+    const TFrames::TFrame old = frames[top];
+    frames.Hold(old.Parent);
+    const uint32_t made = frames.Make(old.Node, old.Depth, old.Parent);
+    frames[made].Step = old.Step;
+    frames.Release(top);
+    return top = made;
+}
+
+void TSymbolicTree::Leave() {
+    uint32_t& top = Stack.Top;
+    const uint32_t below = Frames()[top].Parent;
+    Frames().Hold(below);
+    Frames().Release(top);
+    top = below;
 }
 
 TProveEvent TSymbolicTree::Advance(TTermPool& pool, TProveBudget& budget) {
     Terms = &pool;
-    while (Top) {
-        const TSymbol& node = *Top->Node;
-        const int n = Top->Step;
+    while (Stack.Top != TFrames::kNone) {
+        const TSymbol& node = *Frames()[Stack.Top].Node;
+        const int n = Frames()[Stack.Top].Step;
         if (node.SymbKind() == skTerminal) {
             const TLexem& lexem = *node.Lexem();
             if (lexem.Kind() == lkIdent) Values.push_back({0, lexem.VarInfo()->Index});
@@ -32,14 +46,13 @@ TProveEvent TSymbolicTree::Advance(TTermPool& pool, TProveBudget& budget) {
             if (!budget.Take()) return TProveEvent::OutOfSteps();
         }
         Inside = true;
-        TFrame& frame = Own();
-        frame.Step = n + 1;
-        TFrame* const at = Top.get();
+        const uint32_t at = Own();
+        Frames()[at].Step = n + 1;
         Undecided = false;
         Act(*this, node, n);
         if (Undecided) {
             // The step waits for the prover: nothing was entered or left.
-            at->Step = n;
+            Frames()[at].Step = n;
             return TProveEvent::Of(TProveEvent::Branch, Asked);
         }
         Inside = false;
@@ -48,7 +61,7 @@ TProveEvent TSymbolicTree::Advance(TTermPool& pool, TProveBudget& budget) {
 }
 
 void TSymbolicTree::Enter(int child) {
-    Top = std::make_shared<TFrame>(TFrame{Top->Node->Child(child), 0, Values.size(), Top});
+    Stack.Top = Frames().Make(Frames()[Stack.Top].Node->Child(child), Values.size(), Stack.Top);
 }
 
 TTerm TSymbolicTree::Pop() {

@@ -8,7 +8,11 @@
 // stack is persistent, a list from the top frame down that copies share
 // (a copy is made at every branch, and a long program's list of
 // statements is a frame deep each): a frame is copied only when it changes
-// while another copy still holds it.
+// while another copy still holds it. The frames of a run and of all its
+// copies live in one array, counted by their holders and reused when let
+// go: a step into a node is an entry taken from a free list, not an
+// allocation. The counts are plain, so a run and its copies are followed
+// on one thread.
 //
 // A terminal pushes its operand: a constant, or a variable read only when
 // it is popped, as the tree runner reads it.
@@ -32,9 +36,7 @@ public:
     TSymbolicTree(const TSymbol& root, TAct act, TRuleTest counts, TRuleTest loop,
                   const std::function<bool(int32_t)>* isInput)
         : TProveCursor(isInput), Act(act), Counts(counts), Loop(loop),
-          Top(std::make_shared<TFrame>(TFrame{&root, 0, 0, nullptr})) {}
-    TSymbolicTree(const TSymbolicTree&) = default;
-    ~TSymbolicTree() override;
+          Stack(std::make_shared<TFrames>(), &root) {}
 
     TProveEvent Advance(TTermPool& pool, TProveBudget& budget) override;
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TSymbolicTree>(*this); }
@@ -42,9 +44,9 @@ public:
     // The steps of a rule, for act.
     TTermPool& Pool() { return *Terms; }
     void Enter(int child);
-    void Leave() { Top = Top->Parent; }
-    void Again() { Own().Step = 0; }
-    void EndStatement() { Values.resize(Top->Depth); }
+    void Leave();
+    void Again() { Frames()[Own()].Step = 0; }
+    void EndStatement() { Values.resize(Frames()[Stack.Top].Depth); }
     void Push(TTerm value) { Values.push_back({value, -1}); }
     TTerm Pop();
     void Pass(int n, int child) {
@@ -80,22 +82,66 @@ private:
         TTerm Value;
         int32_t Var;  // a variable read when popped, or -1
     };
-    struct TFrame {
-        const TSymbol* Node;
-        int Step;
-        size_t Depth;
-        std::shared_ptr<TFrame> Parent;
+    // The frames of a run and its copies, each held by the runs whose top
+    // it is and by the frames above it.
+    class TFrames {
+    public:
+        static constexpr uint32_t kNone = UINT32_MAX;
+        struct TFrame {
+            const TSymbol* Node;
+            int Step;
+            uint32_t Depth;   // the operands below the node's own
+            uint32_t Parent;  // the frame below, or kNone
+            uint32_t Holders;
+        };
+        // A frame of its one holder above parent, taking over the
+        // caller's hold on parent.
+        uint32_t Make(const TSymbol* node, size_t depth, uint32_t parent) {
+            const TFrame frame{node, 0, static_cast<uint32_t>(depth), parent, 1};
+            if (Free == kNone) {
+                Items.push_back(frame);
+                return static_cast<uint32_t>(Items.size() - 1);
+            }
+            const uint32_t made = Free;
+            Free = Items[made].Parent;
+            Items[made] = frame;
+            return made;
+        }
+        void Hold(uint32_t f) {
+            if (f != kNone) ++Items[f].Holders;
+        }
+        // Lets go of f, and of the frames below it it alone held.
+        void Release(uint32_t f) {
+            while (f != kNone && --Items[f].Holders == 0) {
+                const uint32_t below = Items[f].Parent;
+                Items[f].Parent = Free;
+                Free = f;
+                f = below;
+            }
+        }
+        TFrame& operator[](uint32_t f) { return Items[f]; }
+
+    private:
+        std::vector<TFrame> Items;
+        uint32_t Free = kNone;  // the frames let go, linked by Parent
     };
     // The top frame, copied first when another copy of the run holds it.
-    TFrame& Own() {
-        if (Top.use_count() > 1) Top = std::make_shared<TFrame>(*Top);
-        return *Top;
-    }
+    uint32_t Own();
 
     TAct Act;
     TRuleTest Counts, Loop;
     TTermPool* Terms = nullptr;  // the pool of the Advance being run
-    std::shared_ptr<TFrame> Top;  // none when the run has ended
+    // The run's hold on its top frame, which a copy of the run takes too.
+    struct TStack {
+        TStack(std::shared_ptr<TFrames> frames, const TSymbol* root)
+            : Frames(std::move(frames)), Top(Frames->Make(root, 0, TFrames::kNone)) {}
+        TStack(const TStack& other) : Frames(other.Frames), Top(other.Top) { Frames->Hold(Top); }
+        TStack& operator=(const TStack&) = delete;
+        ~TStack() { Frames->Release(Top); }
+        std::shared_ptr<TFrames> Frames;
+        uint32_t Top;  // kNone when the run has ended
+    } Stack;
+    TFrames& Frames() { return *Stack.Frames; }
     std::vector<TOperand> Values;
     bool Inside = false;       // the node at the top was begun: its join is behind
     bool AtTarget = false;     // a jump target came and no step since
