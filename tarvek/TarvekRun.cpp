@@ -19,6 +19,7 @@
 #include "Cp1251.h"
 #include "Compile.h"
 #include "ExitStatus.h"
+#include "LargePages.h"
 #include "names/FncTree.h"
 #include "prove/ProveTool.h"
 #include "show/StageRuns.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
         return rtl::ExitFileError;
     }
     const std::string fileName = argv[i++];
+    // A large program's run or proof, as a large batch compilation does.
+    rtl::MayRestartWithLargePages(argv, fileName.c_str());
     if (prove) {
         if (i < argc) {
             std::fputs((ConsoleText(TText::TarvekRunUsage) + "\n").c_str(), stderr);

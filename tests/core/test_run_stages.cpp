@@ -91,10 +91,36 @@ TEST(RunStages, GeneratedProgramsAgreeAtEveryStage) {
     }
 }
 
-TEST(RunStages, AnUnknownCommandIsAnErrorOfTheEmulator) {
-    rtl::TStringList program;
-    program.SetText("begin\r\n  asm\r\n\tmov\teax,1\r\n\tmul\teax\r\n  end;\r\nend.");
+TEST(RunStages, LinesTheEmulatorCannotReadAreItsErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\tmov\teax,1\r\n\tmul\teax", "unknown command: mul\teax"},
+        {"\tmov\teax", "unknown operands: mov\teax"},
+        {"\tjmp\t@M9\r\n@M8:", "unknown label: @M9"},
+        {"\tjmp", "unknown operands: jmp"},
+    };
+    for (const auto& [commands, expected] : cases) {
+        rtl::TStringList program;
+        program.SetText(std::string("begin\r\n  asm\r\n") + commands + "\r\n  end;\r\nend.");
+        std::string error;
+        RunCommands(program, 0, 100, error);
+        EXPECT_EQ(error, expected) << commands;
+    }
+    rtl::TStringList none;
+    none.SetText("begin\r\nend.");
     std::string error;
-    RunCommands(program, 0, 100, error);
-    EXPECT_EQ(error, "unknown command: mul\teax");
+    RunCommands(none, 0, 100, error);
+    EXPECT_EQ(error, "no asm block");
+}
+
+// A jump reaches the first of two labels alike, forward or back.
+TEST(RunStages, JumpsReachTheCommandTheirLabelStandsBefore) {
+    rtl::TStringList program;
+    program.SetText("begin\r\n  asm\r\n\tmov\teax,InpVar\r\n\tjmp\t@F1\r\n@B1:\r\n\tadd\teax,100\r\n"
+                    "\tjmp\t@E1\r\n@F1:\r\n\tadd\teax,1\r\n\tjmp\t@B1\r\n@F1:\r\n\tadd\teax,1000\r\n"
+                    "@E1:\r\n\tmov\tResult,eax\r\n  end;\r\nend.");
+    std::string error;
+    const TRunResult run = RunCommands(program, 5, 100, error);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(run.Finished);
+    EXPECT_EQ(run.Result, 106);
 }
