@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "IdentTableTest.h"
 #include "ProgramGen.h"
 #include "prove/BitDecide.h"
+#include "prove/SmallMap.h"
 #include "prove/Prove.h"
 #include "prove/Terms.h"
 
@@ -60,6 +62,36 @@ TRandomTerm RandomTerm(TTermPool& pool, std::mt19937& rng, int depth) {
                 [=](auto& v) { return static_cast<int32_t>(fa(v)) < static_cast<int32_t>(fb(v)) ? 1u : 0u; }};
     case 8: return {pool.Equal(a.Term, b.Term), [=](auto& v) { return fa(v) == fb(v) ? 1u : 0u; }};
     default: return {pool.Truth(a.Term), [=](auto& v) { return fa(v) != 0 ? 1u : 0u; }};
+    }
+}
+
+// A run's values, from a few entries searched in turn to thousands found
+// by their index, emptied at joins and copied at branches, hold what a
+// plain map holds.
+TEST(SmallMap, HoldsWhatAMapHoldsAtEverySize) {
+    std::mt19937 random(7);
+    TSmallMap map;
+    std::map<int32_t, TTerm> model;
+    for (int round = 0; round < 40; ++round) {
+        // Keys in turn, as the compiler numbers them, and a few far apart.
+        const int32_t keys = 1 + static_cast<int32_t>(random() % 3000);
+        for (int i = 0; i < 4000; ++i) {
+            int32_t key = static_cast<int32_t>(random() % static_cast<uint32_t>(keys));
+            if (i % 97 == 0) key = INT32_MIN + key;
+            const TTerm value = random();
+            map.Set(key, value);
+            model[key] = value;
+        }
+        const TSmallMap copy = map;
+        for (int32_t key = -5; key < keys + 5; ++key)
+            ASSERT_EQ(copy.Find(key) != nullptr, model.count(key) == 1) << key;
+        for (const auto& [key, value] : model) {
+            const TTerm* found = copy.Find(key);
+            ASSERT_TRUE(found) << key;
+            ASSERT_EQ(*found, value) << key;
+        }
+        ASSERT_EQ(copy.Entries().size(), model.size());
+        if (round % 3 == 0) map.Clear(), model.clear();
     }
 }
 
