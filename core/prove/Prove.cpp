@@ -511,7 +511,19 @@ struct TStageCursor {
     std::unique_ptr<TProveCursor> Cursor;
     size_t Size;
     bool Linked = false;  // computes what the stage before it computes
+    // The stage left the list before it as it was (nothing folded,
+    // nothing repeated): its run is that list's run.
+    bool AsBefore = false;
 };
+
+// Whether two lists hold the same triads in the same order. The symbolic
+// run of a list reads only the triads' kinds and operands.
+bool SameTriads(const TTriadList& a, const TTriadList& b) {
+    if (a.Count() != b.Count()) return false;
+    for (int i = 0; i < a.Count(); ++i)
+        if (!a.Triad(i).IsEqual(b.Triad(i))) return false;
+    return true;
+}
 
 // Every stage beside the tree at once: most compilations are proved by
 // one walk of each run. Where any stage parts from the tree nothing is
@@ -522,6 +534,7 @@ bool ProveAllAtOnce(std::vector<TStageCursor>& stages, const TProveCursor& tree,
     size_t size = 0;
     for (const TStageCursor& stage : stages) {
         if (!stage.Cursor) return false;
+        if (stage.AsBefore) continue;
         runs.push_back(stage.Cursor->Clone());
         size += stage.Size;
     }
@@ -588,6 +601,9 @@ std::vector<TStageProof> ProveStages(const TCompilation& c, TCommandLines comman
     stages.push_back({"triads", TriadListCursor(c.Built, &isInput), lexemes + c.Built.Count()});
     stages.push_back({"fold", TriadListCursor(c.Folded, &isInput), lexemes + c.Folded.Count()});
     stages.push_back({"same", TriadListCursor(c.Triads, &isInput), lexemes + c.Triads.Count()});
+    const size_t firstList = stages.size() - 3;
+    stages[firstList + 1].AsBefore = SameTriads(c.Built, c.Folded);
+    stages[firstList + 2].AsBefore = SameTriads(c.Folded, c.Triads);
 
     // The commands, read from their lines.
     std::string commandsError;
