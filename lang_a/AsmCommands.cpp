@@ -57,8 +57,9 @@ constexpr TMnemonic kMnemonics[] = {
 };
 
 const TMnemonic* FindMnemonic(std::string_view name) {
+    if (name.empty()) return nullptr;
     for (const TMnemonic& m : kMnemonics)
-        if (m.Name == name) return &m;
+        if (m.Name[0] == name[0] && m.Name == name) return &m;
     return nullptr;
 }
 
