@@ -9,7 +9,9 @@
 // every branch the two meet must test the same term, and they are taken
 // together on both sides; at every join both hold the same term in every
 // variable, and from a join met once the two go on with every variable
-// unknown. That proves the stage for every input. Where the two part (a
+// unknown. That proves the stage for every input. All stages are first
+// followed beside the tree in one walk; where one parts, each is followed
+// beside the stage before it to find which. Where the two part (a
 // term that differs, a branch only one of them has), inputs are tried on
 // the real runners, made from the source's constants, the limits of 32
 // bits and a fixed series of random values: the first that makes the
