@@ -7,31 +7,14 @@
 namespace asmcode {
 
 int TNameNumbers::Number(std::string_view name, bool& added) {
-    if ((Keys.size() + 1) * 2 > Slots.size()) Grow();
-    const size_t mask = Slots.size() - 1;
-    for (size_t i = seeded::Hash(name.data(), name.size()) & mask;; i = (i + 1) & mask) {
-        if (Slots[i] == 0) {
-            Keys.push_back(name);
-            Slots[i] = static_cast<uint32_t>(Keys.size());
-            added = true;
-            return static_cast<int>(Keys.size() - 1);
-        }
-        if (Keys[Slots[i] - 1] == name) {
-            added = false;
-            return static_cast<int>(Slots[i] - 1);
-        }
-    }
-}
-
-void TNameNumbers::Grow() {
-    std::vector<uint32_t> slots(std::max<size_t>(64, Slots.size() * 2), 0);
-    const size_t mask = slots.size() - 1;
-    for (size_t k = 0; k < Keys.size(); ++k) {
-        size_t i = seeded::Hash(Keys[k].data(), Keys[k].size()) & mask;
-        while (slots[i] != 0) i = (i + 1) & mask;
-        slots[i] = static_cast<uint32_t>(k + 1);
-    }
-    Slots.swap(slots);
+    const auto hashOf = [this](uint32_t k) { return seeded::Hash(Keys[k].data(), Keys[k].size()); };
+    const uint64_t hash = seeded::Hash(name.data(), name.size());
+    const int64_t found = Index.Find(hash, [&](uint32_t k) { return Keys[k] == name; });
+    added = found < 0;
+    if (!added) return static_cast<int>(found);
+    Keys.push_back(name);
+    Index.Add(hash, static_cast<uint32_t>(Keys.size() - 1), hashOf);
+    return static_cast<int>(Keys.size() - 1);
 }
 
 namespace {

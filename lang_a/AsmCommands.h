@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/OpenIndex.h"
 #include "StringList.h"
 
 namespace asmcode {
@@ -46,9 +47,8 @@ public:
     const std::vector<std::string_view>& Names() const { return Keys; }
 
 private:
-    void Grow();
     std::vector<std::string_view> Keys;
-    std::vector<uint32_t> Slots;  // a name's number plus one, 0 free; at most half full
+    TOpenIndex Index;
 };
 
 class TAssembler {

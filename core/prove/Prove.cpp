@@ -167,40 +167,24 @@ public:
     explicit TJoinsMet(size_t runs) : Runs(runs) {}
     // False when the places were met before.
     bool Add(const std::vector<TProveEvent>& at) {
-        if ((Count() + 1) * 2 > Slots.size()) Grow();
         const size_t made = Places.size();
         for (const TProveEvent& e : at) Places.push_back(e.Place);
         const int64_t* places = &Places[made];
-        const size_t mask = Slots.size() - 1;
-        for (size_t i = Hash(places) & mask;; i = (i + 1) & mask) {
-            if (Slots[i] == 0) {
-                Slots[i] = static_cast<uint32_t>(Count());
-                return true;
-            }
-            if (std::equal(places, places + Runs, &Places[(Slots[i] - 1) * Runs])) {
-                Places.resize(made);
-                return false;
-            }
+        const uint64_t hash = Hash(places);
+        if (Index.Find(hash, [&](uint32_t k) { return std::equal(places, places + Runs, &Places[k * Runs]); }) >= 0) {
+            Places.resize(made);
+            return false;
         }
+        Index.Add(hash, static_cast<uint32_t>(made / Runs), [this](uint32_t k) { return Hash(&Places[k * Runs]); });
+        return true;
     }
 
 private:
-    size_t Count() const { return Places.size() / Runs; }
     uint64_t Hash(const int64_t* places) const { return seeded::Hash(places, Runs * sizeof *places); }
-    void Grow() {
-        std::vector<uint32_t> slots(std::max<size_t>(64, Slots.size() * 2), 0);
-        const size_t mask = slots.size() - 1;
-        for (size_t k = 0; k < Count(); ++k) {
-            size_t i = Hash(&Places[k * Runs]) & mask;
-            while (slots[i] != 0) i = (i + 1) & mask;
-            slots[i] = static_cast<uint32_t>(k + 1);
-        }
-        Slots.swap(slots);
-    }
 
     size_t Runs;
     std::vector<int64_t> Places;
-    std::vector<uint32_t> Slots;  // a tuple's number plus one, 0 free; at most half full
+    TOpenIndex Index;
 };
 
 class TMatcher {
