@@ -6,10 +6,22 @@
 
 namespace asmcode {
 
+namespace {
+
+// Names are a few characters: compared in place, not by a call.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 int TNameNumbers::Number(std::string_view name, bool& added) {
     const auto hashOf = [this](uint32_t k) { return seeded::Hash(Keys[k].data(), Keys[k].size()); };
     const uint64_t hash = seeded::Hash(name.data(), name.size());
-    const int64_t found = Index.Find(hash, [&](uint32_t k) { return Keys[k] == name; });
+    const int64_t found = Index.Find(hash, [&](uint32_t k) { return SameName(Keys[k], name); });
     added = found < 0;
     if (!added) return static_cast<int>(found);
     Keys.push_back(name);
@@ -84,7 +96,7 @@ bool Assemble(const rtl::TStringList& program, int from, TAssembler& as, std::ve
                 int& at = as.LabelAt[static_cast<size_t>(number)];
                 // The first of two labels alike is the one jumps reach.
                 if (at < 0) at = static_cast<int>(commands.size());
-                as.Labels.push_back({name, number, static_cast<int>(commands.size())});
+                as.Labels.push_back({number, static_cast<int>(commands.size())});
                 continue;
             }
             size_t gap = 0;
@@ -93,32 +105,31 @@ bool Assemble(const rtl::TStringList& program, int from, TAssembler& as, std::ve
             const std::string_view rest = gap == std::string_view::npos ? std::string_view() : Trim(line.substr(gap));
             const TMnemonic* m = FindMnemonic(line.substr(0, gap));
             if (!m) return Error = "unknown command: " + std::string(line), false;
-            TCommand c{m->Op, {}, {}, -1, i};
+            TOperand a, b;
             bool ok = true;
             if (m->Operands == -1) {
                 ok = !rest.empty();
-                if (ok) c.A.Value = label(rest);
+                if (ok) a.Value = label(rest), b.Value = -1;
             } else if (m->Operands == 2) {
                 const size_t comma = rest.find(',');
-                ok = comma != std::string_view::npos && as.Operand(Trim(rest.substr(0, comma)), c.A) &&
-                     as.Operand(Trim(rest.substr(comma + 1)), c.B);
+                ok = comma != std::string_view::npos && as.Operand(Trim(rest.substr(0, comma)), a) &&
+                     as.Operand(Trim(rest.substr(comma + 1)), b);
             } else if (m->Operands == 1) {
-                ok = as.Operand(rest, c.A);
+                ok = as.Operand(rest, a);
             } else {
                 ok = rest.empty();
             }
             if (!ok) return Error = "unknown operands: " + std::string(line), false;
-            commands.push_back(c);
+            commands.emplace_back(m->Op, a, b, i);
         }
     }
     return Error = "no asm block", false;
 done:
     for (TCommand& c : commands) {
         if (c.Op != TOp::Jnz && c.Op != TOp::Jmp) continue;
-        c.Target = as.LabelAt[static_cast<size_t>(c.A.Value)];
-        if (c.Target < 0)
-            return Error = "unknown label: " + std::string(as.LabelNumbers.Names()[static_cast<size_t>(c.A.Value)]),
-                   false;
+        const auto number = static_cast<size_t>(c.A().Value);
+        c.SetTarget(as.LabelAt[number]);
+        if (c.Target() < 0) return Error = "unknown label: " + std::string(as.LabelNumbers.Names()[number]), false;
     }
     return true;
 }

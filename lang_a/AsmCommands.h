@@ -25,13 +25,32 @@ struct TOperand {
     int32_t Value = 0;  // a register's number, a number, or a memory slot
 };
 
-// A jump's A is {None, the index of its label in TAssembler::Labels}.
-struct TCommand {
+// A command in 16 bytes, its operands' kinds beside the operation (a
+// program of millions of commands is read whole before a run or a proof,
+// and its pages are the cost). A jump's A is {None, the number of its
+// label in TAssembler::LabelNumbers}; it has no B, and keeps there the
+// index of the command the label stands before.
+class TCommand {
+public:
+    TCommand(TOp op, TOperand a, TOperand b, int line)
+        : Op(op), AWhere(a.Where), BWhere(b.Where), AValue(a.Value), BValue(b.Value), Line(line) {}
+
+    TOperand A() const { return {AWhere, AValue}; }
+    TOperand B() const { return {BWhere, BValue}; }
+    // A jump's: the index of the command its label stands before.
+    int Target() const { return BValue; }
+    void SetTarget(int at) { BValue = at; }
+
     TOp Op;
-    TOperand A, B;
-    int Target = -1;  // a jump's: the index of the command its label stands before
-    int Line = -1;    // the program's line it was read from
+
+private:
+    TWhere AWhere, BWhere;
+    int32_t AValue, BValue;
+
+public:
+    int Line;  // the program's line it was read from
 };
+static_assert(sizeof(TCommand) == 16, "a command is read in millions: keep it 16 bytes");
 
 inline constexpr std::string_view kRegisters[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
 
@@ -82,9 +101,9 @@ public:
     // of the command it stands before (-1 until it is found).
     TNameNumbers LabelNumbers;
     std::vector<int> LabelAt;
-    // Every label of the block, in the program's order.
+    // Every label of the block, in the program's order (its name is
+    // LabelNumbers.Names()[Number]).
     struct TLabel {
-        std::string_view Name;
         int Number;  // in LabelNumbers
         int At;      // the index of the command it stands before
     };

@@ -62,29 +62,29 @@ TRunResult RunCommands(const rtl::TStringList& program, int32_t input, long maxS
         const TCommand& c = commands[pc++];
         if (watch) watch->Step(c.Line, nullptr);
         switch (c.Op) {
-        case TOp::Mov: write(c.A, read(c.B)); break;
-        case TOp::Add: write(c.A, flagsOf(read(c.A) + read(c.B))); break;
-        case TOp::Sub: write(c.A, flagsOf(read(c.A) - read(c.B))); break;
-        case TOp::And: write(c.A, flagsOf(read(c.A) & read(c.B))); break;
-        case TOp::Or: write(c.A, flagsOf(read(c.A) | read(c.B))); break;
-        case TOp::Xor: write(c.A, flagsOf(read(c.A) ^ read(c.B))); break;
+        case TOp::Mov: write(c.A(), read(c.B())); break;
+        case TOp::Add: write(c.A(), flagsOf(read(c.A()) + read(c.B()))); break;
+        case TOp::Sub: write(c.A(), flagsOf(read(c.A()) - read(c.B()))); break;
+        case TOp::And: write(c.A(), flagsOf(read(c.A()) & read(c.B()))); break;
+        case TOp::Or: write(c.A(), flagsOf(read(c.A()) | read(c.B()))); break;
+        case TOp::Xor: write(c.A(), flagsOf(read(c.A()) ^ read(c.B()))); break;
         case TOp::Cmp: {
-            const auto a = static_cast<int32_t>(read(c.A)), b = static_cast<int32_t>(read(c.B));
+            const auto a = static_cast<int32_t>(read(c.A())), b = static_cast<int32_t>(read(c.B()));
             zero = a == b, less = a < b, greater = a > b;
             break;
         }
-        case TOp::Neg: write(c.A, flagsOf(0u - read(c.A))); break;
-        case TOp::Not: write(c.A, ~read(c.A)); break;
-        case TOp::Inc: write(c.A, flagsOf(read(c.A) + 1)); break;
-        case TOp::Dec: write(c.A, flagsOf(read(c.A) - 1)); break;
-        case TOp::SetL: write(c.A, less); break;
-        case TOp::SetG: write(c.A, greater); break;
-        case TOp::SetE: write(c.A, zero); break;
-        case TOp::SetNe: write(c.A, !zero); break;
+        case TOp::Neg: write(c.A(), flagsOf(0u - read(c.A()))); break;
+        case TOp::Not: write(c.A(), ~read(c.A())); break;
+        case TOp::Inc: write(c.A(), flagsOf(read(c.A()) + 1)); break;
+        case TOp::Dec: write(c.A(), flagsOf(read(c.A()) - 1)); break;
+        case TOp::SetL: write(c.A(), less); break;
+        case TOp::SetG: write(c.A(), greater); break;
+        case TOp::SetE: write(c.A(), zero); break;
+        case TOp::SetNe: write(c.A(), !zero); break;
         case TOp::Jnz:
-            if (!zero) pc = static_cast<size_t>(c.Target);
+            if (!zero) pc = static_cast<size_t>(c.Target());
             break;
-        case TOp::Jmp: pc = static_cast<size_t>(c.Target); break;
+        case TOp::Jmp: pc = static_cast<size_t>(c.Target()); break;
         case TOp::PushAd: saved = regs; break;
         case TOp::PopAd: regs = saved; break;
         case TOp::Nop: break;
