@@ -24,23 +24,29 @@ uint64_t TTermPool::Hash(const TNode& n) {
     return seeded::Hash(bytes, sizeof bytes);
 }
 
-TTermPool::TTermPool() {
+TTermPool::TTermPool() : Recent(kRecent) {
     Nodes.reserve(1024);
     Slots.assign(2048, TSlot{0, 0});
 }
 
 TTerm TTermPool::Make(TTermOp op, TTerm a, TTerm b, uint32_t mask, int32_t value) {
     const TNode node{op, value, a, b, mask};
+    const uint64_t mixed = (uint64_t{a} * 0x9E3779B97F4A7C15u) ^ (uint64_t{b} * 0xC2B2AE3D27D4EB4Fu) ^
+                           (static_cast<uint64_t>(static_cast<uint32_t>(value)) * 0x165667B19E3779F9u) ^
+                           static_cast<uint64_t>(op);
+    TRecent& recent = Recent[(mixed >> 40) & (kRecent - 1)];
+    if (recent.Term != ~0u && recent.Node == node) return recent.Term;
     const uint64_t hash = Hash(node);
     const auto tag = static_cast<uint32_t>(hash >> 32);
     const size_t wrap = Slots.size() - 1;
     size_t at = static_cast<size_t>(hash) & wrap;
     for (; Slots[at].Term != 0; at = (at + 1) & wrap)
-        if (Slots[at].Tag == tag && Nodes[Slots[at].Term - 1] == node) return Slots[at].Term - 1;
+        if (Slots[at].Tag == tag && Nodes[Slots[at].Term - 1] == node) return recent = {node, Slots[at].Term - 1}, recent.Term;
     const auto term = static_cast<TTerm>(Nodes.size());
     Nodes.push_back(node);
     Slots[at] = {term + 1, tag};
     if (Nodes.size() * 2 > Slots.size()) Grow();
+    recent = {node, term};
     return term;
 }
 
@@ -72,6 +78,12 @@ TTerm TTermPool::Atom(int32_t id) {
     if (id >= 0) {
         if (static_cast<size_t>(id) >= VariableAtoms.size()) VariableAtoms.resize(static_cast<size_t>(id) + 1, 0);
         TTerm& known = VariableAtoms[static_cast<size_t>(id)];
+        if (known == 0) known = Make(TTermOp::Atom, 0, 0, kAllBits, id) + 1;
+        return known - 1;
+    }
+    // The atoms of a run's registers and flags, asked for at every join.
+    if (id >= kSmallAtomFrom) {
+        TTerm& known = SmallAtoms[static_cast<size_t>(id - kSmallAtomFrom)];
         if (known == 0) known = Make(TTermOp::Atom, 0, 0, kAllBits, id) + 1;
         return known - 1;
     }

@@ -84,9 +84,24 @@ private:
         uint32_t Tag;
     };
     std::vector<TSlot> Slots;
-    // The terms of small constants and of variables' atoms, plus one (0
-    // not made yet), found without hashing.
+    // The terms made or found last, by a cheap hash of their node: the
+    // runs of a proof compute the same terms one after the other between
+    // two joins, and a term found here costs no lookup in the table above
+    // (whose slots and nodes are mostly out of the cache). Direct-mapped
+    // and a fixed size, so that nodes chosen to share a place only miss
+    // it and go to the table, which is what its seeded hash is for.
+    struct TRecent {
+        TNode Node;
+        TTerm Term = ~0u;  // none yet
+    };
+    static constexpr size_t kRecent = 2048;
+    std::vector<TRecent> Recent;
+    // The terms of small constants, of variables' atoms and of the atoms
+    // just below them (a run's registers and flags), plus one (0 not made
+    // yet), found without hashing.
     static constexpr int32_t kSmallFrom = -16, kSmallTo = 256;
     TTerm Small[kSmallTo - kSmallFrom] = {};
+    static constexpr int32_t kSmallAtomFrom = -32;  // atoms -32 to -1
+    TTerm SmallAtoms[-kSmallAtomFrom] = {};
     std::vector<TTerm> VariableAtoms;
 };
