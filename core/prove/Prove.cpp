@@ -37,18 +37,18 @@ std::vector<uint8_t> Joins(const TTriadList& list) {
 class TTriadCursor final : public TProveCursor {
 public:
     TTriadCursor(const TTriadList& list, const std::function<bool(int32_t)>* isInput)
-        : TProveCursor(isInput), List(list), IsJoin(std::make_shared<std::vector<uint8_t>>(Joins(list))) {}
+        : TProveCursor(isInput), List(&list), IsJoin(std::make_shared<std::vector<uint8_t>>(Joins(list))) {}
 
     TProveEvent Advance(TTermPool& pool, TProveBudget& budget) override {
         for (;;) {
-            if (Pc >= List.Count()) return TProveEvent::Of(TProveEvent::End);
+            if (Pc >= List->Count()) return TProveEvent::Of(TProveEvent::End);
             if (!Inside && (*IsJoin)[static_cast<size_t>(Pc)]) {
                 Inside = true;
                 return TProveEvent::Of(TProveEvent::Join, 0, Pc);
             }
             Inside = true;
             if (!budget.Take()) return TProveEvent::OutOfSteps();
-            const TTriad& t = List.Triad(Pc);
+            const TTriad& t = List->Triad(Pc);
             int next = Pc + 1;
             switch (t.Kind) {
             case tdIf: {
@@ -77,6 +77,7 @@ public:
         }
     }
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TTriadCursor>(*this); }
+    void Assign(const TProveCursor& other) override { *this = static_cast<const TTriadCursor&>(other); }
     void Forget() override {
         TProveCursor::Forget();
         Results.Clear();
@@ -99,7 +100,7 @@ private:
         return pool.Const(0);
     }
 
-    const TTriadList& List;
+    const TTriadList* List;
     std::shared_ptr<const std::vector<uint8_t>> IsJoin;
     int Pc = 0;
     bool Inside = false;  // the triad at Pc was begun: its join is behind
@@ -200,6 +201,9 @@ public:
             TJob job = std::move(Jobs.back());
             Jobs.pop_back();
             if (!Follow(job)) return false;
+            // A path followed to its end (not put back to wait) leaves its
+            // runs for the next branch to copy into.
+            if (!job.Runs.empty()) Spare.push_back(std::move(job));
         }
         return true;
     }
@@ -323,11 +327,9 @@ private:
             if (!Impossible(job, {t}, {s}) || !Impossible(job, {s}, {t})) return false;
             apart.push_back(stage);
         }
-        TJob other{{}, job.Path, job.Generalized};
-        other.Runs.reserve(runs);
+        TJob other = Copy(job);
         for (size_t r = 0; r < runs; ++r) {
             const bool swap = swapped[r] != 0;
-            other.Runs.push_back(job.Runs[r]->Clone());
             job.Runs[r]->Decide(!swap);
             other.Runs[r]->Decide(swap);
         }
@@ -339,6 +341,25 @@ private:
         }
         Jobs.push_back(std::move(other));
         return true;
+    }
+
+    // A copy of job for the other side of a branch: in the runs of a path
+    // that ended, when there is one (a run and its maps are then copied
+    // into storage of the same sizes, not allocated again at every
+    // branch of a long program).
+    TJob Copy(const TJob& job) {
+        if (Spare.empty()) {
+            TJob other{{}, job.Path, job.Generalized};
+            other.Runs.reserve(job.Runs.size());
+            for (const auto& run : job.Runs) other.Runs.push_back(run->Clone());
+            return other;
+        }
+        TJob other = std::move(Spare.back());
+        Spare.pop_back();
+        for (size_t r = 0; r < job.Runs.size(); ++r) other.Runs[r]->Assign(*job.Runs[r]);
+        other.Path = job.Path;
+        other.Generalized = job.Generalized;
+        return other;
     }
 
     // Whether no input takes the job's path with the terms of zero 0 and
@@ -358,6 +379,7 @@ private:
     TProofParting& Parting;
     std::map<int32_t, int32_t>* Witness;
     std::vector<TJob> Jobs;
+    std::vector<TJob> Spare;  // paths ended, their runs kept for Copy
     std::vector<TProveEvent> Events;  // what each run of the job followed met last
     TJoinsMet Joins;
 };
@@ -558,9 +580,15 @@ void ProveLinks(std::vector<TStageCursor>& stages, const TProveCursor& tree, TTe
 std::unique_ptr<TProveCursor> CommandsCursor(const TCompilation& c, TCommandLines commands,
                                              const std::function<bool(int32_t)>* isInput, std::string& error) {
     std::unordered_map<std::string, int32_t> indexOf;
+    std::vector<bool> named;  // by index: each identifier is named once
     for (int i = 0; i < c.SourceLexemes; ++i) {
         const TLexem& lexem = c.Lexemes.GetLexem(i);
-        if (lexem.Kind() == lkIdent) indexOf.emplace(lexem.VarInfo()->Name, lexem.VarInfo()->Index);
+        if (lexem.Kind() != lkIdent) continue;
+        const auto index = static_cast<size_t>(lexem.VarInfo()->Index);
+        if (index >= named.size()) named.resize(index + 1);
+        if (named[index]) continue;
+        named[index] = true;
+        indexOf.emplace(lexem.VarInfo()->Name, lexem.VarInfo()->Index);
     }
     const auto varIndex = [&indexOf](std::string_view name) {
         const auto it = indexOf.find(std::string(name));

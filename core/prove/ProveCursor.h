@@ -81,6 +81,9 @@ public:
     // After a Branch: the side to take.
     void Decide(bool one) { Decided = one ? 1 : 0; }
     virtual std::unique_ptr<TProveCursor> Clone() const = 0;
+    // Becomes a copy of other, a run of the same stage: what Clone makes,
+    // in a run let go before, whose storage is reused.
+    virtual void Assign(const TProveCursor& other) = 0;
     // After a Join: nothing is known any more (variables, registers,
     // temporaries); the run goes on from there.
     virtual void Forget() { Vars.Forget(); }

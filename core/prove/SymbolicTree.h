@@ -40,6 +40,7 @@ public:
 
     TProveEvent Advance(TTermPool& pool, TProveBudget& budget) override;
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TSymbolicTree>(*this); }
+    void Assign(const TProveCursor& other) override { *this = static_cast<const TSymbolicTree&>(other); }
 
     // The steps of a rule, for act.
     TTermPool& Pool() { return *Terms; }
@@ -136,7 +137,13 @@ private:
         TStack(std::shared_ptr<TFrames> frames, const TSymbol* root)
             : Frames(std::move(frames)), Top(Frames->Make(root, 0, TFrames::kNone)) {}
         TStack(const TStack& other) : Frames(other.Frames), Top(other.Top) { Frames->Hold(Top); }
-        TStack& operator=(const TStack&) = delete;
+        TStack& operator=(const TStack& other) {
+            other.Frames->Hold(other.Top);
+            Frames->Release(Top);
+            if (Frames != other.Frames) Frames = other.Frames;
+            Top = other.Top;
+            return *this;
+        }
         ~TStack() { Frames->Release(Top); }
         std::shared_ptr<TFrames> Frames;
         uint32_t Top;  // kNone when the run has ended
