@@ -42,6 +42,10 @@ struct TProgram {
     // its command: a jump to the second label of a command passes the
     // first.
     std::vector<uint8_t> JoinsBefore;
+    // The commands "setCC al" that "and eax,1" follows, no label between:
+    // the pair leaves eax the condition's 0 or 1, which the run makes in
+    // one step, not through the terms of a low byte written and masked.
+    std::vector<uint8_t> SetsWhole;
 };
 
 class TCommandCursor final : public TProveCursor {
@@ -65,33 +69,33 @@ public:
             uint8_t skip = 0;
             auto result = [&](TTerm v) {
                 Flags = {TFlags::Result, v, pool.Const(0)};
-                Write(c.A, v, pool);
+                Write(c.A(), v, pool);
             };
             switch (c.Op) {
-            case TOp::Mov: Write(c.A, Read(c.B, pool), pool); break;
-            case TOp::Add: result(pool.Add(Read(c.A, pool), Read(c.B, pool))); break;
-            case TOp::Sub: result(pool.Sub(Read(c.A, pool), Read(c.B, pool))); break;
-            case TOp::And: result(pool.And(Read(c.A, pool), Read(c.B, pool))); break;
-            case TOp::Or: result(pool.Or(Read(c.A, pool), Read(c.B, pool))); break;
-            case TOp::Xor: result(pool.Xor(Read(c.A, pool), Read(c.B, pool))); break;
-            case TOp::Cmp: Flags = {TFlags::Compare, Read(c.A, pool), Read(c.B, pool)}; break;
-            case TOp::Neg: result(pool.Neg(Read(c.A, pool))); break;
-            case TOp::Not: Write(c.A, pool.Not(Read(c.A, pool)), pool); break;
-            case TOp::Inc: result(pool.Add(Read(c.A, pool), pool.Const(1))); break;
-            case TOp::Dec: result(pool.Sub(Read(c.A, pool), pool.Const(1))); break;
-            case TOp::SetL: Write(c.A, Less(pool), pool); break;
-            case TOp::SetG: Write(c.A, Greater(pool), pool); break;
-            case TOp::SetE: Write(c.A, Zero(pool), pool); break;
-            case TOp::SetNe: Write(c.A, pool.Xor(Zero(pool), pool.Const(1)), pool); break;
+            case TOp::Mov: Write(c.A(), Read(c.B(), pool), pool); break;
+            case TOp::Add: result(pool.Add(Read(c.A(), pool), Read(c.B(), pool))); break;
+            case TOp::Sub: result(pool.Sub(Read(c.A(), pool), Read(c.B(), pool))); break;
+            case TOp::And: result(pool.And(Read(c.A(), pool), Read(c.B(), pool))); break;
+            case TOp::Or: result(pool.Or(Read(c.A(), pool), Read(c.B(), pool))); break;
+            case TOp::Xor: result(pool.Xor(Read(c.A(), pool), Read(c.B(), pool))); break;
+            case TOp::Cmp: Flags = {TFlags::Compare, Read(c.A(), pool), Read(c.B(), pool)}; break;
+            case TOp::Neg: result(pool.Neg(Read(c.A(), pool))); break;
+            case TOp::Not: Write(c.A(), pool.Not(Read(c.A(), pool)), pool); break;
+            case TOp::Inc: result(pool.Add(Read(c.A(), pool), pool.Const(1))); break;
+            case TOp::Dec: result(pool.Sub(Read(c.A(), pool), pool.Const(1))); break;
+            case TOp::SetL: Set(c, Less(pool), pool, next); break;
+            case TOp::SetG: Set(c, Greater(pool), pool, next); break;
+            case TOp::SetE: Set(c, Zero(pool), pool, next); break;
+            case TOp::SetNe: Set(c, pool.Xor(Zero(pool), pool.Const(1)), pool, next); break;
             case TOp::Jnz: {
-                const TTerm taken = pool.Xor(Zero(pool), pool.Const(1));
+                const TTerm taken = NotZero(pool);
                 bool one;
                 if (!Side(pool, taken, one)) return TProveEvent::Of(TProveEvent::Branch, taken);
-                if (one) next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[static_cast<size_t>(c.A.Value)];
+                if (one) next = static_cast<size_t>(c.Target()), skip = Program->JoinsBefore[static_cast<size_t>(c.A().Value)];
                 break;
             }
             case TOp::Jmp:
-                next = static_cast<size_t>(c.Target), skip = Program->JoinsBefore[static_cast<size_t>(c.A.Value)];
+                next = static_cast<size_t>(c.Target()), skip = Program->JoinsBefore[static_cast<size_t>(c.A().Value)];
                 break;
             case TOp::PushAd: Saved = Regs; break;
             case TOp::PopAd: Regs = Saved; break;
@@ -103,6 +107,7 @@ public:
         }
     }
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TCommandCursor>(*this); }
+    void Assign(const TProveCursor& other) override { *this = static_cast<const TCommandCursor&>(other); }
     void Forget() override {
         TProveCursor::Forget();
         Temporaries.Clear();
@@ -150,6 +155,21 @@ private:
             else Temporaries.Set(o.Value, v);
         }
     }
+    // setCC: the low byte, or with the "and eax,1" after it the whole of
+    // eax and the flags of the and: the terms that pair makes, in one step.
+    void Set(const TCommand& c, TTerm condition, TTermPool& pool, size_t& next) {
+        if (!Program->SetsWhole[Pc]) return Write(c.A(), condition, pool);
+        const TTerm v = pool.And(condition, pool.Const(1));
+        Regs[0] = v;
+        Flags = {TFlags::Result, v, pool.Const(0)};
+        next = Pc + 2;
+    }
+    // What jnz tests: the zero flag clear. After a result of 0 or 1, the
+    // result itself (the term (v = 0) xor 1 comes to).
+    TTerm NotZero(TTermPool& pool) const {
+        if (Flags.Kind == TFlags::Result && pool.Mask(Flags.A) == 1) return Flags.A;
+        return pool.Xor(Zero(pool), pool.Const(1));
+    }
     TTerm Zero(TTermPool& pool) const {
         if (Flags.Kind == TFlags::Unknown) return pool.Atom(kFlagAtom);
         return pool.Equal(Flags.A, Flags.B);
@@ -195,12 +215,24 @@ std::unique_ptr<TProveCursor> CommandCursor(const rtl::TStringList& program, int
         uint8_t& joins = p->Joins[static_cast<size_t>(label.At)];
         const auto number = static_cast<size_t>(label.Number);
         if (!seen[number]) p->JoinsBefore[number] = joins, seen[number] = 1;
-        if (!label.Name.starts_with("@M")) continue;
+        const std::string_view name = p->Names.LabelNumbers.Names()[number];
+        if (!name.starts_with("@M")) continue;
         int64_t triad = 0;
-        const auto [end, failed] = std::from_chars(label.Name.data() + 2, label.Name.data() + label.Name.size(), triad);
+        const auto [end, failed] = std::from_chars(name.data() + 2, name.data() + name.size(), triad);
         const bool passes = failed == std::errc() && triad >= 1 && triad <= triads.Count() &&
                             triads.Triad(static_cast<int>(triad - 1)).Kind == tdJump;
         if (!passes && joins < 255) ++joins;
+    }
+    std::vector<uint8_t> labelled(p->Commands.size() + 1, 0);
+    for (const TAssembler::TLabel& label : p->Names.Labels) labelled[static_cast<size_t>(label.At)] = 1;
+    p->SetsWhole.assign(p->Commands.size(), 0);
+    for (size_t i = 0; i + 1 < p->Commands.size(); ++i) {
+        const TCommand& c = p->Commands[i];
+        const TCommand& d = p->Commands[i + 1];
+        const bool set = c.Op == TOp::SetL || c.Op == TOp::SetG || c.Op == TOp::SetE || c.Op == TOp::SetNe;
+        p->SetsWhole[i] = set && c.A().Where == TWhere::Low && !labelled[i + 1] && d.Op == TOp::And &&
+                          d.A().Where == TWhere::Register && d.A().Value == 0 && d.B().Where == TWhere::Number &&
+                          d.B().Value == 1;
     }
     return std::make_unique<TCommandCursor>(std::move(p), isInput);
 }
