@@ -19,12 +19,13 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 int TNameNumbers::Number(std::string_view name, bool& added) {
-    const auto hashOf = [this](uint32_t k) { return seeded::Hash(Keys[k].data(), Keys[k].size()); };
+    const auto hashOf = [this](uint32_t k) { return Hashes[k]; };
     const uint64_t hash = seeded::Hash(name.data(), name.size());
     const int64_t found = Index.Find(hash, [&](uint32_t k) { return SameName(Keys[k], name); });
     added = found < 0;
     if (!added) return static_cast<int>(found);
     Keys.push_back(name);
+    Hashes.push_back(hash);
     Index.Add(hash, static_cast<uint32_t>(Keys.size() - 1), hashOf);
     return static_cast<int>(Keys.size() - 1);
 }

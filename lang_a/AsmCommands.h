@@ -67,7 +67,8 @@ public:
 
 private:
     std::vector<std::string_view> Keys;
-    TOpenIndex Index;
+    std::vector<uint64_t> Hashes;  // each key's, for the index to grow without reading the text
+    TTaggedOpenIndex Index;
 };
 
 class TAssembler {

@@ -185,7 +185,7 @@ private:
 
     size_t Runs;
     std::vector<int64_t> Places;
-    TOpenIndex Index;
+    TTaggedOpenIndex Index;
 };
 
 class TMatcher {
