@@ -1,6 +1,7 @@
 #include "show/TraceText.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "Cp1251.h"
 #include "Language.h"
@@ -10,24 +11,44 @@ using rtl::W;
 
 namespace {
 
-std::string CharText(unsigned char c) {
-    if (c == ' ') return W("пробел");
-    if (c == '\t') return W("табуляция");
-    // The scanner reads bytes: one of a character of several (UTF-8), or a
-    // letter of Windows-1251, is shown by its number, as a control is.
-    if (c < 32 || c >= 127) return rtl::Format("#%d", {static_cast<int>(c)});
-    return std::string(1, static_cast<char>(c));
+// The words of the traces in Windows-1251, converted once: a trace of a
+// long source writes them millions of times.
+const std::string& Words(int which) {
+    static const std::string words[] = {W("пробел"), W("табуляция"), W("…"), W("нет"), W(" (матрица "),
+                                        W("\t%s (строка %d, позиция %d)")};
+    return words[which];
+}
+enum { wBlank, wTab, wMore, wNone, wMatrix, wPlace };
+
+void AppendNumber(std::string& text, long long n) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+    text.append(digits, end);
 }
 
-std::string StackText(const TSymbStack& stack) {
-    std::string text;
+void AppendChar(std::string& text, unsigned char c) {
+    if (c == ' ') return (void)(text += Words(wBlank));
+    if (c == '\t') return (void)(text += Words(wTab));
+    // The scanner reads bytes: one of a character of several (UTF-8), or a
+    // letter of Windows-1251, is shown by its number, as a control is.
+    if (c < 32 || c >= 127) {
+        text += '#';
+        return AppendNumber(text, c);
+    }
+    text += static_cast<char>(c);
+}
+
+void AppendStack(std::string& text, const TSymbStack& stack) {
+    const size_t start = text.size();
     const int from = std::max(0, stack.Count() - TParseTraceLines::kStackShown);
-    if (from > 0) text = W("…") + std::to_string(from);
+    if (from > 0) {
+        text += Words(wMore);
+        AppendNumber(text, from);
+    }
     for (int i = from; i < stack.Count(); ++i) {
-        if (!text.empty()) text += ' ';
+        if (text.size() > start) text += ' ';
         text += SymbolText(*stack.Symbol(i));
     }
-    return text;
 }
 
 }  // namespace
@@ -35,30 +56,56 @@ std::string StackText(const TSymbStack& stack) {
 void TScanTraceLines::Step(const TScanStep& step, const TLexList& list) {
     LinePlace.emplace_back(step.Line, step.Pos);
     Emitted += step.Lexemes;
-    std::string emitted;
+    std::string& text = Text;
+    text.clear();
+    AppendNumber(text, step.Line);
+    text += '\t';
+    AppendNumber(text, step.Pos);
+    text += '\t';
+    AppendChar(text, step.Char);
+    text += '\t';
+    text += step.Before;
+    text += '\t';
+    text += step.After;
+    text += '\t';
     for (int i = step.FirstLexeme; i < step.FirstLexeme + step.Lexemes; ++i) {
         const TLexem& lexem = list.GetLexem(i);
-        if (!emitted.empty()) emitted += "; ";
-        emitted += LexKindName(lexem.Kind()) + " " + LexemText(lexem);
+        if (i > step.FirstLexeme) text += "; ";
+        text += LexKindName(lexem.Kind());
+        text += ' ';
+        text += LexemText(lexem);
     }
-    Line(rtl::Format("%d\t%d\t%s\t%s\t%s\t%s",
-                     {step.Line, step.Pos, CharText(step.Char), std::string(step.Before), std::string(step.After), emitted}));
+    Line(text);
 }
 
 void TParseTraceLines::Step(const TParseStep& step) {
     if (!Index) Index.emplace(*step.Lexemes);
     Stack = step.Stack;
     Steps = step.Number;
-    std::string relation = step.Relation == ' ' ? W("нет") : std::string(1, step.Relation);
-    if (step.Relation != step.Matrix)
-        relation += W(" (матрица ") + (step.Matrix == ' ' ? W("нет") : std::string(1, step.Matrix)) + ")";
-    Pending = std::to_string(step.Number) + "\t" + StackText(*step.Stack) + "\t" + relation + "\t" + LexemText(*step.Input);
+    std::string& text = Pending;
+    text.clear();
+    AppendNumber(text, step.Number);
+    text += '\t';
+    AppendStack(text, *step.Stack);
+    text += '\t';
+    if (step.Relation == ' ') text += Words(wNone);
+    else text += step.Relation;
+    if (step.Relation != step.Matrix) {
+        text += Words(wMatrix);
+        if (step.Matrix == ' ') text += Words(wNone);
+        else text += step.Matrix;
+        text += ')';
+    }
+    text += '\t';
+    text += LexemText(*step.Input);
     LineLexeme.push_back(Index->Of(step.Input));
     LineTop.push_back(step.Top);
 }
 
-void TParseTraceLines::Finish(const std::string& action) {
-    Line(Pending + "\t" + action);
+void TParseTraceLines::Finish(std::string_view action) {
+    Pending += '\t';
+    Pending += action;
+    Line(Pending);
     Pending.clear();
 }
 
@@ -69,7 +116,11 @@ void TParseTraceLines::Shifted() {
 
 void TParseTraceLines::Reduced(int rule, const TSymbol&) {
     LineReduction.push_back(Reductions++);
-    Finish(rtl::Format("reduce %d\t%s", {rule, std::string(RuleTable(rule))}));
+    std::string action = "reduce ";
+    AppendNumber(action, rule);
+    action += '\t';
+    action += RuleTable(rule);
+    Finish(action);
 }
 
 void TParseTraceLines::Stopped(const TLexem&) {
@@ -78,7 +129,8 @@ void TParseTraceLines::Stopped(const TLexem&) {
 }
 
 void TParseTraceLines::Ended(const TSymbol* root, const TLexem* errorAt) {
-    const std::string stack = Stack ? StackText(*Stack) : std::string();
+    std::string stack;
+    if (Stack) AppendStack(stack, *Stack);
     const std::string input = errorAt ? LexemText(*errorAt) : std::string();
     LineLexeme.push_back(errorAt && Index ? Index->Of(errorAt) : -1);
     LineTop.push_back(-1);
@@ -97,7 +149,7 @@ void TriadBuildLines(const TCompilation& c, const TLineSink& line) {
         if (node) {
             text += "\t" + SymbolText(*node) + rtl::Format(" [rule %d]", {node->Rule()});
             if (const TLexem* lexem = NodeLexem(*node))
-                text += rtl::Format(W("\t%s (строка %d, позиция %d)"), {LexemText(*lexem), lexem->Line() + 1, lexem->Pos()});
+                text += rtl::Format(Words(wPlace), {LexemText(*lexem), lexem->Line() + 1, lexem->Pos()});
         }
         line(text);
     }

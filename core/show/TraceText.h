@@ -27,6 +27,7 @@ public:
 
 private:
     TLineSink Line;
+    std::string Text;  // the line being written, its storage kept
 };
 
 // STEP<TAB>STACK<TAB>RELATION<TAB>INPUT<TAB>ACTION[<TAB>MORE]: the stack's
@@ -52,7 +53,7 @@ public:
     std::vector<int> LineLexeme, LineReduction, LineTop;
 
 private:
-    void Finish(const std::string& action);
+    void Finish(std::string_view action);
     TLineSink Line;
     std::optional<TLexemeIndex> Index;  // of the list being parsed
     std::string Pending;  // the line of the step before its action
