@@ -329,7 +329,11 @@ QWidget* BindStringGrid(TBindContext& c, ui::TControl& control, QWidget* parent)
         const double scale = std::max(1.0, table->font().pointSizeF() / basePoints);
         for (int c = 0; c < grid->ColCount() && c < static_cast<int>(grid->ColWidths.size()); ++c)
             table->setColumnWidth(c, static_cast<int>(grid->ColWidths[c] * scale + 0.5));
-        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+        // Set only when it changes: Qt walks every row of a grid (a million
+        // lexemes) to set it.
+        const int rowHeight = table->fontMetrics().height() + 6;
+        if (table->verticalHeader()->defaultSectionSize() != rowHeight)
+            table->verticalHeader()->setDefaultSectionSize(rowHeight);
     };
     grid->OnChanged = [table, model, grid, applying, shownSelection, userChoice, applyWidths] {
         *applying = true;
