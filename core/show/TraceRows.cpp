@@ -96,7 +96,8 @@ TTraceRows::TTraceRows(const rtl::TStringList& source, const TCompilation* front
     // reductions of the same source.
     if (front->Root) {
         SymbolOfReduction = ReductionOrder(*front->Root);
-        for (size_t i = 0; i < SymbolOfReduction.size(); ++i) ReductionOf.emplace(SymbolOfReduction[i], static_cast<int>(i));
+        const auto hashOf = [this](uint32_t k) { return AddressHash(SymbolOfReduction[k]); };
+        for (uint32_t k = 0; k < SymbolOfReduction.size(); ++k) ReductionOf.Add(hashOf(k), k, hashOf);
     }
     if (back && back == front) TriadBuildLines(*back, [&](const std::string& line) { Build.Add(line); });
 }
@@ -126,7 +127,16 @@ std::pair<int, int> TTraceRows::MatrixCell(int row) const {
 }
 
 int TTraceRows::StepOfNode(TStageSelector& selector, int node) const {
-    const auto it = ReductionOf.find(selector.SymbolOf(node));
-    if (it == ReductionOf.end() || static_cast<size_t>(it->second) >= RowOfReduction.size()) return -1;
-    return RowOfReduction[static_cast<size_t>(it->second)];
+    const void* symbol = selector.SymbolOf(node);
+    const int64_t reduction =
+        ReductionOf.Find(AddressHash(symbol), [&](uint32_t k) { return SymbolOfReduction[k] == symbol; });
+    if (reduction < 0 || static_cast<size_t>(reduction) >= RowOfReduction.size()) return -1;
+    return RowOfReduction[static_cast<size_t>(reduction)];
+}
+
+// Addresses are the allocator's, not the source's: a multiplicative hash
+// spreads them.
+uint64_t TTraceRows::AddressHash(const void* symbol) {
+    const uint64_t h = reinterpret_cast<uintptr_t>(symbol) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
 }

@@ -8,11 +8,11 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "Compile.h"
+#include "common/OpenIndex.h"
 #include "show/StageSelection.h"
 #include "StringList.h"
 
@@ -60,8 +60,10 @@ private:
     std::vector<int> StepLexeme, StepReduction, StepTop;
     std::vector<int> RowOfReduction;
     // The nonterminals of the tree by their number in post-order, which is
-    // the order of the reductions that made them.
-    std::unordered_map<const void*, int> ReductionOf;
+    // the order of the reductions that made them, and an index of them by
+    // address (a million nodes of a long source: no allocation a node).
     std::vector<const TSymbol*> SymbolOfReduction;
+    TOpenIndex ReductionOf;
+    static uint64_t AddressHash(const void* symbol);
     std::vector<std::pair<int, int>> ScanPlace;  // by row: line and column
 };
