@@ -184,26 +184,36 @@ int main(int argc, char** argv) {
     const std::string shape = argc > 2 ? argv[2] : "mixed";
     const long lines = argc > 3 ? std::atol(argv[3]) : 1000000;
     const char* const shapes[] = {"mixed", "straight", "names", "crafted-names", "operations", "crafted-operations"};
+    const bool fromFile = shape.starts_with("@");
     if ((stage != "scan" && stage != "parse" && stage != "triads" && stage != "asm" && stage != "run" &&
          stage != "prove" && stage != "source") ||
-        std::find(std::begin(shapes), std::end(shapes), shape) == std::end(shapes)) {
+        (!fromFile && std::find(std::begin(shapes), std::end(shapes), shape) == std::end(shapes))) {
         std::fprintf(stderr, "usage: bench_tarvek [scan|parse|triads|asm|run|prove|source [SHAPE [N]]]\n"
-                             "SHAPE: mixed, straight, names, crafted-names, operations, crafted-operations\n");
+                             "SHAPE: mixed, straight, names, crafted-names, operations, crafted-operations,\n"
+                             "       or @FILE for the source in FILE (bench/programs.py writes more shapes)\n");
         return 2;
     }
 
     auto t = Clock::now();
     const bool crafted = shape.starts_with("crafted-");
-    const std::string text = shape == "mixed"                                ? Mixed(lines)
-                             : shape == "straight"                           ? Straight(lines)
-                             : shape.ends_with("names")                      ? Names(lines, crafted)
-                                                                             : Operations(lines, crafted);
+    std::string text;
+    try {
+        text = fromFile                     ? rtl::ReadFileBytes(shape.substr(1))
+               : shape == "mixed"           ? Mixed(lines)
+               : shape == "straight"        ? Straight(lines)
+               : shape.ends_with("names")   ? Names(lines, crafted)
+                                            : Operations(lines, crafted);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_tarvek: %s\n", e.what());
+        return 1;
+    }
     if (stage == "source") {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
-    Report("generate", t, std::to_string(lines) + " statements, " +
-                              std::to_string(text.size() / 1000000.0).substr(0, 5) + " MB");
+    Report(fromFile ? "read" : "generate", t,
+           (fromFile ? std::string() : std::to_string(lines) + " statements, ") +
+               std::to_string(text.size() / 1000000.0).substr(0, 5) + " MB");
     const auto start = Clock::now();
 
     InitIdentTable();
