@@ -104,6 +104,7 @@ public:
             Pc = next;
             Inside = false;
             Passed = skip;
+            if (Vars.TakePause()) return TProveEvent::Of(TProveEvent::Pause);
         }
     }
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TCommandCursor>(*this); }

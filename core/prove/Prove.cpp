@@ -74,6 +74,7 @@ public:
             }
             Pc = next;
             Inside = false;
+            if (Vars.TakePause()) return TProveEvent::Of(TProveEvent::Pause);
         }
     }
     std::unique_ptr<TProveCursor> Clone() const override { return std::make_unique<TTriadCursor>(*this); }
@@ -215,7 +216,8 @@ private:
         std::vector<TProveEvent>& at = Events;
         const size_t runs = job.Runs.size();
         for (;;) {
-            for (size_t r = 0; r < runs; ++r) at[r] = Next(*job.Runs[r]);
+            for (size_t r = 0; r < runs; ++r) at[r].Kind = TProveEvent::Pause;
+            Settle(job);
             // A join only some runs have (a choice whose condition is a
             // constant leaves none in the commands) is no place to compare.
             for (;;) {
@@ -227,7 +229,8 @@ private:
                 }
                 if (!joins || !others || stuck) break;
                 for (size_t r = 0; r < runs; ++r)
-                    if (at[r].Kind == TProveEvent::Join) at[r] = Next(*job.Runs[r]);
+                    if (at[r].Kind == TProveEvent::Join) at[r].Kind = TProveEvent::Pause;
+                Settle(job);
             }
             for (const TProveEvent& e : at) {
                 if (e.Kind != TProveEvent::Stuck) continue;
@@ -295,6 +298,20 @@ private:
         TTerm any = Pool.Const(0);
         for (const int32_t v : differ) any = Pool.Or(any, Pool.Xor(stage.Vars.Get(v, Pool), tree.Vars.Get(v, Pool)));
         return Impossible(job, {}, {any}) ? TValues::DeadPath : TValues::Differ;
+    }
+
+    // Advances every run that paused (or is to start) to its next event
+    // other than a pause, the runs taking turns from pause to pause.
+    void Settle(TJob& job) {
+        std::vector<TProveEvent>& at = Events;
+        for (bool again = true; again;) {
+            again = false;
+            for (size_t r = 0; r < job.Runs.size(); ++r) {
+                if (at[r].Kind != TProveEvent::Pause) continue;
+                at[r] = Next(*job.Runs[r]);
+                again = again || at[r].Kind == TProveEvent::Pause;
+            }
+        }
     }
 
     TProveEvent Next(TProveCursor& run) {

@@ -4,7 +4,8 @@
 // the run does not know stops it until the prover decides the side; a
 // join (a place where paths meet again: a loop's head, the statement after
 // a choice) stops it so that the prover can compare the two stages there
-// and go on from any state; the end stops it for good.
+// and go on from any state; the end stops it for good. A pause only hands
+// over to the other runs (see TSymbolicVariables).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 #include "prove/Terms.h"
 
 struct TProveEvent {
-    enum TKind : uint8_t { Branch, Join, End, Stuck } Kind = End;
+    enum TKind : uint8_t { Branch, Join, End, Stuck, Pause } Kind = End;
     TTerm Condition = 0;  // Branch: 1 or 0; Decide(true) takes the side of 1
     int64_t Place = 0;    // Join: where, in the stage's own numbering
     std::string Why;      // Stuck: what the run could not do
@@ -58,7 +59,24 @@ public:
     TTerm Start(int32_t index, TTermPool& pool) const {
         return AtStart && !(*IsInput)(index) ? pool.Const(0) : pool.Atom(index);
     }
-    void Set(int32_t index, TTerm value) { Values.Set(index, value); }
+    void Set(int32_t index, TTerm value) {
+        Values.Set(index, value);
+        if (++SincePause == kPauseEvery) SincePause = 0, PauseDue = true;
+    }
+    // Whether the run should pause after its step, once it has given
+    // kPauseEvery values since the last pause. Why: the stages compute the
+    // same terms in the same order, and a term the pool made moments ago
+    // is found in its small cache of recent terms (Terms.h); followed one
+    // after the other through a long stretch without a join, each run
+    // would look up every term in the pool's large table, a cache miss
+    // each. Pausing every few assignments, the runs take turns and stay
+    // close together; a pause changes nothing else, and runs that assign
+    // differently only drift apart.
+    bool TakePause() {
+        const bool due = PauseDue;
+        PauseDue = false;
+        return due;
+    }
     // Every variable holds the atom of its index from here on.
     void Forget() {
         Values.Clear();
@@ -67,9 +85,12 @@ public:
     const std::vector<std::pair<int32_t, TTerm>>& Assigned() const { return Values.Entries(); }
 
 private:
+    static constexpr int kPauseEvery = 32;
     const std::function<bool(int32_t)>* IsInput;
     TSmallMap Values;
     bool AtStart = true;
+    bool PauseDue = false;
+    int SincePause = 0;
 };
 
 class TProveCursor {

@@ -6,8 +6,15 @@
 // kept beside them, so that a lookup stays constant. The keys are numbers
 // the compiler gives in turn (identifier indexes, triad numbers, memory
 // slots), which a multiplicative hash spreads evenly whatever the source.
+// While every key was set in increasing order (a triad list's results:
+// its triads run in turn between two joins) no index is kept at all: an
+// entry stands at most as far from the end as its key from the last key,
+// so a lookup goes straight to it where the keys have no gaps and looks
+// through the few entries between otherwise.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -20,6 +27,14 @@ public:
     static constexpr size_t kIndexFrom = 24;
 
     const TTerm* Find(int32_t key) const {
+        if (Increasing && Items.size() >= kIndexFrom) {
+            if (key > Items.back().first) return nullptr;
+            const uint64_t behind = static_cast<uint64_t>(static_cast<int64_t>(Items.back().first) - key);
+            auto it = Items.end() - 1 - static_cast<std::ptrdiff_t>(std::min<uint64_t>(behind, Items.size() - 1));
+            if (it->first != key)
+                it = std::lower_bound(it, Items.end(), key, [](const auto& item, int32_t k) { return item.first < k; });
+            return it != Items.end() && it->first == key ? &it->second : nullptr;
+        }
         if (!Index.Empty()) {
             const int64_t at = Index.Find(Hash(key), [&](uint32_t k) { return Items[k].first == key; });
             return at < 0 ? nullptr : &Items[static_cast<size_t>(at)].second;
@@ -33,16 +48,19 @@ public:
             *const_cast<TTerm*>(found) = value;
             return;
         }
+        const bool indexed = !Increasing && Items.size() >= kIndexFrom;
+        Increasing = Increasing && (Items.empty() || key > Items.back().first);
         Items.emplace_back(key, value);
-        if (Items.size() < kIndexFrom) return;
+        if (Increasing || Items.size() < kIndexFrom) return;
         const auto hashOf = [this](uint32_t k) { return Hash(Items[k].first); };
         // The entries so far, the first time; the new one after.
-        for (auto k = static_cast<uint32_t>(Items.size() == kIndexFrom ? 0 : Items.size() - 1); k < Items.size(); ++k)
+        for (auto k = static_cast<uint32_t>(indexed ? Items.size() - 1 : 0); k < Items.size(); ++k)
             Index.Add(hashOf(k), k, hashOf);
     }
     void Clear() {
         Items.clear();
         Index.Clear();
+        Increasing = true;
     }
     // Every entry, in the order they were first set.
     const std::vector<std::pair<int32_t, TTerm>>& Entries() const { return Items; }
@@ -55,4 +73,5 @@ private:
 
     std::vector<std::pair<int32_t, TTerm>> Items;
     TOpenIndex Index;
+    bool Increasing = true;  // every key set greater than the one before
 };

@@ -56,6 +56,7 @@ TProveEvent TSymbolicTree::Advance(TTermPool& pool, TProveBudget& budget) {
             return TProveEvent::Of(TProveEvent::Branch, Asked);
         }
         Inside = false;
+        if (Vars.TakePause()) return TProveEvent::Of(TProveEvent::Pause);
     }
     return TProveEvent::Of(TProveEvent::End);
 }

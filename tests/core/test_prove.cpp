@@ -5,6 +5,7 @@
 // the execution tier's six inputs miss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -73,17 +74,26 @@ TEST(SmallMap, HoldsWhatAMapHoldsAtEverySize) {
     TSmallMap map;
     std::map<int32_t, TTerm> model;
     for (int round = 0; round < 40; ++round) {
-        // Keys in turn, as the compiler numbers them, and a few far apart.
+        // Keys in turn, as the compiler numbers them, and a few far apart;
+        // or, every other round, increasing with gaps (a triad list's
+        // results), until some rounds set a smaller key at the end.
         const int32_t keys = 1 + static_cast<int32_t>(random() % 3000);
+        const bool increasing = round % 2 == 1;
+        int32_t next = static_cast<int32_t>(random() % 5);
         for (int i = 0; i < 4000; ++i) {
             int32_t key = static_cast<int32_t>(random() % static_cast<uint32_t>(keys));
             if (i % 97 == 0) key = INT32_MIN + key;
+            if (increasing) {
+                key = next;
+                next += random() % 4 == 0 ? 1 + static_cast<int32_t>(random() % 6) : 1;
+                if (round % 4 == 3 && i == 3000) key = static_cast<int32_t>(random() % 50);
+            }
             const TTerm value = random();
             map.Set(key, value);
             model[key] = value;
         }
         const TSmallMap copy = map;
-        for (int32_t key = -5; key < keys + 5; ++key)
+        for (int32_t key = -5; key < std::max(keys, next) + 5; ++key)
             ASSERT_EQ(copy.Find(key) != nullptr, model.count(key) == 1) << key;
         for (const auto& [key, value] : model) {
             const TTerm* found = copy.Find(key);
