@@ -16,11 +16,10 @@ uint32_t Bits(int32_t v) { return static_cast<uint32_t>(v); }
 }  // namespace
 
 uint64_t TTermPool::Hash(const TNode& n) {
-    unsigned char bytes[13];
+    unsigned char bytes[9];
     bytes[0] = static_cast<unsigned char>(n.Op);
-    std::memcpy(bytes + 1, &n.Value, 4);
-    std::memcpy(bytes + 5, &n.A, 4);
-    std::memcpy(bytes + 9, &n.B, 4);
+    std::memcpy(bytes + 1, &n.A, 4);
+    std::memcpy(bytes + 5, &n.B, 4);
     return seeded::Hash(bytes, sizeof bytes);
 }
 
@@ -30,9 +29,9 @@ TTermPool::TTermPool() : Recent(kRecent) {
 }
 
 TTerm TTermPool::Make(TTermOp op, TTerm a, TTerm b, uint32_t mask, int32_t value) {
-    const TNode node{op, value, a, b, mask};
-    const uint64_t mixed = (uint64_t{a} * 0x9E3779B97F4A7C15u) ^ (uint64_t{b} * 0xC2B2AE3D27D4EB4Fu) ^
-                           (static_cast<uint64_t>(static_cast<uint32_t>(value)) * 0x165667B19E3779F9u) ^
+    const bool leaf = op == TTermOp::Const || op == TTermOp::Atom;
+    const TNode node{op, leaf ? static_cast<TTerm>(value) : a, b, mask};
+    const uint64_t mixed = (uint64_t{node.A} * 0x9E3779B97F4A7C15u) ^ (uint64_t{b} * 0xC2B2AE3D27D4EB4Fu) ^
                            static_cast<uint64_t>(op);
     TRecent& recent = Recent[(mixed >> 40) & (kRecent - 1)];
     if (recent.Term != ~0u && recent.Node == node) return recent.Term;
@@ -45,7 +44,7 @@ TTerm TTermPool::Make(TTermOp op, TTerm a, TTerm b, uint32_t mask, int32_t value
     const auto term = static_cast<TTerm>(Nodes.size());
     Nodes.push_back(node);
     Slots[at] = {term + 1, tag};
-    if (Nodes.size() * 2 > Slots.size()) Grow();
+    if (Nodes.size() * 4 > Slots.size() * 3) Grow();
     recent = {node, term};
     return term;
 }
@@ -209,8 +208,8 @@ int32_t TTermPool::Eval(TTerm t, const std::function<int32_t(int32_t atom)>& ato
         const uint32_t b = n.Op == TTermOp::Const || n.Op == TTermOp::Atom ? 0 : Bits(value[n.B]);
         int32_t& v = value[i];
         switch (n.Op) {
-        case TTermOp::Const: v = n.Value; break;
-        case TTermOp::Atom: v = atom(n.Value); break;
+        case TTermOp::Const: v = static_cast<int32_t>(n.A); break;
+        case TTermOp::Atom: v = atom(static_cast<int32_t>(n.A)); break;
         case TTermOp::Add: v = Wrap(a + b); break;
         case TTermOp::Sub: v = Wrap(a - b); break;
         case TTermOp::Neg: v = Wrap(0u - a); break;
@@ -240,8 +239,8 @@ std::string TTermPool::Text(TTerm t, const std::function<std::string(int32_t ato
         const TNode& n = Nodes[std::get<TTerm>(item)];
         const char* infix = nullptr;
         switch (n.Op) {
-        case TTermOp::Const: text += std::to_string(n.Value); continue;
-        case TTermOp::Atom: text += name(n.Value); continue;
+        case TTermOp::Const: text += std::to_string(static_cast<int32_t>(n.A)); continue;
+        case TTermOp::Atom: text += name(static_cast<int32_t>(n.A)); continue;
         case TTermOp::Neg: text += "-"; todo.push_back(n.A); continue;
         case TTermOp::Not: text += "~"; todo.push_back(n.A); continue;
         case TTermOp::Add: infix = " + "; break;

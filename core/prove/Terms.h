@@ -46,9 +46,9 @@ public:
     TTerm Truth(TTerm a);
 
     bool IsConst(TTerm t) const { return Nodes[t].Op == TTermOp::Const; }
-    int32_t ConstValue(TTerm t) const { return Nodes[t].Value; }
+    int32_t ConstValue(TTerm t) const { return static_cast<int32_t>(Nodes[t].A); }
     TTermOp Op(TTerm t) const { return Nodes[t].Op; }
-    int32_t AtomId(TTerm t) const { return Nodes[t].Value; }
+    int32_t AtomId(TTerm t) const { return static_cast<int32_t>(Nodes[t].A); }
     // The operands of an operation (Neg and Not have only the left).
     TTerm Left(TTerm t) const { return Nodes[t].A; }
     TTerm Right(TTerm t) const { return Nodes[t].B; }
@@ -64,20 +64,22 @@ public:
     std::string Text(TTerm t, const std::function<std::string(int32_t atom)>& name, size_t limit = 80) const;
 
 private:
+    // 16 bytes: a proof of a large program makes millions.
     struct TNode {
         TTermOp Op;
-        int32_t Value;  // a constant's value, an atom's number
-        TTerm A, B;
+        TTerm A, B;     // the operands; a constant's value or an atom's number in A
         uint32_t Mask;  // the bits that may be 1
         bool operator==(const TNode&) const = default;
     };
+    static_assert(sizeof(TNode) == 16);
     static uint64_t Hash(const TNode& n);
     TTerm Make(TTermOp op, TTerm a, TTerm b, uint32_t mask, int32_t value = 0);
     void Grow();
 
     std::vector<TNode> Nodes;
     // Each term made, by its node: an open-addressing table of term
-    // numbers plus one (0 free), at most half full, the node read back
+    // numbers plus one (0 free), at most three quarters full (the tag
+    // makes a probe past another term cheap), the node read back
     // from Nodes where the high half of the hash beside it agrees.
     struct TSlot {
         uint32_t Term;
