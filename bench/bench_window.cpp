@@ -20,6 +20,7 @@
 
 #include "FormTarvek.h"
 #include "show/Timeline.h"
+#include "show/TraceRows.h"
 #include "LargePages.h"
 #include "StagesWindow.h"
 
@@ -49,6 +50,13 @@ std::string Source(long lines) {
 double HeapMB() {
     const struct mallinfo2 heap = mallinfo2();
     return static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
+}
+
+// The resident peak so far.
+double PeakMB() {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 }  // namespace
@@ -82,34 +90,20 @@ int main(int argc, char** argv) {
     t = Clock::now();
     form.Handle([&] { form.BtnLoad.Click(); });
     QApplication::processEvents();
-    std::printf("click to views   %7.3f s  %d lexemes, %d tree nodes\n", Since(t), form.Compiled->Lexemes.Count(),
-                form.TreeSynt.Count());
+    std::printf("click to views   %7.3f s  %d lexemes, %d tree nodes, peak %.1f MB\n", Since(t),
+                form.Compiled->Lexemes.Count(), form.TreeSynt.Count(), PeakMB());
     auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
     const char* names[] = {"source", "lexemes", "tree", "triads", "commands", "run", "trace", "grammar"};
     for (int page = 0; page < tabs->count() && page < static_cast<int>(std::size(names)); ++page) {
         t = Clock::now();
         tabs->setCurrentIndex(page);
         window.grab();
-        std::printf("page %-11s %7.3f s\n", names[page], Since(t));
+        std::printf("page %-11s %7.3f s  peak %.1f MB\n", names[page], Since(t), PeakMB());
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double before = usage.ru_maxrss / 1024.0;
     std::printf("peak memory      %7.1f MB\n", before);
-
-    // What a compilation as the window keeps it holds, and what its steps
-    // hold beside it (made as the window makes them, without runs).
-    {
-        TCompileOptions options;
-        options.DeleteConstTriads = options.DeleteSameTriads = true;
-        double heap = HeapMB();
-        const std::shared_ptr<const TCompilation> c = CompileForTimeline(form.ListIdents.Lines, options);
-        const double compilation = HeapMB() - heap;
-        heap = HeapMB();
-        const TTimeline steps(c, form.ListIdents.Lines, options, {}, nullptr, 0);
-        std::printf("held             %7.1f MB a compilation, %.1f MB its steps (%.0f%%)\n", compilation,
-                    HeapMB() - heap, 100 * (HeapMB() - heap) / compilation);
-    }
 
     t = Clock::now();
     form.Handle([&] { form.BtnStepForward.Click(); });
@@ -142,6 +136,27 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory      %7.1f MB after stepping (+%.1f MB)\n", usage.ru_maxrss / 1024.0,
                 usage.ru_maxrss / 1024.0 - before);
+    // Measured after the peaks above, which it would raise.
+    // What a compilation as the window keeps it holds, and what its steps
+    // hold beside it (made as the window makes them, without runs).
+    {
+        TCompileOptions options;
+        options.DeleteConstTriads = options.DeleteSameTriads = true;
+        double heap = HeapMB();
+        const std::shared_ptr<const TCompilation> c = CompileForTimeline(form.ListIdents.Lines, options);
+        const double compilation = HeapMB() - heap;
+        heap = HeapMB();
+        t = Clock::now();
+        const auto steps = std::make_shared<const TTimeline>(c, form.ListIdents.Lines, options, TCommandLines{},
+                                                             nullptr, 0);
+        const double made = Since(t);
+        std::printf("held             %7.1f MB a compilation, %.1f MB its steps (%.0f%%), made in %.3f s\n",
+                    compilation, HeapMB() - heap, 100 * (HeapMB() - heap) / compilation, made);
+        t = Clock::now();
+        const TTraceRows rows(steps, true);
+        std::printf("trace rows       %7.3f s  their widest lines found\n", Since(t));
+    }
+
     form.Close();
     std::filesystem::remove(path);
     return 0;

@@ -168,12 +168,12 @@ void TTarvekForm::BtnLoadClick() {
     }
     SetStatus(LoadStatus());
     if (LinkPages) Links.Show(r > crLexError ? Compiled : nullptr, LastSucceeded, LastProgramLine, LastOptimizeAsm);
-    Traces.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
-    Pictures.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
-    if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
     if (r != crFileError)
         Steps.Show(Compiled, options, r == crDone ? TCommandLines{&ListAsm.Lines, LastProgramLine} : TCommandLines{},
                    r == crDone ? Fault.Reference() : nullptr);
+    Traces.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
+    Pictures.Show(r > crLexError ? Compiled : nullptr, LastSucceeded);
+    if (r == crDone) ListAsm.ShowLinks(LastProgramLine, {});
     if (r > crLexError) FillLexGrid(Compiled->Lexemes, Compiled->Lexemes.Count());
     if (r > crSyntaxError && Root) ShowSyntaxTree(*Root);
     if (r > crSemanticError && !Typed) {

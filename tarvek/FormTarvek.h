@@ -79,10 +79,10 @@ public:
     // turn them off to measure what they cost.
     TLinkedStages Links{*this, &ListAsm};
     bool LinkPages = true;
-    // The pages of how the stages work.
-    TStageTraces Traces{*this, Links};
     // The steps of the compilation, under every page.
     TStepThrough Steps{*this, Links, true, &CheckAsm};
+    // The pages of how the stages work, their lines made from the steps.
+    TStageTraces Traces{*this, Links, Steps};
     // The pictures of the compilation.
     TStagePictures Pictures{*this, Links};
     // Two option sets of the last successful source side by side.

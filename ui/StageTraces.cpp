@@ -3,7 +3,8 @@
 #include <algorithm>
 
 
-TStageTraces::TStageTraces(ui::TStagesForm& form, TLinkedStages& links) : Form(form), Links(links) {
+TStageTraces::TStageTraces(ui::TStagesForm& form, TLinkedStages& links, TStepThrough& steps)
+    : Form(form), Links(links), Steps(steps) {
     Form.ListScanTrace.OnLineClick = [this](int row) { FromScanStep(row); };
     Form.ListParseTrace.OnLineClick = [this](int row) { FromParseStep(row); };
     Form.ListTriadBuild.OnLineClick = [this](int row) { FromTriad(row); };
@@ -27,6 +28,19 @@ void FillTable(ui::TStringGrid& grid, const TTextTable& table) {
             grid.SetCell(static_cast<int>(col), static_cast<int>(row), table.Rows[row][col]);
 }
 
+// One trace's lines, as a view shows them.
+class TTraceLines final : public ui::TLineSource {
+public:
+    TTraceLines(std::shared_ptr<const TTraceRows> rows, TTrace trace) : Rows(std::move(rows)), Trace(trace) {}
+    int Count() const override { return Rows->Count(Trace); }
+    std::string Line(int row) const override { return Rows->Line(Trace, row); }
+    int Widest() const override { return Rows->Widest(Trace); }
+
+private:
+    std::shared_ptr<const TTraceRows> Rows;
+    TTrace Trace;
+};
+
 }  // namespace
 
 void TStageTraces::FillGrammar() {
@@ -48,15 +62,17 @@ void TStageTraces::PageOpened() {
     const int at = Form.PageControl1.ActivePageIndex;
     if (Rows || !Front || at < 0 || static_cast<size_t>(at) >= pages.size() || pages[static_cast<size_t>(at)] != &Form.SheetTrace)
         return;
-    Rows.emplace(Form.ListIdents.Lines, Front.get(), Back.get());
-    Form.ListScanTrace.SetLines(std::move(Rows->Scan));
-    Form.ListParseTrace.SetLines(std::move(Rows->Parse));
-    if (Rows->Build.Count() > 0) Form.ListTriadBuild.SetLines(std::move(Rows->Build));
+    const std::shared_ptr<const TTimeline> steps = Steps.MadeSteps();
+    if (!steps || &steps->Compilation() != Front.get()) return;
+    Rows = std::make_shared<const TTraceRows>(steps, Back == Front);
+    Form.ListScanTrace.SetSource(std::make_shared<TTraceLines>(Rows, TTrace::Scan));
+    Form.ListParseTrace.SetSource(std::make_shared<TTraceLines>(Rows, TTrace::Parse));
+    if (Rows->Count(TTrace::Build) > 0) Form.ListTriadBuild.SetSource(std::make_shared<TTraceLines>(Rows, TTrace::Build));
 }
 
 void TStageTraces::FromScanStep(int row) {
     if (!Rows) return;
-    const TSourceSpan span = Rows->ScanSpan(TSourceSpans(Form.ListIdents.Lines), row);
+    const TSourceSpan span = Rows->ScanSpan(row);
     if (span.Start < 0) return;
     // The character, and nothing else of what the last click selected.
     TSelection s;
@@ -66,7 +82,7 @@ void TStageTraces::FromScanStep(int row) {
 }
 
 void TStageTraces::FromParseStep(int row) {
-    if (!Rows || row < 0 || row >= Form.ListParseTrace.Lines.Count()) return;
+    if (!Rows || row < 0 || row >= Rows->Count(TTrace::Parse)) return;
     if (Front) Links.Apply(Rows->FromParseStep(Links.Selector(), row));
     Form.ListParseTrace.ShowLinks(row, {row});
     // The matrix cell the step read.
@@ -85,6 +101,6 @@ void TStageTraces::FromTriad(int row) {
 
 void TStageTraces::FromNode(int viewNode) {
     if (!Rows || !Front) return;
-    const int row = Rows->StepOfNode(Links.Selector(), Links.NodeOfView(viewNode));
+    const int row = Rows->StepOfNode(Links.NodeOfView(viewNode));
     if (row >= 0) Form.ListParseTrace.ShowLinks(row, {row});
 }

@@ -104,7 +104,7 @@ void TStepThrough::SetStart(std::optional<TStartValues> start) {
 bool TStepThrough::Make() {
     if (Steps) return true;
     if (!Compiled) return false;
-    Steps = std::make_unique<TTimeline>(Compiled, Form.ListIdents.Lines, Options, Commands,
+    Steps = std::make_shared<TTimeline>(Compiled, Form.ListIdents.Lines, Options, Commands,
                                         Start && Compiled->Succeeded() ? &*Start : nullptr, MaxRunSteps);
     Step = 0;
     return true;

@@ -66,6 +66,9 @@ public:
 
     long Current() const { return Step; }
     const TTimeline* Timeline() const { return Steps.get(); }
+    // The steps, made now if they were not yet (none without a
+    // compilation): the trace page makes its lines from them.
+    std::shared_ptr<const TTimeline> MadeSteps() { return Make() ? Steps : nullptr; }
 
     // Runs stop here in the steps (the run page's own runs go further).
     static constexpr long MaxRunSteps = 1000000;
@@ -91,7 +94,7 @@ private:
     TCompileOptions Options;
     TCommandLines Commands;
     std::optional<TStartValues> Start;
-    std::unique_ptr<TTimeline> Steps;
+    std::shared_ptr<TTimeline> Steps;
     long Step = 0;
     bool Shown = false;  // whether a step was gone to since the steps were made
     int Speed = 0;

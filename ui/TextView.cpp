@@ -10,6 +10,7 @@ void TTextView::LoadFromFile(const std::string& fileName) {
 
 void TTextView::Clear() {
     Lines.Clear();
+    Made.reset();
     ++Version;
     SelStart = SelLength = 0;
     Changed();
@@ -23,6 +24,15 @@ void TTextView::AddLines(const rtl::TStringList& lines) {
 
 void TTextView::SetLines(rtl::TStringList lines) {
     Lines = std::move(lines);
+    Made.reset();
+    ++Version;
+    SelStart = SelLength = 0;
+    Changed();
+}
+
+void TTextView::SetSource(std::shared_ptr<const TLineSource> source) {
+    Lines.Clear();
+    Made = std::move(source);
     ++Version;
     SelStart = SelLength = 0;
     Changed();

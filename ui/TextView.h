@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ enum TLineMark : uint8_t {
     lmStateMask = 7,
     lmJumpTarget = 8,
     lmProgramStart = 16,  // the first line of an output program
+};
+
+// Lines made when they are shown, for a view of millions of lines (the
+// traces), which kept as text would cost many times what they are made
+// from: how many, each line (Windows-1251), and the row of the widest.
+class TLineSource {
+public:
+    virtual ~TLineSource() = default;
+    virtual int Count() const = 0;
+    virtual std::string Line(int row) const = 0;
+    virtual int Widest() const = 0;  // -1 when there are none
 };
 
 class TTextView : public TControl {
@@ -43,6 +55,13 @@ public:
     void Clear();
     void AddLines(const rtl::TStringList& lines);
     void SetLines(rtl::TStringList lines);
+    // Shows the source's lines instead of Lines, which stays empty, until
+    // the view is cleared or given lines again.
+    void SetSource(std::shared_ptr<const TLineSource> source);
+    const TLineSource* Source() const { return Made.get(); }
+    // The lines shown, from Lines or the source.
+    int LineCount() const { return Made ? Made->Count() : Lines.Count(); }
+    std::string Line(int row) const { return Made ? Made->Line(row) : std::string(Lines[row]); }
     std::string Text() const { return Lines.Text(); }
     long long TextLength() const { return Lines.TextLength(); }
     // Selects length characters from start; the caret ends at the end of it.
@@ -105,6 +124,9 @@ public:
         Focused = true;
         Changed();
     }
+
+private:
+    std::shared_ptr<const TLineSource> Made;
 };
 
 }  // namespace ui

@@ -123,7 +123,7 @@ std::optional<TStageSelector> Selector;
 // The steps of the current compilation (made when first asked for), the
 // program whose commands they show, the start values of the last run of
 // the run page, and the last step's text as JSON.
-std::unique_ptr<TTimeline> Steps;
+std::shared_ptr<TTimeline> Steps;
 rtl::TStringList StepsProgram;
 std::optional<TStartValues> StepStart;
 std::string StepText;
@@ -141,7 +141,7 @@ TTimeline* CurrentSteps(bool make) {
     const std::shared_ptr<const TCompilation> shared(std::shared_ptr<const TCompilation>(), &c);
     StepsProgram = {};
     if (c.Succeeded() && kWebLanguage.StepCommands) StepsProgram = kWebLanguage.StepCommands(c, Current->Options);
-    Steps = std::make_unique<TTimeline>(shared, Current->Source, Current->Options,
+    Steps = std::make_shared<TTimeline>(shared, Current->Source, Current->Options,
                                         TCommandLines{kWebLanguage.StepCommands ? &StepsProgram : nullptr, 0},
                                         c.Succeeded() && StepStart ? &*StepStart : nullptr, kStepRunLimit);
     return Steps.get();
@@ -372,13 +372,12 @@ EMSCRIPTEN_KEEPALIVE int web_operand(int view, int row) {
 // The traces of the current compilation (TWebTraces), made at the first
 // call after it.
 EMSCRIPTEN_KEEPALIVE const TWebTraces* web_traces() {
-    if (!Traces && CurrentSelector()) {
-        const TCompilation* front = Current->Compilation.get();
-        Traces.emplace(Current->Source, front && ShowsFrontEnd(*front) ? front : nullptr,
-                       Good ? Good->Compilation.get() : nullptr);
-        const rtl::TStringList* lines[] = {&Traces->Scan, &Traces->Parse, &Traces->Build};
+    const TCompilation* front = Current ? Current->Compilation.get() : nullptr;
+    if (!Traces && CurrentSelector() && front && ShowsFrontEnd(*front) && CurrentSteps(true)) {
+        Traces.emplace(Steps, Good && Good->Compilation.get() == front);
+        const TTrace traces[] = {TTrace::Scan, TTrace::Parse, TTrace::Build};
         for (int t = 0; t < wtCount; ++t)
-            for (int i = 0; i < lines[t]->Count(); ++i) TraceViews[t].Row((*lines[t])[i]);
+            for (int i = 0; i < Traces->Count(traces[t]); ++i) TraceViews[t].Row(Traces->Line(traces[t], i));
     }
     for (int t = 0; t < wtCount; ++t) TracesLaid.Views[t] = TraceViews[t].Laid();
     return &TracesLaid;
@@ -394,7 +393,7 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_trace_select(int trace, int row) {
     switch (trace) {
     case wtScan: {
         TSelection s;
-        s.Span = Traces->ScanSpan(TSourceSpans(Current->Source), row);
+        s.Span = Traces->ScanSpan(row);
         return Lay(std::move(s));
     }
     case wtParse: return Lay(Traces->FromParseStep(*selector, row), Traces->MatrixCell(row));
@@ -406,7 +405,7 @@ EMSCRIPTEN_KEEPALIVE const TWebSelection* web_trace_select(int trace, int row) {
 // The row of the parse trace whose reduction made the tree node, or -1.
 EMSCRIPTEN_KEEPALIVE int web_trace_step(int node) {
     TStageSelector* selector = CurrentSelector();
-    return selector && Traces ? Traces->StepOfNode(*selector, node) : -1;
+    return selector && Traces ? Traces->StepOfNode(node) : -1;
 }
 
 // Rows first..last of a view (TWebViewId, or wvCount + TWebTraceId for a

@@ -50,10 +50,10 @@ public:
 
     // The links between the pages, for what they show.
     TLinkedStages Links{*this};
-    // The pages of how the stages work.
-    TStageTraces Traces{*this, Links};
     // The steps of the compilation, under every page.
     TStepThrough Steps{*this, Links};
+    // The pages of how the stages work, their lines made from the steps.
+    TStageTraces Traces{*this, Links, Steps};
     // The pictures of the compilation.
     TStagePictures Pictures{*this, Links};
     // Two option sets of the last successful source side by side.

@@ -37,6 +37,11 @@ std::string HandleText(const TSymbol* first, const TSymbol* last) {
 }
 }  // namespace
 
+const std::string& StartMarkerText() {
+    static const std::string text = rtl::Utf8ToCp1251("Начало файла");
+    return text;
+}
+
 std::string SymbolText(const TSymbol& symbol) {
     if (symbol.SymbKind() == skNonterminal) return RuleName(symbol.Rule());
     return LexemText(*symbol.Lexem());
@@ -183,8 +188,7 @@ struct TParseTrace {
 
 template <class TInput, class TTrace>
 TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace trace) {
-    static const std::string startText = rtl::Utf8ToCp1251("Начало файла");
-    stack.StartMarker.emplace(TLexem::CreateMarker(startText, 0, 0, 0));
+    stack.StartMarker.emplace(TLexem::CreateMarker(StartMarkerText(), 0, 0, 0));
     stack.PushLexem(*stack.StartMarker);
 
     auto errorAt = [&](TLexem& lexem, const TLexem* top, char relation) {

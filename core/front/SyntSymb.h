@@ -58,6 +58,8 @@ private:
 };
 
 std::string SymbolText(const TSymbol& symbol);
+// The text of the marker at the bottom of the parser's stack.
+const std::string& StartMarkerText();
 
 class TSymbStack {
 public:

@@ -113,6 +113,15 @@ std::vector<TFlatNode> FlatTree(const TSymbol& root, const TLexemeIndex& lexemes
     return nodes;
 }
 
+TNodeNumbers::TNodeNumbers(const std::vector<TFlatNode>& nodes) {
+    const auto hashOf = [&](uint32_t k) { return Hash(nodes[k].Symbol); };
+    for (uint32_t k = 0; k < nodes.size(); ++k) Index.Add(hashOf(k), k, hashOf);
+}
+
+int TNodeNumbers::Of(const std::vector<TFlatNode>& nodes, const void* symbol) const {
+    return static_cast<int>(Index.Find(Hash(symbol), [&](uint32_t k) { return nodes[k].Symbol == symbol; }));
+}
+
 namespace {
 
 std::vector<int32_t> Identity(size_t count) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Compile.h"
+#include "common/OpenIndex.h"
 #include "common/PassMark.h"
 #include "front/LexList.h"
 #include "StringList.h"
@@ -67,6 +68,25 @@ struct TFlatNode {
     int First, Last;
 };
 std::vector<TFlatNode> FlatTree(const TSymbol& root, const TLexemeIndex& lexemes);
+// The pre-order number of each node of a flat tree by its address: an
+// open-addressing index over the nodes themselves (a million nodes of a
+// long source cost no allocation each, as a node-based map's do). The
+// nodes are given again to each lookup, unchanged since they were indexed.
+class TNodeNumbers {
+public:
+    TNodeNumbers() = default;
+    explicit TNodeNumbers(const std::vector<TFlatNode>& nodes);
+    int Of(const std::vector<TFlatNode>& nodes, const void* symbol) const;
+
+private:
+    // Addresses are the allocator's, not the source's: a multiplicative
+    // hash spreads them.
+    static uint64_t Hash(const void* symbol) {
+        const uint64_t h = reinterpret_cast<uintptr_t>(symbol) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
+    TOpenIndex Index;
+};
 // The tree's nonterminals in post-order: the order of the parser's
 // reductions that made them.
 std::vector<const TSymbol*> ReductionOrder(const TSymbol& root);

@@ -68,11 +68,10 @@ const std::vector<TFlatNode>& TStageSelector::Flat() {
             end = std::max(end, SubtreeEnd[i]);
         }
     }
-    NodeBySymbol.reserve(FlatNodes.size());
+    NodeBySymbol = TNodeNumbers(FlatNodes);
     TerminalByLexeme.assign(static_cast<size_t>(Front->Lexemes.Count()), -1);
     for (size_t i = 0; i < FlatNodes.size(); ++i) {
         const TFlatNode& n = FlatNodes[i];
-        NodeBySymbol.emplace(n.Symbol, static_cast<int>(i));
         if (n.Symbol->SymbKind() == skTerminal && n.First >= 0)
             TerminalByLexeme[static_cast<size_t>(n.First)] = static_cast<int>(i);
     }
@@ -94,8 +93,7 @@ const std::vector<int32_t>& TStageSelector::CommandLines() {
 
 int TStageSelector::NodeOf(const void* symbol) {
     Flat();
-    const auto it = NodeBySymbol.find(symbol);
-    return it == NodeBySymbol.end() ? -1 : it->second;
+    return NodeBySymbol.Of(FlatNodes, symbol);
 }
 
 const TSymbol* TStageSelector::SymbolOf(int node) {

@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Compile.h"
@@ -108,7 +107,7 @@ private:
     std::vector<TFlatNode> FlatNodes;
     bool FlatKnown = false;
     std::vector<int> SubtreeEnd;  // by node: the first node after its subtree
-    std::unordered_map<const void*, int> NodeBySymbol;
+    TNodeNumbers NodeBySymbol;
     std::vector<int> TerminalByLexeme;  // -1 for none
     std::optional<TTriadLinks> Links;
     std::vector<std::pair<int, int>> TriadsByNode;  // (node, triad as built), sorted

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "common/Json.h"
+#include "front/SyntSymb.h"
 #include "front/Trace.h"
 #include "Language.h"
 #include "show/StageLinks.h"
 #include "show/StageRuns.h"
 #include "show/StageText.h"
 #include "show/TraceRows.h"
+#include "show/TraceText.h"
 #include "SysUtils.h"
 
 namespace {
@@ -48,6 +50,13 @@ constexpr int kCheckpoint = 256;  // steps between two sums kept
 
 // A parser step's action, in the rule of its record.
 enum : int16_t { paShift = -1, paStop = -2, paAccept = -3, paError = -4 };
+
+// A step's action as the trace writes it (show/TraceText.h).
+int TraceAction(int16_t rule) {
+    if (rule == paShift) return ParseShift;
+    if (rule == paStop) return ParseStop;
+    return rule;
+}
 
 }  // namespace
 
@@ -109,6 +118,15 @@ struct TTimeline::TData {
 
     std::vector<TParseRecord> Parse;
     std::vector<std::pair<long, int32_t>> InputApart;  // by step, ascending
+    // By step, ascending: the matrix's own relation where the language's
+    // adjustment changed it.
+    std::vector<std::pair<long, char>> MatrixApart;
+    std::vector<int32_t> Depths;         // the stack's symbols before every kCheckpoint-th step
+    std::vector<int16_t> RuleLength;     // by rule: the symbols a reduction by it takes
+    // The step that stopped the parse, if one did, and the symbols it
+    // took from the stack for a handle no rule matched.
+    long StopStep = -1;
+    int32_t StopDropped = 0;
     std::vector<int32_t> Shifts;         // before every kCheckpoint-th step
     std::vector<int32_t> Reductions;     // before every kCheckpoint-th step
     std::vector<int32_t> ReducedNode;    // by reduction: the node in pre-order
@@ -199,6 +217,60 @@ struct TTimeline::TData {
         for (long i = block * kCheckpoint; i < k; ++i) count += Parse[static_cast<size_t>(i)].Rule > 0;
         return count;
     }
+    // What parser step k does to the stack's count of symbols.
+    int DepthChange(long k) const {
+        const int16_t rule = Parse[static_cast<size_t>(k)].Rule;
+        if (rule == paShift) return 1;
+        if (k == StopStep) return -StopDropped;
+        return rule > 0 && static_cast<size_t>(rule) < RuleLength.size() ? 1 - RuleLength[static_cast<size_t>(rule)] : 0;
+    }
+    int DepthBefore(long k) const {
+        const long block = k / kCheckpoint;
+        int depth = Depths[static_cast<size_t>(block)];
+        for (long i = block * kCheckpoint; i < k; ++i) depth += DepthChange(i);
+        return depth;
+    }
+    char MatrixAt(long k, char relation) const {
+        const auto apart = std::lower_bound(MatrixApart.begin(), MatrixApart.end(), k,
+                                            [](const auto& e, long step) { return e.first < step; });
+        return apart != MatrixApart.end() && apart->first == k ? apart->second : relation;
+    }
+    // The texts of the top symbols of the stack before parser step k, as
+    // the parse trace shows them (the lexemes' texts, the nonterminals'
+    // names, the start marker at the bottom), bottom first: at most
+    // TParseTraceLines::kStackShown; returns how many stand below them.
+    // From the step back, a shift left its lexeme, a reduction its
+    // nonterminal, which hides the symbols it took: the walk jumps over
+    // them to the step before the first of them began.
+    int StackShown(long k, const TLexList& lexemes, std::vector<std::string>& shown) const {
+        const int depth = DepthBefore(k);
+        const int count = std::min(depth, TParseTraceLines::kStackShown);
+        shown.assign(static_cast<size_t>(std::max(count, 0)), std::string());
+        size_t at = shown.size();
+        int dropped = 0;  // symbols a stop took, passed over
+        for (long j = k; j > 0 && at > 0;) {
+            const TParseRecord& r = Parse[static_cast<size_t>(j - 1)];
+            if (j - 1 == StopStep) dropped = StopDropped;
+            if (r.Rule == paShift) {
+                const int32_t input = ParseAt(j - 1).Input;
+                if (dropped > 0) --dropped;
+                else shown[--at] = input >= 0 && input < lexemes.Count() ? LexemText(lexemes.GetLexem(input)) : "";
+                --j;
+            } else if (r.Rule > 0) {
+                if (dropped > 0) --dropped;
+                else shown[--at] = RuleName(r.Rule);
+                const int reduction = ReductionsBefore(j - 1);
+                j = static_cast<size_t>(reduction) < HandleStart.size()
+                        ? std::min<long>(HandleStart[static_cast<size_t>(reduction)], j - 1)
+                        : j - 1;
+            } else {
+                --j;
+            }
+        }
+        if (at > 0) shown[--at] = StartMarkerText();
+        shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(at));
+        return depth - static_cast<int>(shown.size());
+    }
     uint32_t ValuesEnd(size_t run) const {
         return run + 1 < Runs.size() ? Runs[run + 1].ValuesBegin : static_cast<uint32_t>(Values.size());
     }
@@ -240,12 +312,18 @@ public:
         Top = static_cast<int8_t>(step.Top);
         Input = Index->Of(step.Input);
         Relation = step.Relation;
+        Matrix = step.Matrix;
+        Stack = step.Stack;
     }
     void Shifted() override {
         Starts.push_back(static_cast<int32_t>(D.Parse.size()));
         Add(paShift);
+        ++Depth;
     }
     void Reduced(int rule, const TSymbol& made) override {
+        const int children = std::max(made.ChildCount(), 0);
+        if (D.RuleLength.size() <= static_cast<size_t>(rule)) D.RuleLength.resize(static_cast<size_t>(rule) + 1, 0);
+        D.RuleLength[static_cast<size_t>(rule)] = static_cast<int16_t>(children);
         // The symbols the handle took began where the first of them did.
         const size_t taken = std::min(static_cast<size_t>(std::max(made.ChildCount(), 0)), Starts.size());
         const int32_t start = taken > 0 ? Starts[Starts.size() - taken] : static_cast<int32_t>(D.Parse.size());
@@ -253,18 +331,24 @@ public:
         Starts.push_back(start);
         D.HandleStart.push_back(start);
         Add(static_cast<int16_t>(rule));
+        Depth += 1 - children;
     }
-    void Stopped(const TLexem&) override { Add(paStop); }
+    void Stopped(const TLexem&) override {
+        // A handle no rule matched leaves the stack without its symbols.
+        D.StopStep = static_cast<long>(D.Parse.size());
+        D.StopDropped = Stack ? std::max(0, Depth - Stack->Count()) : 0;
+        Add(paStop);
+        Depth -= D.StopDropped;
+    }
     void Ended(const TSymbol* root, const TLexem* errorAt) override {
+        Matrix = Relation = ' ';
         if (root || !errorAt) {
             Input = -1;
-            Relation = ' ';
             Add(paAccept);
         } else {
             // Before any step (an empty source) the list is not known yet.
             if (!Index) Unplaced = {static_cast<long>(D.Parse.size()), errorAt};
             Input = Index ? Index->Of(errorAt) : -1;
-            Relation = ' ';
             Add(paError);
         }
     }
@@ -282,9 +366,11 @@ private:
         if (k % kCheckpoint == 0) {
             D.Reductions.push_back(Reductions);
             D.Shifts.push_back(Shifts);
+            D.Depths.push_back(Depth);
         }
         // Kept apart where the shifts before do not give it.
         if (Input != Shifts) D.InputApart.emplace_back(k, Input);
+        if (Matrix != Relation) D.MatrixApart.emplace_back(k, Matrix);
         D.Parse.push_back({rule, Top, Relation});
         Reductions += rule > 0;
         Shifts += rule == paShift;
@@ -293,7 +379,9 @@ private:
     std::optional<TLexemeIndex> Index;
     int32_t Input = -1;
     int8_t Top = 0;
-    char Relation = ' ';
+    char Relation = ' ', Matrix = ' ';
+    int32_t Depth = 1;  // the start marker
+    const TSymbStack* Stack = nullptr;  // the stack being parsed
     int32_t Reductions = 0;
     int32_t Shifts = 0;
     std::pair<long, const TLexem*> Unplaced{0, nullptr};
@@ -303,15 +391,10 @@ private:
 // Records each step of a run and the values it gave.
 class TRunRecorder : public TRunWatcher {
 public:
-    TRunRecorder(TTimeline::TData& d, const std::unordered_map<const TSymbol*, int>& nodeIndex)
-        : D(d), NodeIndex(nodeIndex) {}
+    TRunRecorder(TTimeline::TData& d, const std::vector<TFlatNode>& flat, const TNodeNumbers& numbers)
+        : D(d), Flat(flat), Numbers(numbers) {}
     void Step(int at, const TSymbol* node) override {
-        int32_t where = at;
-        if (node) {
-            const auto found = NodeIndex.find(node);
-            where = found == NodeIndex.end() ? -1 : found->second;
-        }
-        D.Runs.push_back({where, static_cast<uint32_t>(D.Values.size())});
+        D.Runs.push_back({node ? Numbers.Of(Flat, node) : at, static_cast<uint32_t>(D.Values.size())});
     }
     void Assigned(std::string_view name, int32_t value, bool variable) override {
         if (D.Runs.empty()) return;
@@ -322,7 +405,8 @@ public:
 
 private:
     TTimeline::TData& D;
-    const std::unordered_map<const TSymbol*, int>& NodeIndex;
+    const std::vector<TFlatNode>& Flat;
+    const TNodeNumbers& Numbers;
     std::unordered_map<std::string, uint32_t> Names;
 };
 
@@ -396,16 +480,15 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
     close(TPhase::Scan, static_cast<long>(d.Scan.size()));
     close(TPhase::Parse, static_cast<long>(d.Parse.size()));
 
-    std::unordered_map<const TSymbol*, int> nodeIndex;
+    std::vector<TFlatNode> flat;
+    TNodeNumbers numbers;
     if (c.Root) {
-        const std::vector<TFlatNode> flat = FlatTree(*c.Root, TLexemeIndex(c.Lexemes));
+        flat = FlatTree(*c.Root, TLexemeIndex(c.Lexemes));
+        numbers = TNodeNumbers(flat);
         d.NodeRule.reserve(flat.size());
-        nodeIndex.reserve(flat.size());
-        for (const TFlatNode& node : flat) {
-            nodeIndex.emplace(node.Symbol, static_cast<int>(d.NodeRule.size()));
+        for (const TFlatNode& node : flat)
             d.NodeRule.push_back(static_cast<int16_t>(node.Symbol->SymbKind() == skTerminal ? 0 : node.Symbol->Rule()));
-        }
-        for (const TSymbol* s : ReductionOrder(*c.Root)) d.ReducedNode.push_back(nodeIndex.at(s));
+        for (const TSymbol* s : ReductionOrder(*c.Root)) d.ReducedNode.push_back(numbers.Of(flat, s));
         // A lexeme of the tree is made with its parent, which comes before
         // it in pre-order.
         d.NodeMadeBy.assign(flat.size(), -1);
@@ -418,8 +501,7 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
     if (triads) {
         d.TriadNode.assign(static_cast<size_t>(c.Built.Count()), -1);
         for (size_t i = 0; i < d.TriadNode.size() && i < c.TriadNodes.size(); ++i)
-            if (const auto at = c.TriadNodes[i] ? nodeIndex.find(c.TriadNodes[i]) : nodeIndex.end(); at != nodeIndex.end())
-                d.TriadNode[i] = at->second;
+            if (c.TriadNodes[i]) d.TriadNode[i] = numbers.Of(flat, c.TriadNodes[i]);
     }
     close(TPhase::Triads, triads ? c.Built.Count() : 0);
 
@@ -488,7 +570,7 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
 
     // The runs, a stage after another.
     if (start && passes) {
-        TRunRecorder recorder(d, nodeIndex);
+        TRunRecorder recorder(d, flat, numbers);
         TPhase current = TPhase::RunTree;
         long before = end;
         const TStageWatchers watch = [&](std::string_view stage) -> TRunWatcher* {
@@ -858,6 +940,131 @@ std::pair<int, int> TTimeline::MatrixCell(long step) const {
     const TData::TParseStep r = D->ParseAt(step - PhaseStart(TPhase::Parse));
     if (r.Rule == paAccept || r.Rule == paError || r.Input < 0 || r.Input >= C->Lexemes.Count()) return {-1, -1};
     return {r.Top + 1, C->Lexemes.GetLexem(r.Input).Kind() + 1};
+}
+
+std::string TTimeline::TraceLine(long step) const {
+    const TCompilation& c = *C;
+    const TData& d = *D;
+    const TPhase phase = Phase(step);
+    const long k = step - PhaseStart(phase);
+    std::string text;
+    switch (phase) {
+    case TPhase::Scan: {
+        const TData::TScanStep r = d.ScanAt(k);
+        const int first = d.LexemeOfStep(k) + d.LexemeShift;
+        const TScanStep s{d.LineOfStep(k), static_cast<int>(r.Pos), r.Char, d.States[r.Before], d.States[r.After],
+                          first, std::clamp(c.Lexemes.Count() - first, 0, static_cast<int>(r.Lexemes))};
+        AppendScanTraceLine(text, s, c.Lexemes);
+        break;
+    }
+    case TPhase::Parse: {
+        const TData::TParseStep r = d.ParseAt(k);
+        std::vector<std::string> shown;
+        const bool ended = r.Rule == paAccept || r.Rule == paError;
+        // A parse that ends before its first step (no lexeme but the end)
+        // had no stack to show.
+        const int below = ended && k == 0 ? 0 : d.StackShown(k, c.Lexemes, shown);
+        const TLexem* lexeme = r.Input >= 0 && r.Input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(r.Input) : nullptr;
+        const std::string input = lexeme ? LexemText(*lexeme) : std::string();
+        const auto number = static_cast<int>(k + 1);
+        if (r.Rule == paAccept) {
+            AppendParseEnd(text, number, below, shown, "", nullptr);
+        } else if (r.Rule == paError) {
+            const std::string error = lexeme ? SyntaxErrorText(*lexeme) : std::string();
+            AppendParseEnd(text, number, below, shown, input, &error);
+        } else {
+            AppendParseStep(text, number, below, shown, r.Relation, d.MatrixAt(k, r.Relation), input);
+            AppendParseAction(text, TraceAction(r.Rule));
+        }
+        break;
+    }
+    case TPhase::Triads: text = TriadBuildLine(c, static_cast<int>(k)); break;
+    default: break;
+    }
+    return text;
+}
+
+long TTimeline::WidestTraceLine(TPhase phase) const {
+    const TCompilation& c = *C;
+    const TData& d = *D;
+    const long count = PhaseEnd(phase) - PhaseStart(phase);
+    long widest = -1;
+    size_t most = 0;
+    const auto consider = [&](long k, size_t length) {
+        if (widest < 0 || length > most) widest = k, most = length;
+    };
+    switch (phase) {
+    case TPhase::Scan: {
+        int first = count > 0 ? d.FirstLexeme[0] + d.LexemeShift : 0;
+        for (long k = 0; k < count; ++k) {
+            const TData::TScanStep r = d.ScanAt(k);
+            const TScanStep s{d.LineOfStep(k), static_cast<int>(r.Pos), r.Char, d.States[r.Before], d.States[r.After],
+                              first, std::clamp(c.Lexemes.Count() - first, 0, static_cast<int>(r.Lexemes))};
+            consider(k, ScanTraceLineLength(s, c.Lexemes));
+            first += r.Lexemes;
+        }
+        break;
+    }
+    case TPhase::Parse: {
+        // The stack as the steps leave it, each symbol by the bytes of its
+        // text: a sum of them from the bottom, so that the top ones shown
+        // are counted at once.
+        std::vector<size_t> below{0, StartMarkerText().size()};
+        const auto lexemeBytes = [&](int32_t input) {
+            return input >= 0 && input < c.Lexemes.Count() ? LexemText(c.Lexemes.GetLexem(input)).size() : 0;
+        };
+        for (long k = 0; k < count; ++k) {
+            const TData::TParseStep r = d.ParseAt(k);
+            const bool ended = r.Rule == paAccept || r.Rule == paError;
+            const int depth = ended && k == 0 ? 0 : static_cast<int>(below.size()) - 1;
+            const int shownCount = std::min(depth, TParseTraceLines::kStackShown);
+            const size_t shownBytes = depth == 0 ? 0 : below.back() - below[static_cast<size_t>(depth - shownCount)];
+            const auto number = static_cast<int>(k + 1);
+            const size_t input = lexemeBytes(r.Input);
+            int action = r.Rule == paAccept ? static_cast<int>(ParseAccept) : TraceAction(r.Rule);
+            if (r.Rule == paError) {
+                const TLexem* lexeme = r.Input >= 0 && r.Input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(r.Input) : nullptr;
+                action = ParseErrorBase + static_cast<int>(lexeme ? SyntaxErrorText(*lexeme).size() : 0);
+            }
+            consider(k, ParseTraceLineLength(number, depth - shownCount, shownBytes, shownCount, r.Relation,
+                                             d.MatrixAt(k, r.Relation), r.Rule == paAccept ? 0 : input, action));
+            if (r.Rule == paShift) {
+                below.push_back(below.back() + input);
+            } else if (k == d.StopStep) {
+                below.resize(std::max<size_t>(1, below.size() - static_cast<size_t>(d.StopDropped)));
+            } else if (r.Rule > 0) {
+                const int taken = 1 - d.DepthChange(k);
+                below.resize(std::max<size_t>(1, below.size() - static_cast<size_t>(std::max(taken, 0))));
+                below.push_back(below.back() + std::strlen(RuleName(r.Rule)));
+            }
+        }
+        break;
+    }
+    case TPhase::Triads:
+        for (long k = 0; k < count; ++k) consider(k, TriadBuildLine(c, static_cast<int>(k)).size());
+        break;
+    default: break;
+    }
+    return widest;
+}
+
+bool TTimeline::IsReduced(int node) const {
+    return node >= 0 && static_cast<size_t>(node) < D->NodeRule.size() && D->NodeRule[static_cast<size_t>(node)] != 0;
+}
+
+long TTimeline::StepOfReduction(int reduction) const {
+    const TData& d = *D;
+    if (reduction < 0 || d.Reductions.empty()) return -1;
+    // The last checkpoint with fewer reductions before it, then its steps.
+    const auto block = std::lower_bound(d.Reductions.begin(), d.Reductions.end(), reduction + 1) - d.Reductions.begin() - 1;
+    if (block < 0) return -1;
+    int count = d.Reductions[static_cast<size_t>(block)];
+    for (long k = block * kCheckpoint; k < static_cast<long>(d.Parse.size()); ++k) {
+        if (d.Parse[static_cast<size_t>(k)].Rule <= 0) continue;
+        if (count == reduction) return k;
+        ++count;
+    }
+    return -1;
 }
 
 std::vector<std::pair<std::string, int32_t>> TTimeline::Variables(long step) const {

@@ -108,6 +108,21 @@ public:
     // At a parser step, the cell of the precedence matrix it read, as the
     // grammar page's matrix table counts its rows and columns; else -1, -1.
     std::pair<int, int> MatrixCell(long step) const;
+    // The step's line on the trace page, as the traces write it
+    // (show/TraceText.h, Windows-1251): a scanner step's or a parser step's,
+    // or at a step of the triads phase the triad in the order of building;
+    // empty at other steps. Made when asked for, as the explanations are.
+    std::string TraceLine(long step) const;
+    // The step of the scan, parse or triads phase whose trace line is the
+    // longest (the first of them), or -1 when the phase has no steps;
+    // found without writing the lines.
+    long WidestTraceLine(TPhase phase) const;
+    // The parser step of a reduction (from 0, counted from the phase's
+    // first step), or -1.
+    long StepOfReduction(int reduction) const;
+    // Whether the tree node (pre-order) is a nonterminal, which a
+    // reduction made, not a lexeme.
+    bool IsReduced(int node) const;
     // For predicting a step of the parse, triad, fold, same and asm phases
     // before it is shown: the question it answers, and its outcome in a
     // few words ("перенос", "свёртка по правилу 3: …", a triad without its

@@ -71,72 +71,56 @@ TTextTable MatrixTable() {
     return t;
 }
 
-TTraceRows::TTraceRows(const rtl::TStringList& source, const TCompilation* front, const TCompilation* back)
-    : Front(front) {
-    if (!front) return;
-    TScanTraceLines scan([&](const std::string& line) { Scan.Add(line); });
-    TParseTraceLines parse([&](const std::string& line) { Parse.Add(line); });
-    TCompileOptions options;
-    options.ScanTrace = &scan;
-    options.ParseTrace = &parse;
-    options.StopAfter = TStage::Tree;
-    // Only the traces are kept. A constant too large stops the scan where
-    // the compilation shown stopped; the trace shows the steps until then.
-    Compile(source, options);
-    ScanPlace = std::move(scan.LinePlace);
-    StepLexeme = std::move(parse.LineLexeme);
-    StepReduction = std::move(parse.LineReduction);
-    StepTop = std::move(parse.LineTop);
-    for (size_t row = 0; row < StepReduction.size(); ++row)
-        if (StepReduction[row] >= 0) {
-            RowOfReduction.resize(static_cast<size_t>(StepReduction[row]) + 1, -1);
-            RowOfReduction[static_cast<size_t>(StepReduction[row])] = static_cast<int>(row);
-        }
-    // The shown tree's nonterminals in post-order: the order of the
-    // reductions of the same source.
-    if (front->Root) {
-        SymbolOfReduction = ReductionOrder(*front->Root);
-        const auto hashOf = [this](uint32_t k) { return AddressHash(SymbolOfReduction[k]); };
-        for (uint32_t k = 0; k < SymbolOfReduction.size(); ++k) ReductionOf.Add(hashOf(k), k, hashOf);
-    }
-    if (back && back == front) TriadBuildLines(*back, [&](const std::string& line) { Build.Add(line); });
+namespace {
+
+constexpr TPhase kPhaseOf[] = {TPhase::Scan, TPhase::Parse, TPhase::Triads};
+
+}  // namespace
+
+TTraceRows::TTraceRows(std::shared_ptr<const TTimeline> steps, bool build) : Steps(std::move(steps)), Built(build) {
+    for (const TTrace trace : {TTrace::Scan, TTrace::Parse, TTrace::Build})
+        if (Count(trace) > 0)
+            WidestRow[static_cast<int>(trace)] = static_cast<int>(Steps->WidestTraceLine(kPhaseOf[static_cast<int>(trace)]));
 }
 
-TSourceSpan TTraceRows::ScanSpan(const TSourceSpans& spans, int row) const {
-    if (row < 0 || static_cast<size_t>(row) >= ScanPlace.size()) return {-1, 0};
-    const auto [line, column] = ScanPlace[static_cast<size_t>(row)];
-    return {spans.OffsetOf(line, column), 1};
+long TTraceRows::Start(TTrace trace) const { return Steps->PhaseStart(kPhaseOf[static_cast<int>(trace)]); }
+
+int TTraceRows::Count(TTrace trace) const {
+    if (!Steps || (trace == TTrace::Build && !Built)) return 0;
+    const TPhase phase = kPhaseOf[static_cast<int>(trace)];
+    return static_cast<int>(Steps->PhaseEnd(phase) - Steps->PhaseStart(phase));
+}
+
+std::string TTraceRows::Line(TTrace trace, int row) const {
+    if (row < 0 || row >= Count(trace)) return {};
+    return Steps->TraceLine(Start(trace) + row);
+}
+
+TSourceSpan TTraceRows::ScanSpan(int row) const {
+    if (row < 0 || row >= Count(TTrace::Scan)) return {-1, 0};
+    const TStepPlace place = Steps->Place(Start(TTrace::Scan) + row);
+    return {place.SourceStart, place.SourceLength};
 }
 
 TSelection TTraceRows::FromParseStep(TStageSelector& selector, int row) const {
-    if (row < 0 || static_cast<size_t>(row) >= StepLexeme.size()) return {};
-    const size_t at = static_cast<size_t>(row);
-    const int reduction = StepReduction[at];
+    if (row < 0 || row >= Count(TTrace::Parse)) return {};
     // The node the reduction made, or the step's input lexeme.
-    if (reduction >= 0 && static_cast<size_t>(reduction) < SymbolOfReduction.size())
-        return selector.Click(svTree, selector.NodeOf(SymbolOfReduction[static_cast<size_t>(reduction)]));
-    if (StepLexeme[at] >= 0) return selector.Click(svLexemes, StepLexeme[at]);
+    const TStepPlace place = Steps->Place(Start(TTrace::Parse) + row);
+    if (place.Node >= 0) return selector.Click(svTree, place.Node);
+    if (place.Lexeme >= 0) return selector.Click(svLexemes, place.Lexeme);
     return {};
 }
 
 std::pair<int, int> TTraceRows::MatrixCell(int row) const {
-    if (row < 0 || static_cast<size_t>(row) >= StepLexeme.size() || !Front) return {-1, -1};
-    const size_t at = static_cast<size_t>(row);
-    if (StepTop[at] < 0 || StepLexeme[at] < 0 || StepLexeme[at] >= Front->Lexemes.Count()) return {-1, -1};
-    return {StepTop[at] + 1, Front->Lexemes.GetLexem(StepLexeme[at]).Kind() + 1};
+    if (row < 0 || row >= Count(TTrace::Parse)) return {-1, -1};
+    return Steps->MatrixCell(Start(TTrace::Parse) + row);
 }
 
-int TTraceRows::StepOfNode(TStageSelector& selector, int node) const {
-    const void* symbol = selector.SymbolOf(node);
-    const int64_t reduction =
-        ReductionOf.Find(AddressHash(symbol), [&](uint32_t k) { return SymbolOfReduction[k] == symbol; });
-    if (reduction < 0 || static_cast<size_t>(reduction) >= RowOfReduction.size()) return -1;
-    return RowOfReduction[static_cast<size_t>(reduction)];
-}
-
-// Addresses are the allocator's, not the source's: a multiplicative hash
-// spreads them.
-uint64_t TTraceRows::AddressHash(const void* symbol) {
-    const uint64_t h = reinterpret_cast<uintptr_t>(symbol) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 29);
+int TTraceRows::StepOfNode(int node) const {
+    if (!Steps || node < 0) return -1;
+    // A lexeme of the tree was made by no reduction of its own.
+    const std::vector<int32_t>& madeBy = Steps->NodesMadeBy();
+    if (static_cast<size_t>(node) >= madeBy.size() || !Steps->IsReduced(node)) return -1;
+    const long step = Steps->StepOfReduction(madeBy[static_cast<size_t>(node)]);
+    return step < 0 || step >= Count(TTrace::Parse) ? -1 : static_cast<int>(step);
 }

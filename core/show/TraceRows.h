@@ -7,13 +7,14 @@
 // that made it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Compile.h"
-#include "common/OpenIndex.h"
 #include "show/StageSelection.h"
+#include "show/Timeline.h"
 #include "StringList.h"
 
 // A grid of texts, its first row the header, with the widths the window
@@ -35,35 +36,37 @@ TTextTable MatrixTable();
 // kinds share a text; the marker's name for the marker.
 std::string MatrixHeading(int kind, TLanguage language);
 
+// The rows of the trace page: the scanner's steps, the parser's steps and
+// the triads in the order of building, each line made when it is asked
+// for from the records of the compilation's timeline (show/Timeline.h),
+// as the traces write it (show/TraceText.h): a source of 100,000 lines
+// takes millions of steps, which kept as text would cost many times the
+// compilation. A row's links are the timeline's step's.
+enum class TTrace : uint8_t { Scan, Parse, Build };
+
 class TTraceRows {
 public:
-    // Scans and parses the source of front once more, tracing, as far as
-    // the tree; the triads in the order of building when back is front
-    // (the same compilation, which built them).
-    TTraceRows(const rtl::TStringList& source, const TCompilation* front, const TCompilation* back);
+    // The steps of the compilation shown; the triads in the order of
+    // building when build (the compilation built them).
+    TTraceRows(std::shared_ptr<const TTimeline> steps, bool build);
 
-    rtl::TStringList Scan, Parse, Build;
+    int Count(TTrace trace) const;
+    std::string Line(TTrace trace, int row) const;
+    // The row of the widest line, or -1 when there is none.
+    int Widest(TTrace trace) const { return WidestRow[static_cast<int>(trace)]; }
 
     // The byte of the source a scanner step read (as the compiler counts).
-    TSourceSpan ScanSpan(const TSourceSpans& spans, int row) const;
+    TSourceSpan ScanSpan(int row) const;
     // What a parser step selects; and the cell of the matrix it read, as
     // the matrix table's row and column, or -1 and -1.
     TSelection FromParseStep(TStageSelector& selector, int row) const;
     std::pair<int, int> MatrixCell(int row) const;
     // The parser step whose reduction made the tree node (pre-order), or -1.
-    int StepOfNode(TStageSelector& selector, int node) const;
+    int StepOfNode(int node) const;
 
 private:
-    const TCompilation* Front;
-    // By row of the parse trace: the input lexeme, the reduction's number
-    // (or -1) and the kind of the topmost terminal (or -1).
-    std::vector<int> StepLexeme, StepReduction, StepTop;
-    std::vector<int> RowOfReduction;
-    // The nonterminals of the tree by their number in post-order, which is
-    // the order of the reductions that made them, and an index of them by
-    // address (a million nodes of a long source: no allocation a node).
-    std::vector<const TSymbol*> SymbolOfReduction;
-    TOpenIndex ReductionOf;
-    static uint64_t AddressHash(const void* symbol);
-    std::vector<std::pair<int, int>> ScanPlace;  // by row: line and column
+    long Start(TTrace trace) const;
+    std::shared_ptr<const TTimeline> Steps;
+    bool Built;
+    int WidestRow[3] = {-1, -1, -1};
 };

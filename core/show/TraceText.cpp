@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "Cp1251.h"
 #include "Language.h"
@@ -38,16 +39,15 @@ void AppendChar(std::string& text, unsigned char c) {
     text += static_cast<char>(c);
 }
 
-void AppendStack(std::string& text, const TSymbStack& stack) {
+void AppendStack(std::string& text, int below, const std::vector<std::string>& shown) {
     const size_t start = text.size();
-    const int from = std::max(0, stack.Count() - TParseTraceLines::kStackShown);
-    if (from > 0) {
+    if (below > 0) {
         text += Words(wMore);
-        AppendNumber(text, from);
+        AppendNumber(text, below);
     }
-    for (int i = from; i < stack.Count(); ++i) {
+    for (const std::string& symbol : shown) {
         if (text.size() > start) text += ' ';
-        text += SymbolText(*stack.Symbol(i));
+        text += symbol;
     }
 }
 
@@ -56,8 +56,12 @@ void AppendStack(std::string& text, const TSymbStack& stack) {
 void TScanTraceLines::Step(const TScanStep& step, const TLexList& list) {
     LinePlace.emplace_back(step.Line, step.Pos);
     Emitted += step.Lexemes;
-    std::string& text = Text;
-    text.clear();
+    Text.clear();
+    AppendScanTraceLine(Text, step, list);
+    Line(Text);
+}
+
+void AppendScanTraceLine(std::string& text, const TScanStep& step, const TLexList& list) {
     AppendNumber(text, step.Line);
     text += '\t';
     AppendNumber(text, step.Pos);
@@ -75,82 +79,165 @@ void TScanTraceLines::Step(const TScanStep& step, const TLexList& list) {
         text += ' ';
         text += LexemText(lexem);
     }
-    Line(text);
+}
+
+void AppendParseStep(std::string& text, int number, int below, const std::vector<std::string>& shown, char relation,
+                     char matrix, std::string_view input) {
+    AppendNumber(text, number);
+    text += '\t';
+    AppendStack(text, below, shown);
+    text += '\t';
+    if (relation == ' ') text += Words(wNone);
+    else text += relation;
+    if (relation != matrix) {
+        text += Words(wMatrix);
+        if (matrix == ' ') text += Words(wNone);
+        else text += matrix;
+        text += ')';
+    }
+    text += '\t';
+    text += input;
+}
+
+void AppendParseAction(std::string& text, int action) {
+    text += '\t';
+    if (action == ParseShift) {
+        text += "shift";
+    } else if (action == ParseStop) {
+        text += "stop";
+    } else {
+        text += "reduce ";
+        AppendNumber(text, action);
+        text += '\t';
+        text += RuleTable(action);
+    }
+}
+
+void AppendParseEnd(std::string& text, int number, int below, const std::vector<std::string>& shown,
+                    std::string_view input, const std::string* error) {
+    AppendNumber(text, number);
+    text += '\t';
+    AppendStack(text, below, shown);
+    text += "\t\t";
+    text += input;
+    text += '\t';
+    if (error) {
+        text += "error\t";
+        text += *error;
+    } else {
+        text += "accept";
+    }
+}
+
+namespace {
+
+size_t Digits(long long n) {
+    size_t digits = n < 0 ? 2 : 1;
+    for (n = n < 0 ? -(n / 10) : n / 10; n > 0; n /= 10) ++digits;
+    return digits;
+}
+
+size_t CharLength(unsigned char c) {
+    if (c == ' ') return Words(wBlank).size();
+    if (c == '\t') return Words(wTab).size();
+    return c < 32 || c >= 127 ? 1 + Digits(c) : 1;
+}
+
+size_t RelationLength(char relation) { return relation == ' ' ? Words(wNone).size() : 1; }
+
+size_t StackLength(int below, size_t shownBytes, int shownCount) {
+    const size_t blanks = shownCount > 0 ? static_cast<size_t>(shownCount) - (below > 0 ? 0 : 1) : 0;
+    return (below > 0 ? Words(wMore).size() + Digits(below) : 0) + shownBytes + blanks;
+}
+
+}  // namespace
+
+size_t ScanTraceLineLength(const TScanStep& step, const TLexList& list) {
+    size_t length = Digits(step.Line) + Digits(step.Pos) + CharLength(step.Char) + std::strlen(step.Before) +
+                    std::strlen(step.After) + 5;
+    for (int i = step.FirstLexeme; i < step.FirstLexeme + step.Lexemes; ++i) {
+        const TLexem& lexem = list.GetLexem(i);
+        length += (i > step.FirstLexeme ? 2 : 0) + LexKindName(lexem.Kind()).size() + 1 + LexemText(lexem).size();
+    }
+    return length;
+}
+
+size_t ParseTraceLineLength(int number, int below, size_t shownBytes, int shownCount, char relation, char matrix,
+                            size_t input, int action) {
+    const size_t stack = StackLength(below, shownBytes, shownCount);
+    if (action == ParseAccept) return Digits(number) + stack + 4 + input + std::strlen("accept");
+    if (action >= ParseErrorBase)
+        return Digits(number) + stack + 4 + input + std::strlen("error") + 1 + static_cast<size_t>(action - ParseErrorBase);
+    size_t length = Digits(number) + 1 + stack + 1 + RelationLength(relation) + 1 + input + 1;
+    if (relation != matrix) length += Words(wMatrix).size() + RelationLength(matrix) + 1;
+    if (action == ParseShift) return length + std::strlen("shift");
+    if (action == ParseStop) return length + std::strlen("stop");
+    return length + std::strlen("reduce ") + Digits(action) + 1 + std::strlen(RuleTable(action));
+}
+
+int TParseTraceLines::Shown(const TSymbStack& stack) {
+    const int from = std::max(0, stack.Count() - kStackShown);
+    Symbols.resize(static_cast<size_t>(stack.Count() - from));
+    for (int i = from; i < stack.Count(); ++i) Symbols[static_cast<size_t>(i - from)] = SymbolText(*stack.Symbol(i));
+    return from;
 }
 
 void TParseTraceLines::Step(const TParseStep& step) {
     if (!Index) Index.emplace(*step.Lexemes);
     Stack = step.Stack;
     Steps = step.Number;
-    std::string& text = Pending;
-    text.clear();
-    AppendNumber(text, step.Number);
-    text += '\t';
-    AppendStack(text, *step.Stack);
-    text += '\t';
-    if (step.Relation == ' ') text += Words(wNone);
-    else text += step.Relation;
-    if (step.Relation != step.Matrix) {
-        text += Words(wMatrix);
-        if (step.Matrix == ' ') text += Words(wNone);
-        else text += step.Matrix;
-        text += ')';
-    }
-    text += '\t';
-    text += LexemText(*step.Input);
+    Pending.clear();
+    const int below = Shown(*step.Stack);
+    AppendParseStep(Pending, step.Number, below, Symbols, step.Relation, step.Matrix, LexemText(*step.Input));
     LineLexeme.push_back(Index->Of(step.Input));
     LineTop.push_back(step.Top);
 }
 
-void TParseTraceLines::Finish(std::string_view action) {
-    Pending += '\t';
-    Pending += action;
+void TParseTraceLines::Finish(int action) {
+    AppendParseAction(Pending, action);
     Line(Pending);
     Pending.clear();
 }
 
 void TParseTraceLines::Shifted() {
     LineReduction.push_back(-1);
-    Finish("shift");
+    Finish(ParseShift);
 }
 
 void TParseTraceLines::Reduced(int rule, const TSymbol&) {
     LineReduction.push_back(Reductions++);
-    std::string action = "reduce ";
-    AppendNumber(action, rule);
-    action += '\t';
-    action += RuleTable(rule);
-    Finish(action);
+    Finish(rule);
 }
 
 void TParseTraceLines::Stopped(const TLexem&) {
     LineReduction.push_back(-1);
-    Finish("stop");
+    Finish(ParseStop);
 }
 
 void TParseTraceLines::Ended(const TSymbol* root, const TLexem* errorAt) {
-    std::string stack;
-    if (Stack) AppendStack(stack, *Stack);
-    const std::string input = errorAt ? LexemText(*errorAt) : std::string();
+    Symbols.clear();
+    const int below = Stack ? Shown(*Stack) : 0;
     LineLexeme.push_back(errorAt && Index ? Index->Of(errorAt) : -1);
     LineTop.push_back(-1);
     LineReduction.push_back(-1);
-    Line(std::to_string(Steps + 1) + "\t" + stack + "\t\t" + input + "\t" +
-         (root ? std::string("accept") : "error\t" + SyntaxErrorText(*errorAt)));
+    const std::string error = root || !errorAt ? std::string() : SyntaxErrorText(*errorAt);
+    std::string text;
+    AppendParseEnd(text, Steps + 1, below, Symbols, errorAt ? LexemText(*errorAt) : std::string(), root ? nullptr : &error);
+    Line(text);
+}
+
+std::string TriadBuildLine(const TCompilation& c, int i) {
+    std::string text;
+    AppendTriadText(text, c.Built.Triad(i), i);
+    const TSymbol* node = static_cast<size_t>(i) < c.TriadNodes.size() ? c.TriadNodes[static_cast<size_t>(i)] : nullptr;
+    if (node) {
+        text += "\t" + SymbolText(*node) + rtl::Format(" [rule %d]", {node->Rule()});
+        if (const TLexem* lexem = NodeLexem(*node))
+            text += rtl::Format(Words(wPlace), {LexemText(*lexem), lexem->Line() + 1, lexem->Pos()});
+    }
+    return text;
 }
 
 void TriadBuildLines(const TCompilation& c, const TLineSink& line) {
-    const TLexemeIndex index(c.Lexemes);
-    std::string text;
-    for (int i = 0; i < c.Built.Count(); ++i) {
-        text.clear();
-        AppendTriadText(text, c.Built.Triad(i), i);
-        const TSymbol* node = static_cast<size_t>(i) < c.TriadNodes.size() ? c.TriadNodes[static_cast<size_t>(i)] : nullptr;
-        if (node) {
-            text += "\t" + SymbolText(*node) + rtl::Format(" [rule %d]", {node->Rule()});
-            if (const TLexem* lexem = NodeLexem(*node))
-                text += rtl::Format(Words(wPlace), {LexemText(*lexem), lexem->Line() + 1, lexem->Pos()});
-        }
-        line(text);
-    }
+    for (int i = 0; i < c.Built.Count(); ++i) line(TriadBuildLine(c, i));
 }

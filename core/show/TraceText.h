@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,10 +54,13 @@ public:
     std::vector<int> LineLexeme, LineReduction, LineTop;
 
 private:
-    void Finish(std::string_view action);
+    void Finish(int action);
+    // The symbols of the stack shown, and how many stand below them.
+    int Shown(const TSymbStack& stack);
     TLineSink Line;
     std::optional<TLexemeIndex> Index;  // of the list being parsed
     std::string Pending;  // the line of the step before its action
+    std::vector<std::string> Symbols;  // the stack's symbols shown, their storage kept
     int Steps = 0, Reductions = 0;
     const TSymbStack* Stack = nullptr;
 };
@@ -64,3 +68,30 @@ private:
 // The triads as generated, in the order they were built, each with the
 // node it was made for: "N:<TAB>TRIAD<TAB>NODE [rule R]<TAB>LEXEME".
 void TriadBuildLines(const TCompilation& c, const TLineSink& line);
+std::string TriadBuildLine(const TCompilation& c, int triad);
+
+// The pieces of the lines above, for the tracers and for the same lines
+// made again from a timeline's records (show/Timeline.h), which write the
+// same bytes with them. A scanner step's line, its lexemes read from list.
+void AppendScanTraceLine(std::string& text, const TScanStep& step, const TLexList& list);
+// A parser step's line up to its action: its number, the stack's symbols
+// (below: how many stand under those shown, the top kStackShown at most,
+// bottom first), the relation and the matrix's own, and the input.
+void AppendParseStep(std::string& text, int number, int below, const std::vector<std::string>& shown, char relation,
+                     char matrix, std::string_view input);
+// Its action: a rule's number for a reduction, ParseShift or ParseStop.
+enum : int { ParseShift = -1, ParseStop = -2 };
+void AppendParseAction(std::string& text, int action);
+// The last line, after the last step: error is the message, or null for
+// an accepted source.
+void AppendParseEnd(std::string& text, int number, int below, const std::vector<std::string>& shown,
+                    std::string_view input, const std::string* error);
+
+// The bytes of those lines, counted without writing them, to find the
+// widest of millions: shownBytes is the bytes of the symbols shown,
+// shownCount how many; action for the last line: ParseAccept, or the
+// bytes of the error's message plus ParseErrorBase.
+size_t ScanTraceLineLength(const TScanStep& step, const TLexList& list);
+enum : int { ParseAccept = -3, ParseErrorBase = 1 << 20 };
+size_t ParseTraceLineLength(int number, int below, size_t shownBytes, int shownCount, char relation, char matrix,
+                            size_t input, int action);

@@ -7,7 +7,7 @@
 #include "PipelineA.h"
 #include "front/ScanParse.h"
 #include "show/Timeline.h"
-#include "show/TraceRows.h"
+#include "show/TraceText.h"
 #include "ScanRows.h"
 #include "SysUtils.h"
 
@@ -234,12 +234,17 @@ TEST_F(ParserA, TheTimelinesStackIsTheTracesStack) {
         const std::shared_ptr<const TCompilation> c = CompileForTimeline(source, {});
         const TTimeline timeline(c, source, {}, {}, nullptr, 0);
         EXPECT_EQ(c->Root != nullptr, text == sources[0]) << "the first parses";
-        const TTraceRows rows(source, c.get(), nullptr);
-        ASSERT_EQ(timeline.PhaseEnd(TPhase::Parse) - timeline.PhaseStart(TPhase::Parse), rows.Parse.Count());
+        std::vector<std::string> parse;
+        TParseTraceLines tracer([&](const std::string& line) { parse.push_back(line); });
+        TCompileOptions traced;
+        traced.ParseTrace = &tracer;
+        traced.StopAfter = TStage::Tree;
+        Compile(source, traced);
+        ASSERT_EQ(timeline.PhaseEnd(TPhase::Parse) - timeline.PhaseStart(TPhase::Parse), static_cast<long>(parse.size()));
         // The trace's row of an error shows the stack after the stop.
-        const int compared = rows.Parse.Count() - (c->Root ? 0 : 1);
+        const int compared = static_cast<int>(parse.size()) - (c->Root ? 0 : 1);
         for (int row = 0; row < compared; ++row) {
-            const std::string line(rows.Parse[row]);
+            const std::string& line = parse[static_cast<size_t>(row)];
             const size_t from = line.find('\t') + 1;
             const std::string traced = line.substr(from, line.find('\t', from) - from);
             const std::string marker = rtl::Utf8ToCp1251("Начало файла");

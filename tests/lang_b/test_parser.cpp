@@ -2,8 +2,11 @@
 // and semantic errors.
 #include "LanguageB.h"
 
+#include <filesystem>
+
 #include "Cp1251.h"
 #include "show/TraceRows.h"
+#include "TraceLinesCheck.h"
 
 using ParserB = LanguageB;
 
@@ -65,4 +68,20 @@ TEST(GrammarB, GrammarPageSpellsRulesAndTellsTwinTerminalsApart) {
     const std::vector<std::string>& heads = matrix.Rows[0];
     EXPECT_NE(std::find(heads.begin(), heads.end(), rtl::W("a (переменная)")), heads.end());
     EXPECT_NE(std::find(heads.begin(), heads.end(), rtl::W("a (константа)")), heads.end());
+}
+
+// The trace page's lines made from a timeline's records are the lines the
+// tracers write, for every example and golden source of language B, a
+// stack deeper than the trace shows and its errors.
+TEST_F(ParserB, TheTimelineMakesTheLinesTheTracersWrite) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const fs::path& dir : {fs::path(EXAMPLES_DIR) / "b", fs::path(GOLDEN_B_DIR)})
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".txt")
+                sources.push_back({entry.path().string(), rtl::ReadFileBytes(entry.path().string())});
+    sources.push_back({"a stack of 80", "x := " + std::string(80, '(') + "a" + std::string(80, ')') + " or b;"});
+    sources.push_back({"a syntax error", "if a then x := ;"});
+    sources.push_back({"a bad lexeme", "x := a # b;"});
+    for (const auto& [name, text] : sources) EXPECT_EQ(TraceLinesDiffer(text), "") << name;
 }

@@ -49,7 +49,11 @@ protected:
         Form.Handle([&] { Form.BtnLoad.Click(); });
     }
     std::string Cell(int col, int row) { return rtl::Cp1251ToUtf8(Form.GridLex.Cell(col, row)); }
-    std::vector<std::string> Lines(const ui::TTextView& view) { return view.Lines.ToVector(); }
+    std::vector<std::string> Lines(const ui::TTextView& view) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < view.LineCount(); ++i) lines.push_back(view.Line(i));
+        return lines;
+    }
 
     std::filesystem::path Dir;
     TRecordedMessages Messages;

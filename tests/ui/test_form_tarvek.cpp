@@ -417,7 +417,7 @@ TEST_F(FormTarvek, TracePagesShowHowTheStagesWork) {
     const std::string text = "prog\r\n  x := 12 + InpVar;\r\n  CompileTest := x\r\nend.\r\n";
     Load(Source("trace.txt", text));
     EXPECT_FALSE(Form.Traces.Traced()) << "nothing is traced until the page opens";
-    EXPECT_TRUE(Form.ListParseTrace.Lines.Count() == 0);
+    EXPECT_TRUE(Form.ListParseTrace.LineCount() == 0);
     const auto& pages = Form.PageControl1.Pages;
     const int tracePage = static_cast<int>(std::find(pages.begin(), pages.end(), &Form.SheetTrace) - pages.begin());
     ASSERT_EQ(tracePage, 6) << "after the run page";

@@ -70,10 +70,10 @@ QIcon MarginSign(uint8_t mark) {
 }  // namespace
 
 int TLineRows::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : View.Lines.Count();
+    return parent.isValid() ? 0 : View.LineCount();
 }
 
-QString TLineRows::RowText(int row) const { return Expand(FromBytes(View.Lines[row]), View.TabStop); }
+QString TLineRows::RowText(int row) const { return Expand(FromBytes(View.Line(row)), View.TabStop); }
 
 void TLineRows::Refresh() {
     beginResetModel();
@@ -81,6 +81,13 @@ void TLineRows::Refresh() {
     // four, a UTF-8 character one column (its later bytes none).
     Widest = -1;
     size_t widest = 0;
+    // Lines made as they are shown say which is widest: writing them all
+    // would cost what making them on demand saves.
+    if (const ui::TLineSource* source = View.Source()) {
+        Widest = source->Widest();
+        endResetModel();
+        return;
+    }
     for (int i = 0; i < View.Lines.Count(); ++i) {
         const std::string_view line = View.Lines[i];
         if (line.size() * static_cast<size_t>(View.TabStop) <= widest) continue;  // cannot be wider
@@ -98,7 +105,7 @@ void TLineRows::Refresh() {
 }
 
 QVariant TLineRows::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= View.Lines.Count()) return {};
+    if (!index.isValid() || index.row() >= View.LineCount()) return {};
     const int row = index.row();
     const uint8_t mark = static_cast<size_t>(row) < View.LineMarks.size() ? View.LineMarks[static_cast<size_t>(row)] : 0;
     switch (role) {
@@ -161,6 +168,13 @@ void TLineList::ShowLines() {
     // A fixed-pitch font: the widest line in characters is the widest.
     const int margin = View.LineMarks.empty() ? 0 : 16;
     Model->RowWidth = widest < 0 ? 0 : fontMetrics().horizontalAdvance(Model->RowText(widest)) + margin + 12;
+    if (widest >= 0 && View.Source()) {
+        // The widest of lines made on demand is the widest in bytes: a TAB
+        // of another line may take a few columns more.
+        const std::string line = View.Line(widest);
+        const auto tabs = static_cast<int>(std::count(line.begin(), line.end(), '\t'));
+        Model->RowWidth += tabs * (View.TabStop - 1) * fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    }
     Model->RowHeight = std::max(fontMetrics().height(), margin);
     ShowLinks();
 }
@@ -231,8 +245,8 @@ QString TLineList::SelectedText() const {
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList lines;
     if (rows.isEmpty())
-        for (int i = 0; i < Model->rowCount(); ++i) lines << FromBytes(View.Lines[i]);
-    for (const QModelIndex& row : rows) lines << FromBytes(View.Lines[row.row()]);
+        for (int i = 0; i < Model->rowCount(); ++i) lines << FromBytes(View.Line(i));
+    for (const QModelIndex& row : rows) lines << FromBytes(View.Line(row.row()));
     return lines.join('\n') + '\n';
 }
 
@@ -252,9 +266,9 @@ void TLineList::SaveLines(int first, bool askEncoding) {
     const std::string file = ToBytes(dialog.selectedFiles().first());
     rtl::TStringList lines;
     const bool toUtf8 = dialog.selectedNameFilter() == utf8;
-    for (int i = first; i < View.Lines.Count(); ++i)
-        lines.Add(toUtf8 ? FromBytes(View.Lines[i]).toUtf8().toStdString()
-                         : rtl::Utf8ToCp1251(FromBytes(View.Lines[i]).toUtf8().toStdString()));
+    for (int i = first; i < View.LineCount(); ++i)
+        lines.Add(toUtf8 ? FromBytes(View.Line(i)).toUtf8().toStdString()
+                         : rtl::Utf8ToCp1251(FromBytes(View.Line(i)).toUtf8().toStdString()));
     try {
         lines.SaveToFile(file);
     } catch (const rtl::EFileError& e) {

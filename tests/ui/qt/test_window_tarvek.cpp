@@ -422,7 +422,7 @@ TEST_F(WindowTarvek, ClickOnATraceStepSelectsThatStep) {
     ASSERT_EQ(parse->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(parse->selectionModel()->selectedRows()[0].row(), 6);
     EXPECT_EQ(Form.ListParseTrace.CurrentLine, 6);
-    EXPECT_EQ(parse->SelectedText(), qtui::FromBytes(Form.ListParseTrace.Lines[6]) + "\n") << "Ctrl+C copies step 7";
+    EXPECT_EQ(parse->SelectedText(), qtui::FromBytes(Form.ListParseTrace.Line(6)) + "\n") << "Ctrl+C copies step 7";
 }
 
 TEST_F(WindowTarvek, ShiftSelectsARangeOfLexemes) {
