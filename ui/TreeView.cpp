@@ -1,20 +1,43 @@
 #include "TreeView.h"
 
+#include <stdexcept>
+
 namespace ui {
 
-int TTreeView::AddTopLevel(std::string text) {
+TTreeView::TNode TTreeView::Node(int index) const {
+    const TRecord& r = Nodes[static_cast<size_t>(index)];
+    const uint32_t start = index == 0 ? 0 : Nodes[static_cast<size_t>(index) - 1].TextEnd;
+    TNode node;
+    node.Text = std::string_view(Texts).substr(start, r.TextEnd - start);
+    node.Parent = r.Parent;
+    node.Row = r.Row;
+    node.Expanded = (r.Flags & kExpanded) != 0;
+    node.Chained = (r.Flags & kChained) != 0;
+    node.Children = std::span<const int>(Children.data() + r.FirstChild, static_cast<size_t>(r.ChildCount));
+    return node;
+}
+
+int TTreeView::AddTopLevel(std::string_view text) {
     const int index = Count();
-    Nodes.push_back({std::move(text), None, static_cast<int>(Roots.size()), false, false, {}});
+    Texts += text;
+    Nodes.push_back({None, static_cast<int32_t>(Roots.size()), 0, 0, static_cast<uint32_t>(Texts.size()), 0});
     Roots.push_back(index);
     ++Version;
     return index;
 }
 
-int TTreeView::AddChild(int parent, std::string text, bool chained) {
+int TTreeView::AddChild(int parent, std::string_view text, bool chained) {
     const int index = Count();
-    const int row = static_cast<int>(Nodes[parent].Children.size());
-    Nodes.push_back({std::move(text), parent, row, false, chained, {}});
-    Nodes[parent].Children.push_back(index);
+    TRecord& p = Nodes[static_cast<size_t>(parent)];
+    if (p.ChildCount == 0) {
+        p.FirstChild = static_cast<int32_t>(Children.size());
+    } else if (p.FirstChild + p.ChildCount != static_cast<int32_t>(Children.size())) {
+        throw std::logic_error("a node's children are added one after another");
+    }
+    const int32_t row = p.ChildCount++;
+    Children.push_back(index);
+    Texts += text;
+    Nodes.push_back({parent, row, 0, 0, static_cast<uint32_t>(Texts.size()), static_cast<uint8_t>(chained ? kChained : 0)});
     ++Version;
     return index;
 }
@@ -24,8 +47,9 @@ void TTreeView::FullExpand(int node) {
     while (!stack.empty()) {
         const int n = stack.back();
         stack.pop_back();
-        Nodes[n].Expanded = true;
-        for (int child : Nodes[n].Children) stack.push_back(child);
+        TRecord& r = Nodes[static_cast<size_t>(n)];
+        r.Flags |= kExpanded;
+        for (int32_t c = r.FirstChild; c < r.FirstChild + r.ChildCount; ++c) stack.push_back(Children[static_cast<size_t>(c)]);
     }
     ++Version;
     Changed();
@@ -36,8 +60,15 @@ void TTreeView::Select(int node) {
     Changed();
 }
 
+void TTreeView::Reserve(size_t nodes) {
+    Nodes.reserve(nodes);
+    Children.reserve(nodes);
+}
+
 void TTreeView::Clear() {
     Nodes.clear();
+    Children.clear();
+    Texts.clear();
     Roots.clear();
     MadeBy.clear();
     MadeBefore = -1;

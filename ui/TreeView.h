@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Control.h"
@@ -17,15 +19,18 @@ public:
     TControlKind Kind() const override { return TControlKind::TreeView; }
     static constexpr int None = -1;
 
+    // A node as the view shows it. Made from compact records: a syntax
+    // tree of a long program has millions of nodes, which with a string
+    // and a vector each would cost many times the tree itself.
     struct TNode {
-        std::string Text;
+        std::string_view Text;
         int Parent = None;
         int Row = 0;  // place among the parent's children
         bool Expanded = false;
         // Made by the same rule as its parent: a link of a chain (a list
         // of statements), which a view may show at its parent's depth.
         bool Chained = false;
-        std::vector<int> Children;
+        std::span<const int> Children;
     };
 
     int Indent = 19;
@@ -34,11 +39,14 @@ public:
     int Selected = None;
 
     int Count() const { return static_cast<int>(Nodes.size()); }
-    const TNode& Node(int index) const { return Nodes[index]; }
+    TNode Node(int index) const;
     const std::vector<int>& TopLevel() const { return Roots; }
 
-    int AddTopLevel(std::string text);
-    int AddChild(int parent, std::string text, bool chained = false);
+    int AddTopLevel(std::string_view text);
+    // The children of a node are added one after another, with no node
+    // added between them (a node's children are kept side by side); a
+    // child added otherwise throws std::logic_error.
+    int AddChild(int parent, std::string_view text, bool chained = false);
     // Expands the node and every node below it.
     void FullExpand(int node);
     void Select(int node);
@@ -56,10 +64,19 @@ public:
         return MadeBefore < 0 || static_cast<size_t>(node) >= MadeBy.size() || MadeBy[static_cast<size_t>(node)] < MadeBefore;
     }
     void Clear();
-    void Reserve(size_t nodes) { Nodes.reserve(nodes); }
+    void Reserve(size_t nodes);
 
 private:
-    std::vector<TNode> Nodes;
+    enum : uint8_t { kExpanded = 1, kChained = 2 };
+    struct TRecord {
+        int32_t Parent, Row;
+        int32_t FirstChild, ChildCount;  // into Children
+        uint32_t TextEnd;                // in Texts, past the node's text
+        uint8_t Flags;
+    };
+    std::vector<TRecord> Nodes;
+    std::vector<int> Children;  // every node's children side by side
+    std::string Texts;          // every node's text, one after another
     std::vector<int> Roots;
 };
 

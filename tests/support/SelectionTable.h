@@ -48,7 +48,7 @@ inline std::vector<int> TreeViewPreOrder(const ui::TTreeView& tree) {
         const int node = pending.back();
         pending.pop_back();
         order.push_back(node);
-        const std::vector<int>& children = tree.Node(node).Children;
+        const std::span<const int> children = tree.Node(node).Children;
         pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return order;

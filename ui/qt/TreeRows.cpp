@@ -70,7 +70,7 @@ void TTreeRows::Rebuild() {
             if (LongestNode < 0 || Tree.Node(node).Text.size() > Tree.Node(LongestNode).Text.size()) LongestNode = node;
         }
         if (!Open[node] && !hidden) continue;
-        const std::vector<int>& children = Tree.Node(node).Children;
+        const std::span<const int> children = Tree.Node(node).Children;
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     endResetModel();
@@ -123,7 +123,7 @@ QString TTreeRows::SubtreeText(int row) const {
         const auto [node, level] = stack.back();
         stack.pop_back();
         text += QString(2 * level, ' ') + FromWin(Tree.Node(node).Text) + '\n';
-        const std::vector<int>& children = Tree.Node(node).Children;
+        const std::span<const int> children = Tree.Node(node).Children;
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, level + 1});
     }
     return text;
