@@ -87,6 +87,8 @@ test('an exercise is a link or a file: its phases come with it', async () => {
   await page.waitForFunction((n) => window.stagesPage.compiles > n, compiles);
   await page.selectOption('#predict-mode', '2');
   await page.click('#share');
+  // The link is made after the source is packed, which takes its time.
+  await page.waitForFunction(() => location.hash.includes('boxes='));
   const link = await page.evaluate(() => location.hash);
   assert.match(link, /predict=parse/);
   await page.close();
