@@ -372,6 +372,7 @@ void TStagesForm::BtnFileClick() {
 }
 
 void TStagesForm::ResetLexGrid() {
+    GridLex.SetRowSource(0, nullptr);
     GridLex.SetRowCount(2);
     const std::vector<std::string> header = LexemeTableHeader();
     for (int col = 0; col < 3; ++col) GridLex.SetCell(col, 0, header[static_cast<size_t>(col)]);

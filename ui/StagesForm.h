@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -265,18 +266,51 @@ private:
     bool WasClosed = false;
 };
 
+// The rows of the lexeme table, from row 1: its number, its kind's name and
+// its text in the interface language, made when shown from each lexeme's
+// kind and, where the kind does not give it, its text, all in one block: a
+// million lexemes of a long source in a few bytes each, not three strings.
+template <class TList>
+class TLexemeRows final : public TRowSource {
+    using TKind = std::decay_t<decltype(std::declval<const TList&>().GetLexem(0).Kind())>;
+
+public:
+    TLexemeRows(const TList& list, int count) {
+        Kinds.reserve(static_cast<size_t>(count));
+        Ends.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const auto& lexem = list.GetLexem(i);
+            Kinds.push_back(static_cast<uint8_t>(lexem.Kind()));
+            if (OwnText(lexem.Kind())) Texts += LexemText(lexem);
+            Ends.push_back(static_cast<uint32_t>(Texts.size()));
+        }
+    }
+    std::string Cell(int col, int row) const override {
+        const size_t i = static_cast<size_t>(row) - 1;
+        if (row < 1 || i >= Kinds.size()) return {};
+        const auto kind = static_cast<TKind>(Kinds[i]);
+        if (col == 0) return std::to_string(row);
+        if (col == 1) return TranslatedText(LexKindName(kind), InterfaceLanguage());
+        if (col != 2) return {};
+        if (!OwnText(kind)) return LexKindText(kind);
+        const uint32_t start = i == 0 ? 0 : Ends[i - 1];
+        std::string text = Texts.substr(start, Ends[i] - start);
+        // A marker's words are the interface language's.
+        return kind == TKind::lkMarker ? TranslatedText(text, InterfaceLanguage()) : text;
+    }
+
+private:
+    // Identifiers, numbers and markers; any other kind is its own text.
+    static bool OwnText(TKind kind) { return kind == TKind::lkIdent || kind == TKind::lkNumber || kind == TKind::lkMarker; }
+    std::vector<uint8_t> Kinds;
+    std::vector<uint32_t> Ends;
+    std::string Texts;
+};
+
 template <class TList>
 void TStagesForm::FillLexGrid(const TList& list, int count) {
+    GridLex.SetRowSource(1, std::make_shared<TLexemeRows<TList>>(list, count));
     GridLex.SetRowCount(count + 1);
-    auto& numbers = GridLex.Column(0);
-    auto& kinds = GridLex.Column(1);
-    auto& texts = GridLex.Column(2);
-    for (int i = 0; i < count; ++i) {
-        const auto& lexem = list.GetLexem(i);
-        numbers[i + 1] = std::to_string(i + 1);
-        kinds[i + 1] = TranslatedText(LexKindName(lexem.Kind()), InterfaceLanguage());
-        texts[i + 1] = LexemText(lexem, InterfaceLanguage());
-    }
     GridLex.Changed();
 }
 

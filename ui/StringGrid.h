@@ -1,9 +1,12 @@
 // Model of a string grid: a table of texts with fixed header rows. Cells
-// are kept column by column, so a grid of a million rows is a few vectors.
+// are kept column by column, so a grid of a million rows is a few vectors;
+// or, from a row on, made when they are shown by a source of rows, which
+// keeps what it makes them from as compactly as it can.
 #pragma once
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +15,12 @@
 #include "Control.h"
 
 namespace ui {
+
+class TRowSource {
+public:
+    virtual ~TRowSource() = default;
+    virtual std::string Cell(int col, int row) const = 0;
+};
 
 class TStringGrid : public TControl {
 public:
@@ -26,18 +35,28 @@ public:
     int RowCount() const { return Rows; }
     void SetColCount(int count) {
         Columns.resize(count);
-        for (auto& c : Columns) c.resize(Rows);
+        for (auto& c : Columns) c.resize(Kept());
         ColWidths.resize(count, 64);
     }
     // New rows are empty; rows past the count are dropped.
     void SetRowCount(int count) {
         Rows = count;
-        for (auto& c : Columns) c.resize(count);
+        for (auto& c : Columns) c.resize(Kept());
     }
-    const std::string& Cell(int col, int row) const { return Columns[col][row]; }
-    void SetCell(int col, int row, std::string text) { Columns[col][row] = std::move(text); }
-    // The cells of a whole column, to fill it in one go.
-    std::vector<std::string>& Column(int col) { return Columns[col]; }
+    std::string Cell(int col, int row) const {
+        return Source && row >= SourceFrom ? Source->Cell(col, row) : Columns[col][row];
+    }
+    // A cell the source makes stays as the source makes it.
+    void SetCell(int col, int row, std::string text) {
+        if (!Source || row < SourceFrom) Columns[col][row] = std::move(text);
+    }
+    // The rows from from on made by source (none: every row kept again,
+    // empty).
+    void SetRowSource(int from, std::shared_ptr<const TRowSource> source) {
+        Source = std::move(source);
+        SourceFrom = from;
+        SetRowCount(Rows);
+    }
 
     // The rows a link points at, SelectedRow (shown; -1 for none) to
     // SelectedLast, and the user's choice of one.
@@ -98,8 +117,12 @@ public:
     }
 
 private:
+    // The rows kept in Columns: those before the source's.
+    int Kept() const { return Source ? std::min(Rows, SourceFrom) : Rows; }
     std::vector<std::vector<std::string>> Columns;
     int Rows = 0;
+    std::shared_ptr<const TRowSource> Source;
+    int SourceFrom = 0;
     std::set<std::pair<int, int>> MarkedCells;
 };
 
