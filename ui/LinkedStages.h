@@ -54,6 +54,11 @@ public:
     // What a click selects is the selector's; the window shows it (Apply).
     // Made at the first click after Show, when the pages are filled.
     TStageSelector& Selector();
+    // Front's tree flat and indexed, when c is front (none otherwise), for
+    // what else would index it again.
+    std::shared_ptr<const TTreeIndex> TreeIndexOf(const TCompilation* c) {
+        return c && c == Front.get() ? Selector().TreeIndex() : nullptr;
+    }
     void Apply(const TSelection& s);
     // Told each selection applied, after the pages (the pictures follow).
     std::function<void(const TSelection&)> OnApplied;

@@ -105,7 +105,8 @@ bool TStepThrough::Make() {
     if (Steps) return true;
     if (!Compiled) return false;
     Steps = std::make_shared<TTimeline>(Compiled, Form.ListIdents.Lines, Options, Commands,
-                                        Start && Compiled->Succeeded() ? &*Start : nullptr, MaxRunSteps);
+                                        Start && Compiled->Succeeded() ? &*Start : nullptr, MaxRunSteps,
+                                        Links.TreeIndexOf(Compiled.get()));
     Step = 0;
     return true;
 }

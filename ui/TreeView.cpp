@@ -1,5 +1,6 @@
 #include "TreeView.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui {
@@ -10,17 +11,22 @@ TTreeView::TNode TTreeView::Node(int index) const {
     TNode node;
     node.Text = std::string_view(Texts).substr(start, r.TextEnd - start);
     node.Parent = r.Parent;
-    node.Row = r.Row;
-    node.Expanded = (r.Flags & kExpanded) != 0;
-    node.Chained = (r.Flags & kChained) != 0;
-    node.Children = std::span<const int>(Children.data() + r.FirstChild, static_cast<size_t>(r.ChildCount));
+    if (r.Parent == None) {
+        node.Row = static_cast<int>(std::find(Roots.begin(), Roots.end(), index) - Roots.begin());
+    } else {
+        const TRecord& parent = Nodes[static_cast<size_t>(r.Parent)];
+        node.Row = index - Children[static_cast<size_t>(parent.FirstChild)];
+    }
+    node.Expanded = (r.CountAndFlags & kExpanded) != 0;
+    node.Chained = (r.CountAndFlags & kChained) != 0;
+    node.Children = std::span<const int>(Children.data() + r.FirstChild, static_cast<size_t>(r.ChildCount()));
     return node;
 }
 
 int TTreeView::AddTopLevel(std::string_view text) {
     const int index = Count();
     Texts += text;
-    Nodes.push_back({None, static_cast<int32_t>(Roots.size()), 0, 0, static_cast<uint32_t>(Texts.size()), 0});
+    Nodes.push_back({None, 0, static_cast<uint32_t>(Texts.size()), 0});
     Roots.push_back(index);
     ++Version;
     return index;
@@ -29,15 +35,16 @@ int TTreeView::AddTopLevel(std::string_view text) {
 int TTreeView::AddChild(int parent, std::string_view text, bool chained) {
     const int index = Count();
     TRecord& p = Nodes[static_cast<size_t>(parent)];
-    if (p.ChildCount == 0) {
+    if (p.ChildCount() == 0) {
         p.FirstChild = static_cast<int32_t>(Children.size());
-    } else if (p.FirstChild + p.ChildCount != static_cast<int32_t>(Children.size())) {
+    } else if (p.FirstChild + p.ChildCount() != static_cast<int32_t>(Children.size()) ||
+               Children.back() != index - 1) {
         throw std::logic_error("a node's children are added one after another");
     }
-    const int32_t row = p.ChildCount++;
+    ++p.CountAndFlags;
     Children.push_back(index);
     Texts += text;
-    Nodes.push_back({parent, row, 0, 0, static_cast<uint32_t>(Texts.size()), static_cast<uint8_t>(chained ? kChained : 0)});
+    Nodes.push_back({parent, 0, static_cast<uint32_t>(Texts.size()), chained ? static_cast<uint32_t>(kChained) : 0u});
     ++Version;
     return index;
 }
@@ -48,8 +55,8 @@ void TTreeView::FullExpand(int node) {
         const int n = stack.back();
         stack.pop_back();
         TRecord& r = Nodes[static_cast<size_t>(n)];
-        r.Flags |= kExpanded;
-        for (int32_t c = r.FirstChild; c < r.FirstChild + r.ChildCount; ++c) stack.push_back(Children[static_cast<size_t>(c)]);
+        r.CountAndFlags |= kExpanded;
+        for (int32_t c = r.FirstChild; c < r.FirstChild + r.ChildCount(); ++c) stack.push_back(Children[static_cast<size_t>(c)]);
     }
     ++Version;
     Changed();

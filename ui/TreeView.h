@@ -67,13 +67,17 @@ public:
     void Reserve(size_t nodes);
 
 private:
-    enum : uint8_t { kExpanded = 1, kChained = 2 };
+    enum : uint32_t { kExpanded = 1u << 30, kChained = 1u << 31, kCountMask = kExpanded - 1 };
+    // 16 bytes. A node's place among its parent's children is where it
+    // stands after the first of them, which were added one after another.
     struct TRecord {
-        int32_t Parent, Row;
-        int32_t FirstChild, ChildCount;  // into Children
-        uint32_t TextEnd;                // in Texts, past the node's text
-        uint8_t Flags;
+        int32_t Parent;
+        int32_t FirstChild;  // into Children
+        uint32_t TextEnd;    // in Texts, past the node's text
+        uint32_t CountAndFlags;  // the children, and kExpanded and kChained
+        int32_t ChildCount() const { return static_cast<int32_t>(CountAndFlags & kCountMask); }
     };
+    static_assert(sizeof(TRecord) == 16);
     std::vector<TRecord> Nodes;
     std::vector<int> Children;  // every node's children side by side
     std::string Texts;          // every node's text, one after another

@@ -87,6 +87,15 @@ private:
     }
     TOpenIndex Index;
 };
+// A tree's flat nodes and their numbers by address, made once and shared
+// by what needs them (the views' links, the steps of a timeline).
+struct TTreeIndex {
+    TTreeIndex(const TSymbol& root, const TLexemeIndex& lexemes) : Nodes(FlatTree(root, lexemes)), Numbers(Nodes) {}
+    // The node's number in pre-order, or -1.
+    int Of(const void* symbol) const { return Numbers.Of(Nodes, symbol); }
+    const std::vector<TFlatNode> Nodes;
+    const TNodeNumbers Numbers;
+};
 // The tree's nonterminals in post-order: the order of the parser's
 // reductions that made them.
 std::vector<const TSymbol*> ReductionOrder(const TSymbol& root);

@@ -54,28 +54,34 @@ const TSourceSpans& TStageSelector::Spans() {
 }
 
 const std::vector<TFlatNode>& TStageSelector::Flat() {
-    if (FlatKnown) return FlatNodes;
+    static const std::vector<TFlatNode> none;
+    if (FlatKnown) return Tree ? Tree->Nodes : none;
     FlatKnown = true;
-    if (!Front || !Front->Root) return FlatNodes;
-    FlatNodes = FlatTree(*Front->Root, Index());
+    if (!Front || !Front->Root) return none;
+    Tree = std::make_shared<const TTreeIndex>(*Front->Root, Index());
+    const std::vector<TFlatNode>& nodes = Tree->Nodes;
     // A node's subtree is the nodes from it up to SubtreeEnd: its children
     // follow it, so from the end back each one is known before its parent.
-    SubtreeEnd.assign(FlatNodes.size(), 0);
-    for (size_t i = FlatNodes.size(); i-- > 0;) {
+    SubtreeEnd.assign(nodes.size(), 0);
+    for (size_t i = nodes.size(); i-- > 0;) {
         SubtreeEnd[i] = std::max(SubtreeEnd[i], static_cast<int>(i) + 1);
-        if (FlatNodes[i].Parent >= 0) {
-            int& end = SubtreeEnd[static_cast<size_t>(FlatNodes[i].Parent)];
+        if (nodes[i].Parent >= 0) {
+            int& end = SubtreeEnd[static_cast<size_t>(nodes[i].Parent)];
             end = std::max(end, SubtreeEnd[i]);
         }
     }
-    NodeBySymbol = TNodeNumbers(FlatNodes);
     TerminalByLexeme.assign(static_cast<size_t>(Front->Lexemes.Count()), -1);
-    for (size_t i = 0; i < FlatNodes.size(); ++i) {
-        const TFlatNode& n = FlatNodes[i];
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const TFlatNode& n = nodes[i];
         if (n.Symbol->SymbKind() == skTerminal && n.First >= 0)
             TerminalByLexeme[static_cast<size_t>(n.First)] = static_cast<int>(i);
     }
-    return FlatNodes;
+    return nodes;
+}
+
+std::shared_ptr<const TTreeIndex> TStageSelector::TreeIndex() {
+    Flat();
+    return Tree;
 }
 
 const TTriadLinks& TStageSelector::Triads() {
@@ -93,7 +99,7 @@ const std::vector<int32_t>& TStageSelector::CommandLines() {
 
 int TStageSelector::NodeOf(const void* symbol) {
     Flat();
-    return NodeBySymbol.Of(FlatNodes, symbol);
+    return Tree ? Tree->Of(symbol) : -1;
 }
 
 const TSymbol* TStageSelector::SymbolOf(int node) {

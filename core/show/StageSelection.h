@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ public:
     int OperandTarget(int pass, int i) const;
 
     const TTriadLinks* TriadLinks() { return Back ? &Triads() : nullptr; }
+    // Front's tree, flat and indexed by address (none without a tree).
+    std::shared_ptr<const TTreeIndex> TreeIndex();
     bool SameSource() const { return Front && Front == Back; }
 
 private:
@@ -104,10 +107,9 @@ private:
     // Worked out from the compilations when a click first needs them.
     std::optional<TLexemeIndex> LexemeIndex;
     std::optional<TSourceSpans> SourceSpans;
-    std::vector<TFlatNode> FlatNodes;
+    std::shared_ptr<const TTreeIndex> Tree;
     bool FlatKnown = false;
     std::vector<int> SubtreeEnd;  // by node: the first node after its subtree
-    TNodeNumbers NodeBySymbol;
     std::vector<int> TerminalByLexeme;  // -1 for none
     std::optional<TTriadLinks> Links;
     std::vector<std::pair<int, int>> TriadsByNode;  // (node, triad as built), sorted

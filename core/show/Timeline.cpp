@@ -391,10 +391,9 @@ private:
 // Records each step of a run and the values it gave.
 class TRunRecorder : public TRunWatcher {
 public:
-    TRunRecorder(TTimeline::TData& d, const std::vector<TFlatNode>& flat, const TNodeNumbers& numbers)
-        : D(d), Flat(flat), Numbers(numbers) {}
+    TRunRecorder(TTimeline::TData& d, const TTreeIndex* tree) : D(d), Tree(tree) {}
     void Step(int at, const TSymbol* node) override {
-        D.Runs.push_back({node ? Numbers.Of(Flat, node) : at, static_cast<uint32_t>(D.Values.size())});
+        D.Runs.push_back({node ? (Tree ? Tree->Of(node) : -1) : at, static_cast<uint32_t>(D.Values.size())});
     }
     void Assigned(std::string_view name, int32_t value, bool variable) override {
         if (D.Runs.empty()) return;
@@ -405,8 +404,7 @@ public:
 
 private:
     TTimeline::TData& D;
-    const std::vector<TFlatNode>& Flat;
-    const TNodeNumbers& Numbers;
+    const TTreeIndex* Tree;
     std::unordered_map<std::string, uint32_t> Names;
 };
 
@@ -455,7 +453,7 @@ std::shared_ptr<const TCompilation> CompileForTimeline(const rtl::TStringList& s
 
 TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl::TStringList& source,
                      const TCompileOptions& options, TCommandLines commands, const TStartValues* start,
-                     long maxSteps)
+                     long maxSteps, std::shared_ptr<const TTreeIndex> tree)
     : C(std::move(compilation)), D(std::make_unique<TData>(source)) {
     const TCompilation& c = *C;
     TData& d = *D;
@@ -480,15 +478,14 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
     close(TPhase::Scan, static_cast<long>(d.Scan.size()));
     close(TPhase::Parse, static_cast<long>(d.Parse.size()));
 
-    std::vector<TFlatNode> flat;
-    TNodeNumbers numbers;
+    if (c.Root && !tree) tree = std::make_shared<const TTreeIndex>(*c.Root, TLexemeIndex(c.Lexemes));
+    static const std::vector<TFlatNode> noNodes;
+    const std::vector<TFlatNode>& flat = tree ? tree->Nodes : noNodes;
     if (c.Root) {
-        flat = FlatTree(*c.Root, TLexemeIndex(c.Lexemes));
-        numbers = TNodeNumbers(flat);
         d.NodeRule.reserve(flat.size());
         for (const TFlatNode& node : flat)
             d.NodeRule.push_back(static_cast<int16_t>(node.Symbol->SymbKind() == skTerminal ? 0 : node.Symbol->Rule()));
-        for (const TSymbol* s : ReductionOrder(*c.Root)) d.ReducedNode.push_back(numbers.Of(flat, s));
+        for (const TSymbol* s : ReductionOrder(*c.Root)) d.ReducedNode.push_back(tree->Of(s));
         // A lexeme of the tree is made with its parent, which comes before
         // it in pre-order.
         d.NodeMadeBy.assign(flat.size(), -1);
@@ -501,7 +498,7 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
     if (triads) {
         d.TriadNode.assign(static_cast<size_t>(c.Built.Count()), -1);
         for (size_t i = 0; i < d.TriadNode.size() && i < c.TriadNodes.size(); ++i)
-            if (c.TriadNodes[i]) d.TriadNode[i] = numbers.Of(flat, c.TriadNodes[i]);
+            if (c.TriadNodes[i]) d.TriadNode[i] = tree->Of(c.TriadNodes[i]);
     }
     close(TPhase::Triads, triads ? c.Built.Count() : 0);
 
@@ -570,7 +567,7 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
 
     // The runs, a stage after another.
     if (start && passes) {
-        TRunRecorder recorder(d, flat, numbers);
+        TRunRecorder recorder(d, tree.get());
         TPhase current = TPhase::RunTree;
         long before = end;
         const TStageWatchers watch = [&](std::string_view stage) -> TRunWatcher* {

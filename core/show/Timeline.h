@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Compile.h"
+#include "show/StageLinks.h"
 #include "show/StageRuns.h"
 #include "Texts.h"
 
@@ -82,9 +83,11 @@ public:
     // more, traced, and c's other stages are read as they are. commands:
     // where the language's commands are read (none for a language without
     // them). With start, each stage of a successful c is run from it, at
-    // most maxSteps steps a stage.
+    // most maxSteps steps a stage. tree: c's tree flat and indexed, when
+    // the caller has it already (made here otherwise).
     TTimeline(std::shared_ptr<const TCompilation> c, const rtl::TStringList& source, const TCompileOptions& options,
-              TCommandLines commands, const TStartValues* start, long maxSteps);
+              TCommandLines commands, const TStartValues* start, long maxSteps,
+              std::shared_ptr<const TTreeIndex> tree = nullptr);
     ~TTimeline();
     TTimeline(const TTimeline&) = delete;
     TTimeline& operator=(const TTimeline&) = delete;
