@@ -4,10 +4,13 @@
 // Tarvek, instead of parsing after the scan; 16 traces the scanner and the
 // parser and keeps the links between the stages, as the window does, and
 // checks them: the reductions are the tree's nonterminals, the scanner
-// emitted every lexeme, and every triad of every list is a triad as built.
-// Every stage of what compiles must be proved.
+// emitted every lexeme, and every triad of every list is a triad as built;
+// 32 has the trace page's lines made from a timeline's records compared
+// with the tracers' (TraceLinesCheck.h), with 64 the fault that flips a
+// cell of the matrix. Every stage of what compiles must be proved.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Compile.h"
@@ -16,6 +19,7 @@
 #include "FuzzProve.h"
 #include "show/StageLinks.h"
 #include "show/TraceText.h"
+#include "TraceLinesCheck.h"
 
 namespace {
 
@@ -59,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto c = Compile(lines, options);
     if ((data[0] & 16) && c->Succeeded()) CheckLinks(*c, parse, scan.Emitted);
     if (c->Succeeded()) MustProve(*c, {&c->Program, 0});
+    if (data[0] & 32) {
+        TCompileOptions traced = BatchOptions(data[0]);
+        if (data[0] & 64) traced.Fault = TFault::Matrix;
+        const std::string differs = TraceLinesDiffer(lines.Text(), traced);
+        if (!differs.empty()) std::fprintf(stderr, "%s\n", differs.c_str());
+        Check(differs.empty());
+    }
     FreeIdentTable();
     return 0;
 }

@@ -1,7 +1,9 @@
 // Fuzz target: the whole Zindel pipeline from source bytes to the triads
 // after both optimisations; the first byte chooses the deletions (bits 1
 // and 2) and whether the parser follows the scanner on a second thread
-// (bit 4). Every stage that finishes must leave every variable that both
+// (bit 4); bit 8 has the trace page's lines made from a timeline's
+// records compared with the tracers' (TraceLinesCheck.h). Every stage that
+// finishes must leave every variable that both
 // it and the tree meet as the tree does (FirstDifference), with all
 // variables starting at 0 and again at -1, and be proved to for every
 // start value.
@@ -16,6 +18,7 @@
 #include "names/FncTree.h"
 #include "show/StageRuns.h"
 #include "FuzzProve.h"
+#include "TraceLinesCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -41,6 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
             }
             for (const auto& var : runs.front().Run.Vars) start[var.first] = -1;
+        }
+    }
+    if (data[0] & 8) {
+        const std::string differs = TraceLinesDiffer(lines.Text());
+        if (!differs.empty()) {
+            std::fprintf(stderr, "%s\n", differs.c_str());
+            std::abort();
         }
     }
     FreeIdentTable();
