@@ -96,7 +96,7 @@ private:
         TNode Node;
         TTerm Term = ~0u;  // none yet
     };
-    static constexpr size_t kRecent = 2048;
+    static constexpr size_t kRecent = 8192;
     std::vector<TRecent> Recent;
     // The terms of small constants, of variables' atoms and of the atoms
     // just below them (a run's registers and flags), plus one (0 not made
