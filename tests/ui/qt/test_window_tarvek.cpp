@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -610,8 +612,12 @@ TEST_F(WindowTarvek, OpensWhereTheUserLeftIt) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings (the zoom) go to a place of the tests' own.
+    // Settings (the zoom, the language, the window's place) go to a place
+    // of this run's own: ctest runs each test in a process of its own, side
+    // by side, and one test's zoom must not be another's start.
     QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Tarvek");
     ::testing::InitGoogleTest(&argc, argv);

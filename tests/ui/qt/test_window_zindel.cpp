@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,8 +177,12 @@ TEST(WindowZindel, CompilesAndShowsEveryStage) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings (the zoom) go to a place of the tests' own.
+    // Settings (the zoom, the language, the window's place) go to a place
+    // of this run's own: ctest runs each test in a process of its own, side
+    // by side, and one test's zoom must not be another's start.
     QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Zindel");
     ::testing::InitGoogleTest(&argc, argv);
