@@ -427,6 +427,23 @@ TEST_F(WindowTarvek, ClickOnATraceStepSelectsThatStep) {
     EXPECT_EQ(parse->SelectedText(), qtui::FromBytes(Form.ListParseTrace.Line(6)) + "\n") << "Ctrl+C copies step 7";
 }
 
+// The traces' lines are made as they are drawn: their rows are still as
+// wide as the widest of them, TABs expanded, so that none is cut.
+TEST_F(WindowTarvek, TraceRowsAreAsWideAsTheWidestLine) {
+    Load(Source("wide.txt", "prog\r\n  { a comment of some length }\r\n  s := ((((InpVar + 1) - 2) + 3) - 4);\r\n"
+                            "  if (s < 3) a_rather_long_name := s else s := -s;\r\n  CompileTest := s\r\nend.\r\n"));
+    Widget<QTabWidget>(Form.PageControl1)->setCurrentWidget(Window->WidgetOf(Form.SheetTrace));
+    QApplication::processEvents();
+    for (const ui::TTextView* view : {&Form.ListScanTrace, &Form.ListParseTrace, &Form.ListTriadBuild}) {
+        auto* list = Widget<qtui::TLineList>(*view);
+        int widest = 0;
+        for (int row = 0; row < list->Rows()->rowCount(); ++row)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->Rows()->RowText(row)));
+        EXPECT_GT(list->Rows()->rowCount(), 0) << view->Name;
+        EXPECT_GE(list->Rows()->RowWidth, widest) << view->Name;
+    }
+}
+
 TEST_F(WindowTarvek, ShiftSelectsARangeOfLexemes) {
     Load(Source("range.txt", "prog\r\n  a := 1;\r\n  b := 2;\r\n  c := a + b;\r\n  CompileTest := c\r\nend.\r\n"));
     Widget<QTabWidget>(Form.PageControl1)->setCurrentWidget(Window->WidgetOf(Form.SheetLexems));
