@@ -198,6 +198,12 @@ struct TTimeline::TData {
                                                                                 : NextPlace(k, Scan[static_cast<size_t>(k) - 1].After);
         return {place.Pos, place.Char, place.Before, r.After, r.Lexemes};
     }
+    // Scanner step k as the tracer saw it, its lexemes from first in list.
+    ::TScanStep TracedScan(long k, int first, const TLexList& list) const {
+        const TScanStep r = ScanAt(k);
+        return {LineOfStep(k), static_cast<int>(r.Pos), r.Char, States[r.Before], States[r.After], first,
+                std::clamp(list.Count() - first, 0, static_cast<int>(r.Lexemes))};
+    }
     int ShiftsBefore(long k) const {
         const long block = k / kCheckpoint;
         int count = Shifts[static_cast<size_t>(block)];
@@ -235,30 +241,23 @@ struct TTimeline::TData {
                                             [](const auto& e, long step) { return e.first < step; });
         return apart != MatrixApart.end() && apart->first == k ? apart->second : relation;
     }
-    // The texts of the top symbols of the stack before parser step k, as
-    // the parse trace shows them (the lexemes' texts, the nonterminals'
-    // names, the start marker at the bottom), bottom first: at most
-    // TParseTraceLines::kStackShown; returns how many stand below them.
-    // From the step back, a shift left its lexeme, a reduction its
-    // nonterminal, which hides the symbols it took: the walk jumps over
-    // them to the step before the first of them began.
-    int StackShown(long k, const TLexList& lexemes, std::vector<std::string>& shown) const {
-        const int depth = DepthBefore(k);
-        const int count = std::min(depth, TParseTraceLines::kStackShown);
-        shown.assign(static_cast<size_t>(std::max(count, 0)), std::string());
-        size_t at = shown.size();
-        int dropped = 0;  // symbols a stop took, passed over
-        for (long j = k; j > 0 && at > 0;) {
-            const TParseRecord& r = Parse[static_cast<size_t>(j - 1)];
-            if (j - 1 == StopStep) dropped = StopDropped;
-            if (r.Rule == paShift) {
-                const int32_t input = ParseAt(j - 1).Input;
+    // The stack before parser step k from the top down, at most most
+    // symbols: symbol(record) for each, the step that left it there (a
+    // shift its lexeme, a reduction its nonterminal). From the step back, a
+    // reduction hides the symbols it took: the walk jumps over them to the
+    // step before the first of them began. With passDropped, the symbols a
+    // stop took for a handle no rule matched are passed over.
+    template <class TSymbol>
+    void WalkStack(long k, size_t most, bool passDropped, TSymbol symbol) const {
+        int dropped = 0;
+        for (long j = k; j > 0 && most > 0;) {
+            const TParseStep r = ParseAt(j - 1);
+            if (passDropped && j - 1 == StopStep) dropped = StopDropped;
+            if (r.Rule == paShift || r.Rule > 0) {
                 if (dropped > 0) --dropped;
-                else shown[--at] = input >= 0 && input < lexemes.Count() ? LexemText(lexemes.GetLexem(input)) : "";
-                --j;
-            } else if (r.Rule > 0) {
-                if (dropped > 0) --dropped;
-                else shown[--at] = RuleName(r.Rule);
+                else symbol(r), --most;
+            }
+            if (r.Rule > 0) {
                 const int reduction = ReductionsBefore(j - 1);
                 j = static_cast<size_t>(reduction) < HandleStart.size()
                         ? std::min<long>(HandleStart[static_cast<size_t>(reduction)], j - 1)
@@ -267,8 +266,20 @@ struct TTimeline::TData {
                 --j;
             }
         }
-        if (at > 0) shown[--at] = StartMarkerText();
-        shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    // The texts of the top symbols of the stack before parser step k, as
+    // the parse trace shows them (the lexemes' texts, the nonterminals'
+    // names, the start marker at the bottom), bottom first: at most
+    // TParseTraceLines::kStackShown; returns how many stand below them.
+    int StackShown(long k, const TLexList& lexemes, std::vector<std::string>& shown) const {
+        const int depth = DepthBefore(k);
+        shown.clear();
+        WalkStack(k, static_cast<size_t>(std::min(depth, TParseTraceLines::kStackShown)), true, [&](const TParseStep& r) {
+            if (r.Rule > 0) shown.emplace_back(RuleName(r.Rule));
+            else shown.push_back(r.Input >= 0 && r.Input < lexemes.Count() ? LexemText(lexemes.GetLexem(r.Input)) : "");
+        });
+        if (static_cast<int>(shown.size()) < std::min(depth, TParseTraceLines::kStackShown)) shown.push_back(StartMarkerText());
+        std::reverse(shown.begin(), shown.end());
         return depth - static_cast<int>(shown.size());
     }
     uint32_t ValuesEnd(size_t run) const {
@@ -871,23 +882,11 @@ std::vector<std::string> TTimeline::Stack(long step, TLanguage language) const {
     if (Phase(step) != TPhase::Parse) return {};
     const TCompilation& c = *C;
     const TData& d = *D;
-    // From the step back: a shift left its lexeme on the stack, a
-    // reduction its nonterminal, which hides the symbols it took; so the
-    // walk jumps over them to the step before the first of them began.
     std::vector<std::string> stack;
-    for (long k = step - PhaseStart(TPhase::Parse); k > 0;) {
-        const TData::TParseStep r = d.ParseAt(k - 1);
-        if (r.Rule == paShift) {
-            stack.push_back(r.Input >= 0 && r.Input < c.Lexemes.Count() ? LexemText(c.Lexemes.GetLexem(r.Input), language) : "");
-            --k;
-        } else if (r.Rule > 0) {
-            stack.emplace_back(RuleName(r.Rule));
-            const int reduction = d.ReductionsBefore(k - 1);
-            k = static_cast<size_t>(reduction) < d.HandleStart.size() ? std::min<long>(d.HandleStart[static_cast<size_t>(reduction)], k - 1) : k - 1;
-        } else {
-            --k;
-        }
-    }
+    d.WalkStack(step - PhaseStart(TPhase::Parse), SIZE_MAX, false, [&](const TData::TParseStep& r) {
+        if (r.Rule > 0) stack.emplace_back(RuleName(r.Rule));
+        else stack.push_back(r.Input >= 0 && r.Input < c.Lexemes.Count() ? LexemText(c.Lexemes.GetLexem(r.Input), language) : "");
+    });
     stack.push_back(Tx(TText::GrammarMarker, language));
     std::reverse(stack.begin(), stack.end());
     return stack;
@@ -939,6 +938,39 @@ std::pair<int, int> TTimeline::MatrixCell(long step) const {
     return {r.Top + 1, C->Lexemes.GetLexem(r.Input).Kind() + 1};
 }
 
+namespace {
+
+// The lexeme a parser step read, or none.
+const TLexem* InputLexeme(const TCompilation& c, int32_t input) {
+    return input >= 0 && input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(input) : nullptr;
+}
+
+// Parser step k (its record r) as its trace line, with the stack's
+// symbols given.
+void AppendParseLine(std::string& text, const TCompilation& c, const TTimeline::TData& d, long k,
+                     const TTimeline::TData::TParseStep& r, int below, const std::vector<std::string>& shown) {
+    const TLexem* lexeme = InputLexeme(c, r.Input);
+    const std::string input = lexeme ? LexemText(*lexeme) : std::string();
+    const auto number = static_cast<int>(k + 1);
+    if (r.Rule == paAccept) {
+        AppendParseEnd(text, number, below, shown, "", nullptr);
+    } else if (r.Rule == paError) {
+        const std::string error = lexeme ? SyntaxErrorText(*lexeme) : std::string();
+        AppendParseEnd(text, number, below, shown, input, &error);
+    } else {
+        AppendParseStep(text, number, below, shown, r.Relation, d.MatrixAt(k, r.Relation), input);
+        AppendParseAction(text, TraceAction(r.Rule));
+    }
+}
+
+// A parse that ended before its first step (no lexeme but the end) had no
+// stack to show.
+bool EndsBeforeAnyStep(const TTimeline::TData& d, long k) {
+    return k == 0 && (d.Parse[0].Rule == paAccept || d.Parse[0].Rule == paError);
+}
+
+}  // namespace
+
 std::string TTimeline::TraceLine(long step) const {
     const TCompilation& c = *C;
     const TData& d = *D;
@@ -946,33 +978,11 @@ std::string TTimeline::TraceLine(long step) const {
     const long k = step - PhaseStart(phase);
     std::string text;
     switch (phase) {
-    case TPhase::Scan: {
-        const TData::TScanStep r = d.ScanAt(k);
-        const int first = d.LexemeOfStep(k) + d.LexemeShift;
-        const TScanStep s{d.LineOfStep(k), static_cast<int>(r.Pos), r.Char, d.States[r.Before], d.States[r.After],
-                          first, std::clamp(c.Lexemes.Count() - first, 0, static_cast<int>(r.Lexemes))};
-        AppendScanTraceLine(text, s, c.Lexemes);
-        break;
-    }
+    case TPhase::Scan: AppendScanTraceLine(text, d.TracedScan(k, d.LexemeOfStep(k) + d.LexemeShift, c.Lexemes), c.Lexemes); break;
     case TPhase::Parse: {
-        const TData::TParseStep r = d.ParseAt(k);
         std::vector<std::string> shown;
-        const bool ended = r.Rule == paAccept || r.Rule == paError;
-        // A parse that ends before its first step (no lexeme but the end)
-        // had no stack to show.
-        const int below = ended && k == 0 ? 0 : d.StackShown(k, c.Lexemes, shown);
-        const TLexem* lexeme = r.Input >= 0 && r.Input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(r.Input) : nullptr;
-        const std::string input = lexeme ? LexemText(*lexeme) : std::string();
-        const auto number = static_cast<int>(k + 1);
-        if (r.Rule == paAccept) {
-            AppendParseEnd(text, number, below, shown, "", nullptr);
-        } else if (r.Rule == paError) {
-            const std::string error = lexeme ? SyntaxErrorText(*lexeme) : std::string();
-            AppendParseEnd(text, number, below, shown, input, &error);
-        } else {
-            AppendParseStep(text, number, below, shown, r.Relation, d.MatrixAt(k, r.Relation), input);
-            AppendParseAction(text, TraceAction(r.Rule));
-        }
+        const int below = EndsBeforeAnyStep(d, k) ? 0 : d.StackShown(k, c.Lexemes, shown);
+        AppendParseLine(text, c, d, k, d.ParseAt(k), below, shown);
         break;
     }
     case TPhase::Triads: text = TriadBuildLine(c, static_cast<int>(k)); break;
@@ -990,43 +1000,35 @@ long TTimeline::WidestTraceLine(TPhase phase) const {
     const auto consider = [&](long k, size_t length) {
         if (widest < 0 || length > most) widest = k, most = length;
     };
+    std::string line;  // each line written into it, its storage kept
     switch (phase) {
     case TPhase::Scan: {
         int first = count > 0 ? d.FirstLexeme[0] + d.LexemeShift : 0;
         for (long k = 0; k < count; ++k) {
-            const TData::TScanStep r = d.ScanAt(k);
-            const TScanStep s{d.LineOfStep(k), static_cast<int>(r.Pos), r.Char, d.States[r.Before], d.States[r.After],
-                              first, std::clamp(c.Lexemes.Count() - first, 0, static_cast<int>(r.Lexemes))};
-            consider(k, ScanTraceLineLength(s, c.Lexemes));
-            first += r.Lexemes;
+            line.clear();
+            AppendScanTraceLine(line, d.TracedScan(k, first, c.Lexemes), c.Lexemes);
+            consider(k, line.size());
+            first += d.Scan[static_cast<size_t>(k)].Lexemes;
         }
         break;
     }
     case TPhase::Parse: {
-        // The stack as the steps leave it, each symbol by the bytes of its
-        // text: a sum of them from the bottom, so that the top ones shown
-        // are counted at once.
+        // Each line is written without its stack, whose bytes are counted
+        // from the stack as the steps leave it: each symbol by the bytes of
+        // its text, summed from the bottom, so that the top ones shown are
+        // counted at once.
         std::vector<size_t> below{0, StartMarkerText().size()};
-        const auto lexemeBytes = [&](int32_t input) {
-            return input >= 0 && input < c.Lexemes.Count() ? LexemText(c.Lexemes.GetLexem(input)).size() : 0;
-        };
         for (long k = 0; k < count; ++k) {
-            const TData::TParseStep r = d.ParseAt(k);
-            const bool ended = r.Rule == paAccept || r.Rule == paError;
-            const int depth = ended && k == 0 ? 0 : static_cast<int>(below.size()) - 1;
-            const int shownCount = std::min(depth, TParseTraceLines::kStackShown);
-            const size_t shownBytes = depth == 0 ? 0 : below.back() - below[static_cast<size_t>(depth - shownCount)];
-            const auto number = static_cast<int>(k + 1);
-            const size_t input = lexemeBytes(r.Input);
-            int action = r.Rule == paAccept ? static_cast<int>(ParseAccept) : TraceAction(r.Rule);
-            if (r.Rule == paError) {
-                const TLexem* lexeme = r.Input >= 0 && r.Input < c.Lexemes.Count() ? &c.Lexemes.GetLexem(r.Input) : nullptr;
-                action = ParseErrorBase + static_cast<int>(lexeme ? SyntaxErrorText(*lexeme).size() : 0);
-            }
-            consider(k, ParseTraceLineLength(number, depth - shownCount, shownBytes, shownCount, r.Relation,
-                                             d.MatrixAt(k, r.Relation), r.Rule == paAccept ? 0 : input, action));
+            const auto r = d.ParseAt(k);
+            const int depth = EndsBeforeAnyStep(d, k) ? 0 : static_cast<int>(below.size()) - 1;
+            const int shown = std::min(depth, TParseTraceLines::kStackShown);
+            const size_t shownBytes = depth == 0 ? 0 : below.back() - below[static_cast<size_t>(depth - shown)];
+            line.clear();
+            AppendParseLine(line, c, d, k, r, 0, {});
+            consider(k, line.size() + StackTextLength(depth - shown, shownBytes, shown));
             if (r.Rule == paShift) {
-                below.push_back(below.back() + input);
+                const TLexem* lexeme = InputLexeme(c, r.Input);
+                below.push_back(below.back() + (lexeme ? LexemText(*lexeme).size() : 0));
             } else if (k == d.StopStep) {
                 below.resize(std::max<size_t>(1, below.size() - static_cast<size_t>(d.StopDropped)));
             } else if (r.Rule > 0) {

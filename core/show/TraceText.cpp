@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "Cp1251.h"
 #include "Language.h"
@@ -129,50 +128,11 @@ void AppendParseEnd(std::string& text, int number, int below, const std::vector<
     }
 }
 
-namespace {
-
-size_t Digits(long long n) {
-    size_t digits = n < 0 ? 2 : 1;
-    for (n = n < 0 ? -(n / 10) : n / 10; n > 0; n /= 10) ++digits;
-    return digits;
-}
-
-size_t CharLength(unsigned char c) {
-    if (c == ' ') return Words(wBlank).size();
-    if (c == '\t') return Words(wTab).size();
-    return c < 32 || c >= 127 ? 1 + Digits(c) : 1;
-}
-
-size_t RelationLength(char relation) { return relation == ' ' ? Words(wNone).size() : 1; }
-
-size_t StackLength(int below, size_t shownBytes, int shownCount) {
+size_t StackTextLength(int below, size_t shownBytes, int shownCount) {
     const size_t blanks = shownCount > 0 ? static_cast<size_t>(shownCount) - (below > 0 ? 0 : 1) : 0;
-    return (below > 0 ? Words(wMore).size() + Digits(below) : 0) + shownBytes + blanks;
-}
-
-}  // namespace
-
-size_t ScanTraceLineLength(const TScanStep& step, const TLexList& list) {
-    size_t length = Digits(step.Line) + Digits(step.Pos) + CharLength(step.Char) + std::strlen(step.Before) +
-                    std::strlen(step.After) + 5;
-    for (int i = step.FirstLexeme; i < step.FirstLexeme + step.Lexemes; ++i) {
-        const TLexem& lexem = list.GetLexem(i);
-        length += (i > step.FirstLexeme ? 2 : 0) + LexKindName(lexem.Kind()).size() + 1 + LexemText(lexem).size();
-    }
-    return length;
-}
-
-size_t ParseTraceLineLength(int number, int below, size_t shownBytes, int shownCount, char relation, char matrix,
-                            size_t input, int action) {
-    const size_t stack = StackLength(below, shownBytes, shownCount);
-    if (action == ParseAccept) return Digits(number) + stack + 4 + input + std::strlen("accept");
-    if (action >= ParseErrorBase)
-        return Digits(number) + stack + 4 + input + std::strlen("error") + 1 + static_cast<size_t>(action - ParseErrorBase);
-    size_t length = Digits(number) + 1 + stack + 1 + RelationLength(relation) + 1 + input + 1;
-    if (relation != matrix) length += Words(wMatrix).size() + RelationLength(matrix) + 1;
-    if (action == ParseShift) return length + std::strlen("shift");
-    if (action == ParseStop) return length + std::strlen("stop");
-    return length + std::strlen("reduce ") + Digits(action) + 1 + std::strlen(RuleTable(action));
+    size_t digits = 1;
+    for (int n = below / 10; n > 0; n /= 10) ++digits;
+    return (below > 0 ? Words(wMore).size() + digits : 0) + shownBytes + blanks;
 }
 
 int TParseTraceLines::Shown(const TSymbStack& stack) {

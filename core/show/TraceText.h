@@ -87,11 +87,8 @@ void AppendParseAction(std::string& text, int action);
 void AppendParseEnd(std::string& text, int number, int below, const std::vector<std::string>& shown,
                     std::string_view input, const std::string* error);
 
-// The bytes of those lines, counted without writing them, to find the
-// widest of millions: shownBytes is the bytes of the symbols shown,
-// shownCount how many; action for the last line: ParseAccept, or the
-// bytes of the error's message plus ParseErrorBase.
-size_t ScanTraceLineLength(const TScanStep& step, const TLexList& list);
-enum : int { ParseAccept = -3, ParseErrorBase = 1 << 20 };
-size_t ParseTraceLineLength(int number, int below, size_t shownBytes, int shownCount, char relation, char matrix,
-                            size_t input, int action);
+// The bytes the stack of a parser step's line takes, without writing its
+// symbols: shownBytes the bytes of those shown, shownCount how many. With
+// the rest of the line written with no symbol shown, the length of a line
+// of millions, to find the widest.
+size_t StackTextLength(int below, size_t shownBytes, int shownCount);
