@@ -1047,15 +1047,14 @@ long TTimeline::WidestTraceLine(TPhase phase) const {
     return widest;
 }
 
-bool TTimeline::IsReduced(int node) const {
-    return node >= 0 && static_cast<size_t>(node) < D->NodeRule.size() && D->NodeRule[static_cast<size_t>(node)] != 0;
-}
-
-long TTimeline::StepOfReduction(int reduction) const {
+long TTimeline::ReducingStep(int node) const {
     const TData& d = *D;
-    if (reduction < 0 || d.Reductions.empty()) return -1;
-    // The last checkpoint with fewer reductions before it, then its steps.
-    const auto block = std::lower_bound(d.Reductions.begin(), d.Reductions.end(), reduction + 1) - d.Reductions.begin() - 1;
+    if (node < 0 || static_cast<size_t>(node) >= d.NodeRule.size() || d.NodeRule[static_cast<size_t>(node)] == 0 ||
+        d.Reductions.empty())
+        return -1;
+    const int reduction = d.NodeMadeBy[static_cast<size_t>(node)];
+    // The last checkpoint with no more reductions before it, then its steps.
+    const auto block = std::upper_bound(d.Reductions.begin(), d.Reductions.end(), reduction) - d.Reductions.begin() - 1;
     if (block < 0) return -1;
     int count = d.Reductions[static_cast<size_t>(block)];
     for (long k = block * kCheckpoint; k < static_cast<long>(d.Parse.size()); ++k) {

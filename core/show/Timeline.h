@@ -120,12 +120,9 @@ public:
     // longest (the first of them), or -1 when the phase has no steps;
     // found without writing the lines.
     long WidestTraceLine(TPhase phase) const;
-    // The parser step of a reduction (from 0, counted from the phase's
-    // first step), or -1.
-    long StepOfReduction(int reduction) const;
-    // Whether the tree node (pre-order) is a nonterminal, which a
-    // reduction made, not a lexeme.
-    bool IsReduced(int node) const;
+    // The parser step (counted from the phase's first) whose reduction
+    // made the tree node (pre-order), or -1 for a lexeme.
+    long ReducingStep(int node) const;
     // For predicting a step of the parse, triad, fold, same and asm phases
     // before it is shown: the question it answers, and its outcome in a
     // few words ("перенос", "свёртка по правилу 3: …", a triad without its

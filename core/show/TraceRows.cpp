@@ -117,10 +117,6 @@ std::pair<int, int> TTraceRows::MatrixCell(int row) const {
 }
 
 int TTraceRows::StepOfNode(int node) const {
-    if (!Steps || node < 0) return -1;
-    // A lexeme of the tree was made by no reduction of its own.
-    const std::vector<int32_t>& madeBy = Steps->NodesMadeBy();
-    if (static_cast<size_t>(node) >= madeBy.size() || !Steps->IsReduced(node)) return -1;
-    const long step = Steps->StepOfReduction(madeBy[static_cast<size_t>(node)]);
+    const long step = Steps ? Steps->ReducingStep(node) : -1;
     return step < 0 || step >= Count(TTrace::Parse) ? -1 : static_cast<int>(step);
 }

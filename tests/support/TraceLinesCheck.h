@@ -1,7 +1,8 @@
 // The trace page's lines as a timeline makes them again from its records,
 // against the lines the tracers write while the source is scanned and
 // parsed: the same bytes, line by line, and the widest line found without
-// writing them the widest there is.
+// writing them the widest there is; each reduction's node is said to be
+// made by its step.
 #pragma once
 
 #include <algorithm>
@@ -56,6 +57,11 @@ inline std::string TraceLinesDiffer(const std::string& text, const TCompileOptio
                        rtl::Cp1251ToUtf8(traced[t][static_cast<size_t>(k)]);
             widest = std::max(widest, line.size());
         }
+        // A reduction's node is made by that step, as the tree's links go back.
+        for (long k = 0; phases[t] == TPhase::Parse && k < count; ++k)
+            if (const int node = timeline.Place(start + k).Node; node >= 0 && timeline.ReducingStep(node) != k)
+                return "parse step " + std::to_string(k + 1) + " made node " + std::to_string(node) + ", which step " +
+                       std::to_string(timeline.ReducingStep(node) + 1) + " is said to make";
         const long at = timeline.WidestTraceLine(phases[t]);
         if ((at < 0) != (count == 0) || (at >= 0 && traced[t][static_cast<size_t>(at)].size() != widest))
             return phase + ": the widest line is not " + std::to_string(at + 1);
