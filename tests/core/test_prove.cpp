@@ -16,6 +16,7 @@
 
 #include "Compile.h"
 #include "Cp1251.h"
+#include "SourceFiles.h"
 #include "StringList.h"
 #include "FaultRuns.h"
 #include "FuzzOptions.h"
@@ -220,11 +221,7 @@ protected:
 };
 
 TEST_F(Prove, EveryExampleGoldenAndGeneratedProgramIsProvedUnderEveryOptionSet) {
-    std::vector<std::pair<std::string, std::string>> sources;
-    for (const fs::path& dir : {fs::path(EXAMPLES_DIR), fs::path(GOLDEN_A_DIR)})
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".txt")
-                sources.push_back({entry.path().string(), rtl::ReadFileBytes(entry.path().string())});
+    TNamedSources sources = SourceFiles({fs::path(EXAMPLES_DIR), fs::path(GOLDEN_A_DIR)});
     // More programs, or others, for a longer search: TARVEK_PROVE_RANDOM
     // and TARVEK_PROVE_SEED.
     const char* count = std::getenv("TARVEK_PROVE_RANDOM");

@@ -10,6 +10,7 @@
 
 #include "IdentTableTest.h"
 #include "ProgramGen.h"
+#include "SourceFiles.h"
 #include "StringList.h"
 #include "TraceLinesCheck.h"
 
@@ -27,11 +28,7 @@ std::string Nested(int depth) {
 }  // namespace
 
 TEST_F(TraceLines, TheTimelineMakesTheLinesTheTracersWrite) {
-    std::vector<std::pair<std::string, std::string>> sources;
-    for (const fs::path& dir : {fs::path(EXAMPLES_DIR), fs::path(GOLDEN_A_DIR)})
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".txt")
-                sources.push_back({entry.path().string(), rtl::ReadFileBytes(entry.path().string())});
+    TNamedSources sources = SourceFiles({fs::path(EXAMPLES_DIR), fs::path(GOLDEN_A_DIR)});
     TProgramGen gen(11);
     for (int i = 0; i < 60; ++i) sources.push_back({"generated " + std::to_string(i), gen.Program()});
     sources.push_back({"a stack of 120", Nested(120)});

@@ -6,6 +6,7 @@
 
 #include "Cp1251.h"
 #include "show/TraceRows.h"
+#include "SourceFiles.h"
 #include "TraceLinesCheck.h"
 
 using ParserB = LanguageB;
@@ -75,11 +76,8 @@ TEST(GrammarB, GrammarPageSpellsRulesAndTellsTwinTerminalsApart) {
 // stack deeper than the trace shows and its errors.
 TEST_F(ParserB, TheTimelineMakesTheLinesTheTracersWrite) {
     namespace fs = std::filesystem;
-    std::vector<std::pair<std::string, std::string>> sources;
-    for (const fs::path& dir : {fs::path(EXAMPLES_DIR) / "b", fs::path(GOLDEN_B_DIR)})
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".txt")
-                sources.push_back({entry.path().string(), rtl::ReadFileBytes(entry.path().string())});
+    TNamedSources sources = SourceFiles({fs::path(EXAMPLES_DIR) / "b", fs::path(GOLDEN_B_DIR)});
+    sources.push_back({"Zindel.txt", rtl::ReadFileBytes(std::string(EXAMPLES_DIR) + "/Zindel.txt")});
     sources.push_back({"a stack of 80", "x := " + std::string(80, '(') + "a" + std::string(80, ')') + " or b;"});
     sources.push_back({"a syntax error", "if a then x := ;"});
     sources.push_back({"a bad lexeme", "x := a # b;"});

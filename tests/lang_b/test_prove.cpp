@@ -13,6 +13,7 @@
 #include "Cp1251.h"
 #include "FaultRuns.h"
 #include "IdentTableTest.h"
+#include "SourceFiles.h"
 #include "StringList.h"
 #include "prove/Prove.h"
 #include "prove/Terms.h"
@@ -90,11 +91,7 @@ protected:
 };
 
 TEST_F(ProveB, EveryExampleGoldenAndGeneratedProgramIsProvedUnderEveryOptionSet) {
-    std::vector<std::pair<std::string, std::string>> sources;
-    for (const fs::path& dir : {fs::path(EXAMPLES_DIR) / "b", fs::path(GOLDEN_B_DIR)})
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".txt")
-                sources.push_back({entry.path().string(), rtl::ReadFileBytes(entry.path().string())});
+    TNamedSources sources = SourceFiles({fs::path(EXAMPLES_DIR) / "b", fs::path(GOLDEN_B_DIR)});
     sources.push_back({"Zindel.txt", rtl::ReadFileBytes(std::string(EXAMPLES_DIR) + "/Zindel.txt")});
     TStatementGen gen(2026);
     for (int i = 0; i < 400; ++i) sources.push_back({"generated " + std::to_string(i), gen.Program()});
