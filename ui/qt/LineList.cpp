@@ -133,9 +133,8 @@ QVariant TLineRows::data(const QModelIndex& index, int role) const {
 }
 
 TLineList::TLineList(ui::TTextView& view, QWidget* parent)
-    : QListView(parent), View(view), Model(new TLineRows(view, this)) {
+    : TRowList(parent), View(view), Model(new TLineRows(view, this)) {
     setModel(Model);
-    setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollBarPolicy(view.ScrollBars == ui::TScrollBars::None ? Qt::ScrollBarAlwaysOff
@@ -199,14 +198,14 @@ void TLineList::ShowLinks() {
 }
 
 void TLineList::showEvent(QShowEvent* event) {
-    QListView::showEvent(event);
+    TRowList::showEvent(event);
     Applying = true;
     if (currentIndex().isValid()) scrollTo(currentIndex(), PositionAtTop);
     Applying = false;
 }
 
 void TLineList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QListView::currentChanged(current, previous);
+    TRowList::currentChanged(current, previous);
     // Only the user's choice: Qt also moves the current row on its own.
     if (Applying || !current.isValid() || !UserInput) return;
     Applying = true;
@@ -222,7 +221,7 @@ void TLineList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     UserInput = true;
-    QListView::mousePressEvent(event);
+    TRowList::mousePressEvent(event);
     UserInput = false;
 }
 
@@ -236,7 +235,7 @@ void TLineList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     UserInput = true;
-    QListView::keyPressEvent(event);
+    TRowList::keyPressEvent(event);
     UserInput = false;
 }
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QListView>
 
+#include "RowList.h"
 #include "TextView.h"
 
 namespace qtui {
@@ -34,7 +34,7 @@ private:
     int Widest = -1;
 };
 
-class TLineList : public QListView {
+class TLineList : public TRowList {
 public:
     TLineList(ui::TTextView& view, QWidget* parent);
     TLineRows* Rows() const { return Model; }

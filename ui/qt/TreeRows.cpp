@@ -138,7 +138,7 @@ QSize TTreeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 }
 
 TTreeList::TTreeList(ui::TTreeView& tree, QWidget* parent)
-    : QListView(parent), Model(new TTreeRows(tree, this)), Indent(tree.Indent) {
+    : TRowList(parent), Model(new TTreeRows(tree, this)), Indent(tree.Indent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
@@ -156,7 +156,6 @@ TTreeList::TTreeList(ui::TTreeView& tree, QWidget* parent)
     });
     setModel(Model);
     setItemDelegate(new TTreeRowDelegate(Indent, *Model, this));
-    setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
@@ -180,7 +179,7 @@ void TTreeList::mousePressEvent(QMouseEvent* event) {
         }
     }
     UserInput = true;
-    QListView::mousePressEvent(event);
+    TRowList::mousePressEvent(event);
     UserInput = false;
 }
 
@@ -205,7 +204,7 @@ void TTreeList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     UserInput = true;
-    QListView::keyPressEvent(event);
+    TRowList::keyPressEvent(event);
     UserInput = false;
 }
 

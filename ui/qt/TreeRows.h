@@ -7,10 +7,10 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QListView>
 #include <QStyledItemDelegate>
 #include <vector>
 
+#include "RowList.h"
 #include "TreeView.h"
 
 namespace qtui {
@@ -72,7 +72,7 @@ public:
 
 // The list view of a tree: a click on the branch sign, a double click,
 // or Left and Right open and close nodes.
-class TTreeList : public QListView {
+class TTreeList : public TRowList {
 public:
     TTreeList(ui::TTreeView& tree, QWidget* parent);
     TTreeRows* Rows() const { return Model; }

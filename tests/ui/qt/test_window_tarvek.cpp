@@ -29,7 +29,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -625,6 +627,66 @@ TEST_F(WindowTarvek, OpensWhereTheUserLeftIt) {
     again.RestorePlace();
     EXPECT_EQ(again.size(), QSize(900, 600));
     other.Close();
+}
+
+// A listing of 200,000 lines as a student moves through it: the rows are
+// found, scrolled to and selected by their height alone, with keys, a
+// click with Shift held and the wheel.
+TEST(RowList, ALongListingMovesSelectsAndScrolls) {
+    ui::TTextView view;
+    rtl::TStringList lines;
+    const int count = 200000;
+    for (int i = 0; i < count; ++i) lines.Add(i == 7 ? std::string(300, 'w') : "line " + std::to_string(i));
+    view.SetLines(std::move(lines));
+    qtui::TLineList list(view, nullptr);
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list.resize(300, 200);
+    list.show();
+    list.ShowLines();
+    QApplication::processEvents();
+    const auto row = [&](int r) { return list.model()->index(r, 0); };
+    const int height = list.visualRect(row(0)).height();
+    ASSERT_GT(height, 0);
+    const int shown = list.viewport()->height() / height;
+    for (int r : {0, 1, shown - 1}) EXPECT_EQ(list.indexAt(list.visualRect(row(r)).center()).row(), r);
+    const auto onScreen = [&] {
+        const QRect at = list.visualRect(list.currentIndex());
+        return at.top() >= 0 && at.bottom() < list.viewport()->height();
+    };
+
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.currentIndex().row(), count - 1);
+    EXPECT_TRUE(onScreen());
+    EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+    QTest::keyClick(&list, Qt::Key_PageUp);
+    EXPECT_EQ(list.currentIndex().row(), count - 1 - shown);
+    EXPECT_TRUE(onScreen());
+    QTest::keyClick(&list, Qt::Key_Home);
+    EXPECT_EQ(list.currentIndex().row(), 0);
+    EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+
+    ClickRow(&list, 2);
+    ClickRow(&list, 5, Qt::ShiftModifier);
+    QModelIndexList selected = list.selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end());
+    ASSERT_EQ(selected.size(), 4);
+    EXPECT_EQ(selected.front().row(), 2);
+    EXPECT_EQ(selected.back().row(), 5);
+
+    const QPoint middle = list.viewport()->rect().center();
+    QWheelEvent wheel(middle, list.viewport()->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list.viewport(), &wheel);
+    EXPECT_EQ(list.verticalScrollBar()->value(), QApplication::wheelScrollLines());
+    EXPECT_EQ(list.indexAt(QPoint(1, 1)).row(), QApplication::wheelScrollLines()) << "the top row follows the bar";
+
+    // Line 7 is the widest: every row is as wide, and the list scrolls to it.
+    EXPECT_GE(list.visualRect(row(0)).width(), list.Rows()->RowWidth);
+    EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
+    QTest::keyClick(&list, Qt::Key_Right);
+    EXPECT_GT(list.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(list.visualRect(row(0)).left(), -list.horizontalScrollBar()->value());
 }
 
 int main(int argc, char** argv) {
