@@ -17,6 +17,7 @@
 #include "show/StageText.h"
 #include "show/TraceRows.h"
 #include "show/TraceText.h"
+#include "triads/TrdOpt.h"
 #include "SysUtils.h"
 
 namespace {
@@ -520,31 +521,20 @@ TTimeline::TTimeline(std::shared_ptr<const TCompilation> compilation, const rtl:
         d.SameMarks = PassMarks(c, *d.Links, 2);
     }
     if (passes && !d.FoldMarks.empty()) {
-        // What a pass deleted is read from the same source compiled with
-        // its constant and same triads kept: the value of a folded triad,
-        // and which triad a deleted repeat repeats.
+        // What a pass deleted is read from the passes run once more over
+        // the built triads, deleting nothing, so that each triad keeps its
+        // number: the value of a folded triad, and which triad a deleted
+        // repeat repeats.
         if (options.DeleteConstTriads || options.DeleteSameTriads) {
-            TCompileOptions keep = options;
-            keep.DeleteConstTriads = false;
-            keep.DeleteSameTriads = false;
-            keep.StopAfter = TStage::Same;
-            keep.KeepFrontEnd = false;
-            keep.KeepTriadStages = true;
-            keep.KeepLinks = true;
-            const std::unique_ptr<TCompilation> kept = Compile(source, keep);
-            const TTriadLinks keptLinks(*kept);
-            for (int b = 0; b < c.Built.Count(); ++b) {
-                if (d.Links->InStage(1, b) >= 0) continue;
-                const int k = keptLinks.InStage(1, b);
-                if (k >= 0 && kept->Folded.Triad(k).Kind == tdConst) d.FoldValue.emplace_back(b, kept->Folded.Triad(k).ArgValue(1));
-            }
+            TTriadList kept = c.Built;
+            if (options.FoldConstants) FoldConstants(kept, options.Fault);
+            for (int b = 0; b < kept.Count(); ++b)
+                if (d.Links->InStage(1, b) < 0 && kept.Triad(b).Kind == tdConst) d.FoldValue.emplace_back(b, kept.Triad(b).ArgValue(1));
+            if (options.RemoveSame) RemoveSameTriads(kept, options.Fault);
             for (int f = 0; f < c.Folded.Count(); ++f) {
                 const int b = d.Links->BuiltOf(1, f);
-                if (d.Links->InStage(2, b) >= 0) continue;
-                const int k = keptLinks.InStage(2, b);
-                if (k < 0 || kept->Triads.Triad(k).Kind != tdSame) continue;
-                const int repeated = keptLinks.BuiltOf(2, kept->Triads.Triad(k).ArgValue(1));
-                d.SameAs.emplace_back(f, d.Links->InStage(1, repeated) + 1);
+                if (d.Links->InStage(2, b) >= 0 || kept.Triad(b).Kind != tdSame) continue;
+                d.SameAs.emplace_back(f, d.Links->InStage(1, kept.Triad(b).ArgValue(1)) + 1);
             }
         }
         close(TPhase::Fold, c.Built.Count());
