@@ -86,16 +86,27 @@ std::vector<const TSymbol*> ReductionOrder(const TSymbol& root) {
 }
 
 std::vector<TFlatNode> FlatTree(const TSymbol& root, const TLexemeIndex& lexemes) {
+    // Counted first, so that the nodes take one block of their own size.
+    size_t count = 0;
+    std::vector<const TSymbol*> walk{&root};
+    while (!walk.empty()) {
+        const TSymbol* symbol = walk.back();
+        walk.pop_back();
+        ++count;
+        if (symbol->SymbKind() == skNonterminal)
+            for (int i = 0; i < symbol->ChildCount(); ++i) walk.push_back(symbol->Child(i));
+    }
     std::vector<TFlatNode> nodes;
-    std::vector<int> lastChild;
+    nodes.reserve(count);
+    // Until the walk back, a nonterminal's Last is the position of its last
+    // child.
     std::vector<std::pair<const TSymbol*, int>> stack{{&root, -1}};
     while (!stack.empty()) {
         const auto [symbol, parent] = stack.back();
         stack.pop_back();
         const int at = static_cast<int>(nodes.size());
         nodes.push_back({symbol, parent, -1, -1});
-        lastChild.push_back(-1);
-        if (parent >= 0) lastChild[static_cast<size_t>(parent)] = at;
+        if (parent >= 0) nodes[static_cast<size_t>(parent)].Last = at;
         if (symbol->SymbKind() == skNonterminal)
             for (int i = symbol->ChildCount() - 1; i >= 0; --i) stack.push_back({symbol->Child(i), at});
     }
@@ -105,9 +116,9 @@ std::vector<TFlatNode> FlatTree(const TSymbol& root, const TLexemeIndex& lexemes
         TFlatNode& n = nodes[i];
         if (n.Symbol->SymbKind() == skTerminal) {
             n.First = n.Last = lexemes.Of(n.Symbol->Lexem());
-        } else if (lastChild[i] >= 0) {
+        } else if (n.Last >= 0) {
             n.First = nodes[i + 1].First;
-            n.Last = nodes[static_cast<size_t>(lastChild[i])].Last;
+            n.Last = nodes[static_cast<size_t>(n.Last)].Last;
         }
     }
     return nodes;
