@@ -109,42 +109,24 @@ rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optim
     return lines;
 }
 
-std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm, TFault fault) {
-    rtl::TStringList lines;
-    AddHead(lines, tempCount);
-    std::vector<int32_t> ofEntry(static_cast<size_t>(lines.Count()), -1);
-    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm, &ofEntry, fault);
-    AddTail(lines);
-    ofEntry.resize(static_cast<size_t>(lines.Count()), -1);
-    std::vector<int32_t> ofLine;
-    ofLine.reserve(ofEntry.size());
-    for (int i = 0; i < lines.Count(); ++i) {
-        // An entry may hold two commands joined by CR LF.
-        const std::string_view entry = lines[i];
-        for (size_t at = 0;; at += 2) {
-            ofLine.push_back(ofEntry[static_cast<size_t>(i)]);
-            if ((at = entry.find("\r\n", at)) == std::string_view::npos) break;
-        }
-    }
-    return ofLine;
-}
-
 namespace {
 
-// The commands of triads first up to last, handed to write a few megabytes
-// at a time, so that they are never whole in memory; the last line stays
-// in lines, as the generator reads it back.
-template <class TWrite>
+// The commands of triads first up to last, a few megabytes at a time, so
+// that they are never whole in memory: finished(n) is given the first n
+// entries of lines before they are let go. The last entry stays in lines,
+// as the generator reads it back. With entryTriads, the triad of every
+// entry made is added to it.
+template <class TFinished>
 void GenerateInPieces(const TTriadList& list, int first, int last, bool optimizeAsm, TFault fault,
-                      rtl::TStringList& lines, TWrite write) {
+                      rtl::TStringList& lines, std::vector<int32_t>* entryTriads, TFinished finished) {
     constexpr size_t kPieceBytes = size_t{4} << 20;
     constexpr int kTriadsAtATime = 1 << 14;  // far less than a piece of commands
     for (int from = first; from < last;) {
         const int to = last - from > kTriadsAtATime ? from + kTriadsAtATime : last;
-        GenerateAsm(list, from, to, lines, optimizeAsm, nullptr, fault);
+        GenerateAsm(list, from, to, lines, optimizeAsm, entryTriads, fault);
         from = to;
         if (lines.Bytes().size() > kPieceBytes) {
-            write(lines.Head(lines.Count() - 1));
+            finished(lines.Count() - 1);
             lines.KeepLast();
         }
     }
@@ -152,11 +134,35 @@ void GenerateInPieces(const TTriadList& list, int first, int last, bool optimize
 
 }  // namespace
 
+std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm, TFault fault) {
+    rtl::TStringList lines;
+    AddHead(lines, tempCount);
+    std::vector<int32_t> ofEntry(static_cast<size_t>(lines.Count()), -1);
+    std::vector<int32_t> ofLine;
+    size_t entry = 0;  // the number of the first entry in lines
+    const auto finished = [&](int count) {
+        for (int i = 0; i < count; ++i, ++entry) {
+            // An entry may hold two commands joined by CR LF.
+            const std::string_view text = lines[i];
+            for (size_t at = 0;; at += 2) {
+                ofLine.push_back(ofEntry[entry]);
+                if ((at = text.find("\r\n", at)) == std::string_view::npos) break;
+            }
+        }
+    };
+    GenerateInPieces(list, 0, list.Count(), optimizeAsm, fault, lines, &ofEntry, finished);
+    AddTail(lines);
+    ofEntry.resize(entry + static_cast<size_t>(lines.Count()), -1);
+    finished(lines.Count());
+    return ofLine;
+}
+
 void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                         const std::function<void(std::string_view bytes)>& write, TFault fault) {
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateInPieces(list, 0, list.Count(), optimizeAsm, fault, lines, write);
+    GenerateInPieces(list, 0, list.Count(), optimizeAsm, fault, lines, nullptr,
+                     [&](int count) { write(lines.Head(count)); });
     AddTail(lines);
     write(lines.Bytes());
 }
@@ -173,8 +179,8 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     auto makeSecondHalf = [&] {
         try {
             rtl::TStringList lines;
-            GenerateInPieces(list, split, list.Count(), optimizeAsm, fault, lines,
-                             [&](std::string_view bytes) { second.emplace_back(bytes); });
+            GenerateInPieces(list, split, list.Count(), optimizeAsm, fault, lines, nullptr,
+                             [&](int count) { second.emplace_back(lines.Head(count)); });
             second.emplace_back(lines.Bytes());
         } catch (...) {
             secondFailure = std::current_exception();
@@ -190,7 +196,8 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     rtl::TFileWriter file(fileName);
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateInPieces(list, 0, split, optimizeAsm, fault, lines, [&](std::string_view bytes) { file.Write(bytes); });
+    GenerateInPieces(list, 0, split, optimizeAsm, fault, lines, nullptr,
+                     [&](int count) { file.Write(lines.Head(count)); });
     file.Write(lines.Bytes());
     if (helper.joinable()) helper.join();
     if (secondFailure) std::rethrow_exception(secondFailure);

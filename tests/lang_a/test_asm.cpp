@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -312,6 +313,29 @@ TEST_F(AsmA, SavedProgramMadeInTwoHalvesIsTheWholeProgram) {
         // Megabytes of text: a plain comparison keeps a failure readable.
         EXPECT_TRUE(saved == whole.Bytes()) << optimise << ": " << saved.size() << " bytes saved, "
                                             << whole.Bytes().size() << " made in one pass";
+
+        // The triad of every line, found a piece at a time, is the one the
+        // generator gives the line's entry in one pass.
+        rtl::TStringList commands;
+        std::vector<int32_t> entryTriads;
+        GenerateAsm(c->Triads, 0, c->Triads.Count(), commands, optimise, &entryTriads);
+        std::vector<int32_t> expected;
+        for (int i = 0; i < commands.Count(); ++i)
+            for (size_t at = 0;; at += 2) {
+                expected.push_back(entryTriads[static_cast<size_t>(i)]);
+                if ((at = commands[i].find("\r\n", at)) == std::string_view::npos) break;
+            }
+        const std::vector<int32_t> lines = ProgramLineTriads(c->Triads, temps, optimise);
+        size_t textLines = 0;
+        for (size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2) ++textLines;
+        ASSERT_EQ(lines.size(), textLines) << optimise;
+        // The commands stand between the head and the tail, whose lines
+        // come from no triad.
+        const auto first = std::find_if(lines.begin(), lines.end(), [](int32_t t) { return t >= 0; });
+        ASSERT_LE(static_cast<size_t>(lines.end() - first), lines.size());
+        ASSERT_GE(static_cast<size_t>(lines.end() - first), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), first)) << optimise;
+        EXPECT_TRUE(std::all_of(first + static_cast<long>(expected.size()), lines.end(), [](int32_t t) { return t < 0; }));
     }
     std::remove(file.c_str());
 }
