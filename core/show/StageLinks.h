@@ -62,14 +62,14 @@ const TLexem* NodeLexem(const TSymbol& node);
 
 // The tree in pre-order: each node with its parent's position (-1 for the
 // root) and the indices of the first and the last lexeme it spans. Packed
-// to 20 bytes (the pointer at any multiple of four, which x86 reads as
-// fast): the tree of a long source has millions of nodes.
+// without a gap (20 bytes on x86-64, the pointer at any multiple of four,
+// which it reads as fast): the tree of a long source has millions of nodes.
 struct __attribute__((packed, aligned(4))) TFlatNode {
     const TSymbol* Symbol;
     int Parent;
     int First, Last;
 };
-static_assert(sizeof(TFlatNode) == 20);
+static_assert(sizeof(TFlatNode) == sizeof(void*) + 12);
 std::vector<TFlatNode> FlatTree(const TSymbol& root, const TLexemeIndex& lexemes);
 // The pre-order number of each node of a flat tree by its address: an
 // open-addressing index over the nodes themselves (a million nodes of a
