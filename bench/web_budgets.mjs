@@ -2,8 +2,13 @@
 // page served from build/web/ (bash scripts/web.sh bench):
 // - the .wasm and JavaScript files together, uncompressed;
 // - from opening the page to its first compilation on the screen;
-// - from a keystroke to every view updated, in sources of about 1,000 and
-//   100,000 lines (bench/programs.py, shape mixed);
+// - from a keystroke to every view updated, in sources of about 1,000
+//   (twenty keystrokes: the nineteenth fastest), 10,000 and 100,000 lines
+//   (bench/programs.py, shape mixed);
+// - the compilation of the 100,000 lines in the page's WebAssembly over the
+//   same core built natively (build/bin/bench_web);
+// - a paste of 5 MB over the whole text: until every view shows it, and the
+//   longest the page is blocked meanwhile;
 // - stepping in a source of about 100,000 lines: the first move (which
 //   makes the steps) and moves to steps chosen at random, each until the
 //   next frame is drawn;
@@ -78,24 +83,95 @@ try {
   }
   budget('opening to the first compilation shown', median(first), 1000, 'ms');
 
-  for (const [statements, limit] of [[800, 50], [80000, 3000]]) {
+  // A keystroke at the end of the first line of the page, each timed until
+  // every view is on the screen.
+  async function keystroke(page) {
+    const updates = await page.evaluate(() => window.stagesPage.updates);
+    await page.click('#source');
+    await page.keyboard.press('Control+Home');
+    await page.keyboard.press('End');
+    await page.keyboard.type(' ');
+    await page.waitForFunction((n) => window.stagesPage.updates > n, updates, { timeout: 60000 });
+    return page.evaluate(() => ({ ms: window.stagesPage.lastUpdateMs, core: window.stagesPage.phases.core }));
+  }
+  {
+    // Twenty keystrokes in one page: nineteen of them within the budget.
+    const text = program(800);
+    const lines = text.split('\n').length;
+    const page = await pageWith(text);
+    await page.waitForFunction(() => window.stagesPage.updates > 0, null, { timeout: 60000 });
+    const times = [];
+    for (let i = 0; i < 20; ++i) times.push((await keystroke(page)).ms);
+    await page.context().close();
+    times.sort((a, b) => a - b);
+    budget(`a keystroke in ${lines.toLocaleString('en')} lines to every view, 19 of 20`, times[18], 50, 'ms');
+  }
+  let pageCore = 0;
+  let pageText = '';
+  for (const [statements, limit] of [[8000, 150], [80000, 600]]) {
     const text = program(statements);
     const lines = text.split('\n').length;
     const times = [];
+    const cores = [];
     for (let i = 0; i < runs; ++i) {
       const page = await pageWith(text);
       await page.waitForFunction(() => window.stagesPage.updates > 0, null, { timeout: 60000 });
-      // A keystroke at the end of the first line.
-      const updates = await page.evaluate(() => window.stagesPage.updates);
-      await page.click('#source');
-      await page.keyboard.press('Control+Home');
-      await page.keyboard.press('End');
-      await page.keyboard.type(' ');
-      await page.waitForFunction((n) => window.stagesPage.updates > n, updates, { timeout: 60000 });
-      times.push(await page.evaluate(() => window.stagesPage.lastUpdateMs));
+      const { ms, core } = await keystroke(page);
+      times.push(ms);
+      cores.push(core);
       await page.context().close();
     }
     budget(`a keystroke in ${lines.toLocaleString('en')} lines to every view`, median(times), limit, 'ms');
+    pageCore = median(cores);
+    pageText = text;
+  }
+
+  // The same compilation in the page's WebAssembly and in its core built
+  // natively (build/bin/bench_web, when the release tree has it).
+  const native = path.join(root, 'build/bin/bench_web');
+  if (fs.existsSync(native)) {
+    const file = path.join(os.tmpdir(), `web-budget-${process.pid}.txt`);
+    fs.writeFileSync(file, pageText, 'latin1');
+    const nativeMs = Number(execFileSync(native, [file, String(runs)]).toString());
+    fs.rmSync(file);
+    budget(`WebAssembly over native, the compilation of ${pageText.split('\n').length.toLocaleString('en')} lines (${Math.round(pageCore)} ms, ${Math.round(nativeMs)} ms)`,
+      pageCore / nativeMs, 1.5, '×');
+  }
+
+  {
+    // A paste of 5 MB over the whole text, by the clipboard: until every
+    // view shows it, and the longest the page was blocked meanwhile (a
+    // timer's longest gap), the browser's own insertion of the text
+    // included.
+    const text = program(150000);
+    const page = await pageWith(program(800));
+    await page.waitForFunction(() => window.stagesPage.updates > 0, null, { timeout: 60000 });
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
+    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await page.click('#source');
+    await page.keyboard.press('Control+A');
+    await page.evaluate(() => {
+      const watch = window.pasteWatch = { updates: window.stagesPage.updates, blocked: 0, last: performance.now() };
+      watch.beat = setInterval(() => {
+        const now = performance.now();
+        watch.blocked = Math.max(watch.blocked, now - watch.last);
+        watch.last = now;
+      }, 10);
+      watch.started = performance.now();
+    });
+    await page.keyboard.press('Control+V');
+    await page.waitForFunction(() => window.stagesPage.updates > window.pasteWatch.updates, null, { timeout: 120000 });
+    const { shown, blocked, length } = await page.evaluate(() => {
+      const watch = window.pasteWatch;
+      clearInterval(watch.beat);
+      const now = performance.now();
+      return { shown: now - watch.started, blocked: Math.max(watch.blocked, now - watch.last),
+        length: document.getElementById('source').value.length };
+    });
+    const mb = (length / 1e6).toFixed(1);
+    budget(`a paste of ${mb} MB to every view`, shown, 3000, 'ms');
+    budget(`a paste of ${mb} MB: the longest the page is blocked meanwhile`, blocked, 100, 'ms');
+    await page.context().close();
   }
 
   {
@@ -174,6 +250,6 @@ try {
 
 console.log('| budget | measured | limit |\n|---|---|---|');
 for (const r of rows) {
-  const value = r.unit === 'MB' ? r.value.toFixed(2) : Math.round(r.value);
+  const value = r.unit === 'MB' || r.unit === '×' ? r.value.toFixed(2) : Math.round(r.value);
   console.log(`| ${r.name} | ${value} ${r.unit} | ${r.limit} ${r.unit}${r.ok ? '' : ' (over)'} |`);
 }

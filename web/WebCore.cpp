@@ -6,7 +6,12 @@
 // answer. The module runs on the page's one thread.
 #include "WebCore.h"
 
+#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+// Built natively, for the benchmark that compares the two.
+#define EMSCRIPTEN_KEEPALIVE
+#endif
 
 #include <algorithm>
 #include <memory>

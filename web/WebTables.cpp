@@ -47,7 +47,9 @@ TWebRows TWebView::Laid() const {
 }
 
 std::string WebLayout() {
+#ifdef __EMSCRIPTEN__  // built natively, the core is only timed (bench/bench_web.cpp)
     static_assert(sizeof(void*) == sizeof(int32_t), "the page reads the answer as 32-bit words");
+#endif
     std::string json = "{\"views\":[";
     for (int v = 0; v < wvCount; ++v)
         json += std::string(v ? "," : "") + "{\"name\":" + JsonQuoted(kViews[v].Name) + ",\"fields\":" +
