@@ -95,7 +95,7 @@ constexpr size_t kHistoryBytes = size_t{1} << 20;
 void CopyProgram(TWebView& to, const TWebView& view, size_t from, size_t end) {
     for (size_t i = from; i < end; ++i) {
         const uint32_t start = i ? view.Ends[i - 1] : 0;
-        to.Row(std::string_view(view.Text).substr(start, view.Ends[i] - start));
+        to.Row(std::string_view(view.Text.data(), view.Text.size()).substr(start, view.Ends[i] - start));
         to.Links.insert(to.Links.end(), {-1, i == from ? 1 : 0});
     }
 }

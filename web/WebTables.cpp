@@ -103,24 +103,29 @@ void TWebTables::Lexemes(const TCompilation& c) {
     const TSourceSpans spans(Source);
     TWebView& view = Views[wvLexemes];
     const int count = EndMarkerRow ? c.Lexemes.Count() : c.SourceLexemes;
+    view.Reserve(static_cast<size_t>(count), 16, WebLinks(wvLexemes));
+    // Each kind's name, translated once.
+    std::string kinds[LexKindCount];
     std::string row;
     for (int i = 0; i < count; ++i) {
         const TLexem& lexem = c.Lexemes.GetLexem(i);
         const TSourceSpan span = spans.Of(lexem);
-        row = TranslatedText(LexKindName(lexem.Kind()), InterfaceLanguage());
-        row += '\t';
+        std::string& kind = kinds[lexem.Kind()];
+        if (kind.empty()) kind = TranslatedText(LexKindName(lexem.Kind()), InterfaceLanguage()) + '\t';
+        row = kind;
         row += LexemText(lexem, InterfaceLanguage());
         view.Row(row);
-        view.Links.insert(view.Links.end(), {static_cast<int32_t>(span.Start), span.Length, lexem.Line()});
+        view.Numbers({static_cast<int32_t>(span.Start), span.Length, lexem.Line()});
     }
 }
 
 void TWebTables::Tree(const TCompilation& c) {
     TWebView& view = Views[wvTree];
-    for (const TFlatNode& node : FlatTree(*c.Root, *Index)) {
+    const std::vector<TFlatNode> nodes = FlatTree(*c.Root, *Index);
+    view.Reserve(nodes.size(), 4, WebLinks(wvTree));
+    for (const TFlatNode& node : nodes) {
         view.Row(SymbolText(*node.Symbol));
-        view.Links.insert(view.Links.end(),
-                          {node.Parent, node.First, node.Last, node.Symbol->SymbKind() == skNonterminal ? 1 : 0});
+        view.Numbers({node.Parent, node.First, node.Last, node.Symbol->SymbKind() == skNonterminal ? 1 : 0});
     }
 }
 
@@ -128,12 +133,13 @@ void TWebTables::Triads(TStage stage, const TTriadList& triads) {
     if (stage == TStage::Triads && Built) Built();
     // The links of the rows come when every pass has run (LinkTriads).
     TWebView& view = Views[wvTriads + static_cast<int>(stage) - static_cast<int>(TStage::Triads)];
+    view.Reserve(static_cast<size_t>(triads.Count()), 24, WebLinks(wvTriads));
     std::string text;
     for (int i = 0; i < triads.Count(); ++i) {
         text.clear();
         AppendTriadText(text, triads.Triad(i), i);
         view.Row(text);
-        view.Links.insert(view.Links.end(), {triads.Triad(i).IsJumpTarget ? 1 : 0, -1, -1, pmKept});
+        view.Numbers({triads.Triad(i).IsJumpTarget ? 1 : 0, -1, -1, pmKept});
     }
 }
 
@@ -142,7 +148,8 @@ void TWebTables::ProgramLine(const std::string& line) {
     if (view.Ends.size() == CommandsFrom) Commands = CommandTriads(*Compiled, OptimizeAsm);
     const size_t at = view.Ends.size() - CommandsFrom;
     view.Row(line);
-    view.Links.insert(view.Links.end(), {at < Commands.size() ? Commands[at] : -1, at == 0 ? 1 : 0});
+    if (at == 0) view.Reserve(Commands.size(), 20, WebLinks(wvAsm));
+    view.Numbers({at < Commands.size() ? Commands[at] : -1, at == 0 ? 1 : 0});
 }
 
 void TWebTables::LinkTriads() {

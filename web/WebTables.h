@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,27 @@ struct TWebRows {
 };
 
 struct TWebView {
-    std::string Text;
+    // Filled a row at a time by code of this module: the bytes of a vector
+    // are copied by the module's own instructions, a string's by a function
+    // of the library built beside it, which costs a call and a loop a row.
+    std::vector<char> Text;
     std::vector<uint32_t> Ends;  // row i is Text[Ends[i - 1], Ends[i]), Ends[-1] being 0
     std::vector<int32_t> Links;  // WebLinks(view) numbers a row
 
     void Row(std::string_view text) {
-        Text += text;
+        Text.insert(Text.end(), text.begin(), text.end());
         Ends.push_back(static_cast<uint32_t>(Text.size()));
+    }
+    // The numbers of the last row.
+    template <size_t N>
+    void Numbers(const int32_t (&numbers)[N]) {
+        for (const int32_t n : numbers) Links.push_back(n);
+    }
+    // Room for rows more, of about bytes a row, with links numbers each.
+    void Reserve(size_t rows, size_t bytes, int links) {
+        Ends.reserve(Ends.size() + rows);
+        Links.reserve(Links.size() + rows * static_cast<size_t>(links));
+        Text.reserve(Text.size() + rows * bytes);
     }
     TWebRows Laid() const;
 };
