@@ -175,6 +175,7 @@ void TLineList::ShowLines() {
         Model->RowWidth += tabs * (View.TabStop - 1) * fontMetrics().horizontalAdvance(QLatin1Char(' '));
     }
     Model->RowHeight = std::max(fontMetrics().height(), margin);
+    updateGeometries();  // the rows' new width
     ShowLinks();
 }
 

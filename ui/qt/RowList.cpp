@@ -13,6 +13,19 @@ TRowList::TRowList(QWidget* parent) : QAbstractItemView(parent) {
     setHorizontalScrollMode(ScrollPerPixel);
 }
 
+void TRowList::setModel(QAbstractItemModel* model) {
+    QAbstractItemView::setModel(model);
+    if (!model) return;
+    // The bars' ranges follow the rows at once, a hidden list's too (a view
+    // lays its items out later, and only once it shows): the bars then
+    // stand ready when the list first shows, as Qt shows and hides them a
+    // turn of the event loop after their ranges change.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { updateGeometries(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { updateGeometries(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { updateGeometries(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { updateGeometries(); });
+}
+
 int TRowList::RowCount() const { return model() ? model()->rowCount(rootIndex()) : 0; }
 
 int TRowList::TopRow() const { return verticalScrollBar()->value(); }

@@ -25,6 +25,7 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     // The size of every row: the delegate's size of the first.
     QSize RowSize() const;
+    void setModel(QAbstractItemModel* model) override;
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
