@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <chrono>
 #include <algorithm>
@@ -136,6 +138,33 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory      %7.1f MB after stepping (+%.1f MB)\n", usage.ru_maxrss / 1024.0,
                 usage.ru_maxrss / 1024.0 - before);
+
+    // Scrolling the long views, as a student drags a bar: 100 jumps of each
+    // to places chosen at random, each until the window is drawn.
+    const std::pair<const ui::TControl*, const ui::TControl*> scrolled[] = {
+        {&form.GridLex, &form.SheetLexems},     {&form.TreeSynt, &form.SheetSynt},
+        {&form.ListTriadAll, &form.SheetTriad}, {&form.ListAsm, &form.SheetAsm},
+        {&form.ListScanTrace, &form.SheetTrace}, {&form.ListParseTrace, &form.SheetTrace},
+        {&form.ListTriadBuild, &form.SheetTrace}};
+    for (const auto& [control, sheet] : scrolled) {
+        tabs->setCurrentWidget(window.WidgetOf(*sheet));
+        QApplication::processEvents();
+        auto* view = qobject_cast<QAbstractScrollArea*>(window.WidgetOf(*control));
+        if (!view) continue;
+        QScrollBar* bar = view->verticalScrollBar();
+        std::vector<double> jumps;
+        for (int i = 0; i < 100; ++i) {
+            const int to = std::uniform_int_distribution<int>(bar->minimum(), bar->maximum())(random);
+            t = Clock::now();
+            bar->setValue(to);
+            QApplication::processEvents();
+            window.grab();
+            jumps.push_back(Since(t) * 1000);
+        }
+        std::sort(jumps.begin(), jumps.end());
+        std::printf("  scroll %-14s %8d steps of its bar: median %.1f ms, max %.1f ms\n", control->Name.c_str(),
+                    bar->maximum() + 1, jumps[jumps.size() / 2], jumps.back());
+    }
     // Measured after the peaks above, which it would raise.
     // What a compilation as the window keeps it holds, and what its steps
     // hold beside it (made as the window makes them, without runs).
