@@ -154,9 +154,10 @@ TTimeline* CurrentSteps(bool make) {
 TSelection Selected;
 TWebSelection Laid{};
 // The current compilation's traces, made when the page first asks.
+// Their lines are made as the page draws them (web_trace_line).
 std::optional<TTraceRows> Traces;
-TWebView TraceViews[wtCount];
 TWebTraces TracesLaid{};
+constexpr TTrace kTraces[wtCount] = {TTrace::Scan, TTrace::Parse, TTrace::Build};
 std::string Json;
 
 
@@ -277,7 +278,7 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
     Predict.NewSteps();
     StepStart.reset();
     Traces.reset();
-    for (TWebView& view : TraceViews) view = {};
+    TracesLaid = {};
     if (Good && Good == Current) {
         Good->Names = std::make_unique<TSavedIdentTable>();
         SwapIdentTable(*Good->Names);
@@ -374,18 +375,27 @@ EMSCRIPTEN_KEEPALIVE int web_operand(int view, int row) {
     return selector->OperandTarget(view - wvTriads, row);
 }
 
-// The traces of the current compilation (TWebTraces), made at the first
-// call after it.
+// The traces of the current compilation (TWebTraces: the rows of each,
+// whose lines web_trace_line makes), made at the first call after it.
 EMSCRIPTEN_KEEPALIVE const TWebTraces* web_traces() {
     const TCompilation* front = Current ? Current->Compilation.get() : nullptr;
     if (!Traces && CurrentSelector() && front && ShowsFrontEnd(*front) && CurrentSteps(true)) {
-        Traces.emplace(Steps, Good && Good->Compilation.get() == front);
-        const TTrace traces[] = {TTrace::Scan, TTrace::Parse, TTrace::Build};
-        for (int t = 0; t < wtCount; ++t)
-            for (int i = 0; i < Traces->Count(traces[t]); ++i) TraceViews[t].Row(Traces->Line(traces[t], i));
+        // The page's rows are as wide as what they show: no widest line.
+        constexpr bool findWidest = false;
+        Traces.emplace(Steps, Good && Good->Compilation.get() == front, findWidest);
+        for (int t = 0; t < wtCount; ++t) TracesLaid.Views[t].Rows = Traces->Count(kTraces[t]);
     }
-    for (int t = 0; t < wtCount; ++t) TracesLaid.Views[t] = TraceViews[t].Laid();
     return &TracesLaid;
+}
+
+// Row row of the trace (TWebTraceId), Windows-1251; it stays until the
+// next call.
+EMSCRIPTEN_KEEPALIVE const TWebBytes* web_trace_line(int trace, int row) {
+    static std::string line;
+    static TWebBytes laid{};
+    line = Traces && trace >= 0 && trace < wtCount ? Traces->Line(kTraces[trace], row) : std::string();
+    laid = {line.data(), static_cast<int32_t>(line.size())};
+    return &laid;
 }
 
 // What a click on the row of a trace (TWebTraceId) selects: a scanner step
@@ -420,17 +430,17 @@ EMSCRIPTEN_KEEPALIVE int web_trace_step(int node) {
 EMSCRIPTEN_KEEPALIVE const TWebBytes* web_export(int view, int format, int first, int last) {
     static std::string bytes;
     static TWebBytes laid{};
-    const TWebRows* rows = view >= 0 && view < wvCount ? &Answer.Views[view]
-                           : view >= wvCount && view < +wvCount + wtCount && Traces ? &TracesLaid.Views[view - wvCount]
-                                                                                   : nullptr;
-    const int count = rows ? rows->Rows : 0;
+    const TWebRows* rows = view >= 0 && view < wvCount ? &Answer.Views[view] : nullptr;
+    const int trace = view - wvCount;
+    const bool traced = trace >= 0 && trace < wtCount && Traces;
+    const int count = rows ? rows->Rows : traced ? Traces->Count(kTraces[trace]) : 0;
     first = std::max(first, 0);
     last = std::min(last, count - 1);
     TTextRows cells;
     if (format == 3 && view == wvLexemes) cells.push_back(LexemeTableHeader());
     for (int i = first; i <= last; ++i) {
-        const uint32_t from = i ? rows->Ends[i - 1] : 0;
-        const std::string text(rows->Text + from, rows->Ends[i] - from);
+        const uint32_t from = rows && i ? rows->Ends[i - 1] : 0;
+        const std::string text = rows ? std::string(rows->Text + from, rows->Ends[i] - from) : Traces->Line(kTraces[trace], i);
         if (view != wvLexemes) {
             cells.push_back({text});
             continue;

@@ -136,8 +136,9 @@ struct TWebBytes {
 };
 
 // The traces (show/TraceRows.h) as the page reads them: the scan, the
-// parse and the build trace, each laid out as a view of TWebAnswer, with
-// no numbers a row.
+// parse and the build trace, each laid out as a view of TWebAnswer of
+// which only the count of rows is set: web_trace_line makes a row's line
+// as the page draws it.
 enum TWebTraceId { wtScan, wtParse, wtBuild, wtCount };
 struct TWebTraces {
     TWebRows Views[wtCount];

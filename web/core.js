@@ -146,11 +146,21 @@ class Rows {
 }
 
 // The traces of the last compilation ({scan, parse, build}, each with
-// count and text(i)), made by the module when first asked for.
+// count and text(i)), made by the module when first asked for; a line is
+// made by the module when it is drawn.
 export function traces(core) {
   const pointer = core._web_traces() >> 2;
   const { layout } = core;
-  return Object.fromEntries(layout.traces.map((name, t) => [name, new Rows(core, pointer + t * layout.answer.viewWords)]));
+  return Object.fromEntries(layout.traces.map((name, t) => {
+    const count = core.HEAP32[pointer + t * layout.answer.viewWords + layout.answer.view.rows];
+    return [name, {
+      count,
+      text(i) {
+        const line = core._web_trace_line(t, i) >> 2;
+        return decode(core, core.HEAP32[line], core.HEAP32[line + 1]);
+      },
+    }];
+  }));
 }
 
 // The grammar's rules and matrix: {rules, matrix, flipped}, rows of

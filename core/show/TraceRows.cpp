@@ -77,9 +77,10 @@ constexpr TPhase kPhaseOf[] = {TPhase::Scan, TPhase::Parse, TPhase::Triads};
 
 }  // namespace
 
-TTraceRows::TTraceRows(std::shared_ptr<const TTimeline> steps, bool build) : Steps(std::move(steps)), Built(build) {
+TTraceRows::TTraceRows(std::shared_ptr<const TTimeline> steps, bool build, bool findWidest)
+    : Steps(std::move(steps)), Built(build) {
     for (const TTrace trace : {TTrace::Scan, TTrace::Parse, TTrace::Build})
-        if (Count(trace) > 0)
+        if (findWidest && Count(trace) > 0)
             WidestRow[static_cast<int>(trace)] = static_cast<int>(Steps->WidestTraceLine(kPhaseOf[static_cast<int>(trace)]));
 }
 

@@ -47,12 +47,15 @@ enum class TTrace : uint8_t { Scan, Parse, Build };
 class TTraceRows {
 public:
     // The steps of the compilation shown; the triads in the order of
-    // building when build (the compilation built them).
-    TTraceRows(std::shared_ptr<const TTimeline> steps, bool build);
+    // building when build (the compilation built them). With findWidest,
+    // each trace's widest line is found (every line written once), for a
+    // list whose rows are as wide as the widest.
+    TTraceRows(std::shared_ptr<const TTimeline> steps, bool build, bool findWidest = true);
 
     int Count(TTrace trace) const;
     std::string Line(TTrace trace, int row) const;
-    // The row of the widest line, or -1 when there is none.
+    // The row of the widest line, or -1 when there is none or it was not
+    // looked for.
     int Widest(TTrace trace) const { return WidestRow[static_cast<int>(trace)]; }
 
     // The byte of the source a scanner step read (as the compiler counts).

@@ -219,6 +219,12 @@ test('the trace and grammar pages show and link what the window does', async () 
   const sections = dump('tarvek', path.join(root, 'examples/Tarvek1.txt'), ['--trace']);
   const lines = await page.evaluate(() => ['scan', 'parse'].map((v) => window.stagesPage.viewLines(v)));
   assert.deepEqual(lines, [sections['scan trace'], sections['parse trace']]);
+  // Saved, every line as the module makes it, not only those drawn.
+  await page.click('#view-parse .vlist', { button: 'right' });
+  const download = page.waitForEvent('download');
+  await page.click('#view-menu button:text-is("Сохранить как текст (UTF-8)...")');
+  const saved = fs.readFileSync(await (await download).path()).toString('utf8');
+  assert.equal(saved, sections['parse trace'].map((l) => l + '\r\n').join(''));
   // The first reduction: the node it made, and the matrix cell it read.
   const step = lines[1].findIndex((l) => l.includes('reduce'));
   const answer = await page.evaluate((row) => window.stagesPage.select('parse', row), step);
