@@ -9,6 +9,8 @@
 //   same core built natively (build/bin/bench_web);
 // - a paste of 5 MB over the whole text: until every view shows it, and the
 //   longest the page is blocked meanwhile;
+// - the trace page opened the first time in a source of about 100,000
+//   lines, until its lists are drawn;
 // - stepping in a source of about 100,000 lines: the first move (which
 //   makes the steps) and moves to steps chosen at random, each until the
 //   next frame is drawn;
@@ -172,6 +174,26 @@ try {
     budget(`a paste of ${mb} MB to every view`, shown, 3000, 'ms');
     budget(`a paste of ${mb} MB: the longest the page is blocked meanwhile`, blocked, 100, 'ms');
     await page.context().close();
+  }
+
+  {
+    // The trace page opened the first time, until its lists are drawn: the
+    // steps are made for it.
+    const text = program(80000);
+    const lines = text.split('\n').length;
+    const times = [];
+    for (let i = 0; i < runs; ++i) {
+      const page = await pageWith(text);
+      await page.waitForFunction(() => window.stagesPage.compiles > 1, null, { timeout: 60000 });
+      times.push(await page.evaluate(async () => {
+        const started = performance.now();
+        document.querySelector('#tabs [data-page="trace"]').click();
+        await new Promise((done) => requestAnimationFrame(() => setTimeout(done)));
+        return performance.now() - started;
+      }));
+      await page.context().close();
+    }
+    budget(`the trace page opened the first time, ${lines.toLocaleString('en')} lines`, median(times), 1000, 'ms');
   }
 
   {
