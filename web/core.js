@@ -27,11 +27,22 @@ export function tellLanguage() {
   for (const core of loaded) core._web_set_language(pageLanguage() === 'en' ? 1 : 0);
 }
 
+const utf8 = new TextEncoder();
+
+// The text as UTF-8 in the module's memory, NUL after it: {pointer,
+// length}; the caller frees it. The browser's own encoder writes it (a
+// loop of JavaScript took a tenth of a compilation of a long source).
+function textInModule(core, text) {
+  const room = text.length * 3 + 1;  // a UTF-16 unit is at most three bytes
+  const pointer = core._malloc(room);
+  const { written } = utf8.encodeInto(text, core.HEAPU8.subarray(pointer, pointer + room - 1));
+  core.HEAPU8[pointer + written] = 0;
+  return { pointer, length: written };
+}
+
 function callWithText(core, name, text, ...numbers) {
-  const size = core.lengthBytesUTF8(text) + 1;
-  const pointer = core._malloc(size);
+  const { pointer } = textInModule(core, text);
   try {
-    core.stringToUTF8(text, pointer, size);
     return JSON.parse(core.UTF8ToString(core[name](pointer, ...numbers)));
   } finally {
     core._free(pointer);
@@ -176,11 +187,9 @@ export function grammar(core) {
 export function compile(core, source, checked, settled = true) {
   let boxes = 0;
   for (const [name, bit] of Object.entries(core.layout.boxes)) if (checked[name]) boxes |= bit;
-  const size = core.lengthBytesUTF8(source) + 1;
-  const pointer = core._malloc(size);
+  const { pointer, length } = textInModule(core, source);
   try {
-    core.stringToUTF8(source, pointer, size);
-    return new Stages(core, core._web_compile(pointer, size - 1, boxes, settled ? 1 : 0));
+    return new Stages(core, core._web_compile(pointer, length, boxes, settled ? 1 : 0));
   } finally {
     core._free(pointer);
   }
