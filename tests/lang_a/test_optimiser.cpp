@@ -149,6 +149,33 @@ TEST_F(OptimiserA, EmptyListOnlyResetsInfos) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST_F(OptimiserA, AStretchTooLongForTheCachesFindsTheSameRepeats) {
+    // Half a million operations without a jump: the search fetches slots
+    // ahead on keys it guesses, which the assignment to a at the end of
+    // each round makes wrong. Each round repeats its first a + b three
+    // times, and its difference comes to ^f - ^f.
+    std::string source = "prog ";
+    const int n = 100000;
+    for (int i = 0; i < n; ++i) source += "p := a + b; q := a + b; r := (a + b) - (a + b); a := p; ";
+    source += "z := 0 end.";
+    auto c = CompileA(source);
+    RemoveSameTriads(c->Triads);
+    int same = 0, first = -1;
+    for (int i = 0; i < c->Triads.Count(); ++i) {
+        const TTriad& t = c->Triads.Triad(i);
+        if (t.Kind == tdAdd) first = i;
+        if (t.Kind == tdSame) {
+            ++same;
+            ASSERT_EQ(t.ArgValue(1), first) << i;
+        }
+        if (t.Kind == tdSub) {
+            ASSERT_EQ(t.ArgValue(1), first) << i;
+            ASSERT_EQ(t.ArgValue(2), first) << i;
+        }
+    }
+    EXPECT_EQ(same, 3 * n);
+}
+
 TEST_F(OptimiserA, LongStraightLineCodeStaysLinear) {
     // Many distinct operations in one stretch, then all of them again.
     std::string source = "prog ";
