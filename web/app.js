@@ -60,9 +60,8 @@ let replacing = false;
 source.addEventListener('beforeinput', () => {
   replacing = source.value.length > 0 && source.selectionStart === 0 && source.selectionEnd === source.value.length;
 });
-source.addEventListener('input', (event) => {
-  // A paste or a drop is no typing to wait for the end of.
-  sourceTyped(replacing, /^insertFrom(Paste|Drop)/.test(event.inputType ?? ''));
+source.addEventListener('input', () => {
+  sourceTyped(replacing);
   replacing = false;
 });
 source.addEventListener('click', () => clickSource(source.selectionStart));

@@ -21,7 +21,7 @@ import { resetTraces, showTraces } from './tracepages.js';
 
 // A source of a few thousand lines, or one that compiles within a tenth of
 // a second, is compiled at each keystroke, in the same frame; a larger one
-// when the typing pauses, unless the text was pasted or dropped. The time is foretold from the last compilation
+// when the typing pauses. The time is foretold from the last compilation
 // and from the fastest rate seen, since a page's first compilations run
 // colder than the rest.
 const kQuickCompileMs = 100, kQuickSource = 100000, kTypingPauseMs = 200;
@@ -102,9 +102,8 @@ export function showFileName() {
   setText($('file-name'), !name ? '' : state.edited[state.program] ? tx('page.edited', name) : name);
 }
 
-// A keystroke in the source; replacing: it replaced the whole text;
-// inserted: a paste or a drop, compiled at once however long the text.
-export function sourceTyped(replacing = false, inserted = false) {
+// A keystroke in the source; replacing: it replaced the whole text.
+export function sourceTyped(replacing = false) {
   state.texts[state.program] = source.value;
   if (replacing) state.fileNames[state.program] = undefined;
   state.edited[state.program] = true;
@@ -115,7 +114,7 @@ export function sourceTyped(replacing = false, inserted = false) {
   if (!typedAt) typedAt = now;
   clearTimeout(compileTimer);
   const foretold = Math.min(state.lastCompileMs, state.msPerChar * source.value.length);
-  if (inserted || source.value.length < kQuickSource || foretold < kQuickCompileMs) compileNow(settled);
+  if (source.value.length < kQuickSource || foretold < kQuickCompileMs) compileNow(settled);
   else compileTimer = setTimeout(() => compileNow(settled), kTypingPauseMs);
 }
 
