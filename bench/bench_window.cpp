@@ -102,9 +102,7 @@ int main(int argc, char** argv) {
         window.grab();
         std::printf("page %-11s %7.3f s  peak %.1f MB\n", names[page], Since(t), PeakMB());
     }
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const double before = usage.ru_maxrss / 1024.0;
+    const double before = PeakMB();
     std::printf("peak memory      %7.1f MB\n", before);
 
     t = Clock::now();
@@ -135,9 +133,7 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     std::printf("move to a step   median %.1f ms, 95%% %.1f ms, max %.1f ms\n", times[times.size() / 2],
                 times[times.size() * 95 / 100], times.back());
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory      %7.1f MB after stepping (+%.1f MB)\n", usage.ru_maxrss / 1024.0,
-                usage.ru_maxrss / 1024.0 - before);
+    std::printf("peak memory      %7.1f MB after stepping (+%.1f MB)\n", PeakMB(), PeakMB() - before);
 
     // Scrolling the long views, as a student drags a bar: 100 jumps of each
     // to places chosen at random, each until the window is drawn.

@@ -96,7 +96,7 @@ void CopyProgram(TWebView& to, const TWebView& view, size_t from, size_t end) {
     for (size_t i = from; i < end; ++i) {
         const uint32_t start = i ? view.Ends[i - 1] : 0;
         to.Row(std::string_view(view.Text.data(), view.Text.size()).substr(start, view.Ends[i] - start));
-        to.Links.insert(to.Links.end(), {-1, i == from ? 1 : 0});
+        to.Numbers({-1, i == from ? 1 : 0});
     }
 }
 
@@ -375,15 +375,15 @@ EMSCRIPTEN_KEEPALIVE int web_operand(int view, int row) {
     return selector->OperandTarget(view - wvTriads, row);
 }
 
-// The traces of the current compilation (TWebTraces: the rows of each,
-// whose lines web_trace_line makes), made at the first call after it.
+// The traces of the current compilation (TWebTraces: the count of rows of
+// each, whose lines web_trace_line makes), made at the first call after it.
 EMSCRIPTEN_KEEPALIVE const TWebTraces* web_traces() {
     const TCompilation* front = Current ? Current->Compilation.get() : nullptr;
     if (!Traces && CurrentSelector() && front && ShowsFrontEnd(*front) && CurrentSteps(true)) {
         // The page's rows are as wide as what they show: no widest line.
         constexpr bool findWidest = false;
         Traces.emplace(Steps, Good && Good->Compilation.get() == front, findWidest);
-        for (int t = 0; t < wtCount; ++t) TracesLaid.Views[t].Rows = Traces->Count(kTraces[t]);
+        for (int t = 0; t < wtCount; ++t) TracesLaid.Rows[t] = Traces->Count(kTraces[t]);
     }
     return &TracesLaid;
 }

@@ -132,8 +132,9 @@ void TWebTables::Tree(const TCompilation& c) {
 void TWebTables::Triads(TStage stage, const TTriadList& triads) {
     if (stage == TStage::Triads && Built) Built();
     // The links of the rows come when every pass has run (LinkTriads).
-    TWebView& view = Views[wvTriads + static_cast<int>(stage) - static_cast<int>(TStage::Triads)];
-    view.Reserve(static_cast<size_t>(triads.Count()), 24, WebLinks(wvTriads));
+    const int id = wvTriads + static_cast<int>(stage) - static_cast<int>(TStage::Triads);
+    TWebView& view = Views[id];
+    view.Reserve(static_cast<size_t>(triads.Count()), 24, WebLinks(id));
     std::string text;
     for (int i = 0; i < triads.Count(); ++i) {
         text.clear();

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,12 +135,11 @@ struct TWebBytes {
 };
 
 // The traces (show/TraceRows.h) as the page reads them: the scan, the
-// parse and the build trace, each laid out as a view of TWebAnswer of
-// which only the count of rows is set: web_trace_line makes a row's line
-// as the page draws it.
+// parse and the build trace, each its count of rows as a 32-bit word;
+// web_trace_line makes a row's line as the page draws it.
 enum TWebTraceId { wtScan, wtParse, wtBuild, wtCount };
 struct TWebTraces {
-    TWebRows Views[wtCount];
+    int32_t Rows[wtCount];
 };
 
 class TWebTables : public TDumpWriter {

@@ -161,9 +161,8 @@ class Rows {
 // made by the module when it is drawn.
 export function traces(core) {
   const pointer = core._web_traces() >> 2;
-  const { layout } = core;
-  return Object.fromEntries(layout.traces.map((name, t) => {
-    const count = core.HEAP32[pointer + t * layout.answer.viewWords + layout.answer.view.rows];
+  return Object.fromEntries(core.layout.traces.map((name, t) => {
+    const count = core.HEAP32[pointer + t];
     return [name, {
       count,
       text(i) {

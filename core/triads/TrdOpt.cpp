@@ -195,18 +195,23 @@ private:
 // they save, and none is made.
 constexpr int kAhead = 16;
 
-void GuessAhead(const TTriadList& list, const TFirstOperations& first, int j, int done) {
-    const TTriad& t = list.Triad(j);
-    if (!IsOperationKind(t.Kind) || t.IsJumpTarget) return;
-    TTriad guessed = t;
-    for (int a = 1; a <= 2; ++a) {
-        if (guessed.ArgKind(a) != akTriad) continue;
-        if (guessed.ArgValue(a) >= done) return;
-        const TTriad& target = list.Triad(guessed.ArgValue(a));
-        if (target.Kind == tdSame) guessed.SetArgValue(a, target.ArgValue(1));
+// An operand that is a repeat becomes the operation it repeats.
+void FollowRepeats(const TTriadList& list, TTriad& t) {
+    for (int j = 1; j <= 2; ++j) {
+        if (t.ArgKind(j) != akTriad) continue;
+        const TTriad& target = list.Triad(t.ArgValue(j));
+        if (target.Kind == tdSame) t.SetArgValue(j, target.ArgValue(1));
     }
-    first.Prefetch(TOperationKey(guessed, std::max(ArgDependency(list, guessed.Arg(1)),
-                                                   ArgDependency(list, guessed.Arg(2))) + 1));
+}
+
+// Triad j's slot asked for, before triad done is searched for.
+void GuessAhead(const TTriadList& list, const TFirstOperations& first, int j, int done) {
+    TTriad guessed = list.Triad(j);
+    if (!IsOperationKind(guessed.Kind) || guessed.IsJumpTarget) return;
+    for (int a = 1; a <= 2; ++a)
+        if (guessed.ArgKind(a) == akTriad && guessed.ArgValue(a) >= done) return;
+    FollowRepeats(list, guessed);
+    first.Prefetch(TOperationKey(guessed, TriadDependency(list, guessed)));
 }
 
 template <bool Guess>
@@ -224,11 +229,7 @@ void RemoveSameInStretches(TTriadList& list, TFault fault, int longest) {
             ResetIdentInfo(&spare);
             stretch = i;
         }
-        for (int j = 1; j <= 2; ++j) {
-            if (t.ArgKind(j) != akTriad) continue;
-            const TTriad& target = list.Triad(t.ArgValue(j));
-            if (target.Kind == tdSame) t.SetArgValue(j, target.ArgValue(1));
-        }
+        FollowRepeats(list, t);
         if (t.Kind == tdAssign) {
             // The fault TFault::SameAcrossAssign forgets the assignment.
             if (fault != TFault::SameAcrossAssign) StoreInfo<TDepInfo>(t.Arg(1).Var(), i + 1, spare);

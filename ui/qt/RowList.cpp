@@ -46,13 +46,14 @@ int TRowList::RowAtY(int y) const {
     return TopRow() + (y >= 0 ? y / height : -((height - 1 - y) / height));
 }
 
-QRect TRowList::RowRect(int row, int height) const {
-    return {-horizontalOffset(), (row - TopRow()) * height, std::max(RowSize().width(), viewport()->width()), height};
+QRect TRowList::RowRect(int row, QSize size) const {
+    const int height = HeightOf(size);
+    return {-horizontalOffset(), (row - TopRow()) * height, std::max(size.width(), viewport()->width()), height};
 }
 
 QRect TRowList::visualRect(const QModelIndex& index) const {
     if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0) return {};
-    return RowRect(index.row(), RowHeight());
+    return RowRect(index.row(), RowSize());
 }
 
 QModelIndex TRowList::indexAt(const QPoint& point) const {
@@ -160,14 +161,14 @@ void TRowList::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int height = RowHeight();
+    const QSize size = RowSize();
     const int first = std::max(RowAtY(event->rect().top()), 0), last = std::min(RowAtY(event->rect().bottom()), count - 1);
     const QModelIndex current = currentIndex();
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
     const QStyle::State state = option.state;
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
-        option.rect = RowRect(row, height);
+        option.rect = RowRect(row, size);
         option.state = state;
         if (selectionModel() && selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
         if (state & QStyle::State_Enabled) {
@@ -190,9 +191,9 @@ bool TRowList::viewportEvent(QEvent* event) {
                             ? -1
                             : indexAt(static_cast<QHoverEvent*>(event)->position().toPoint()).row();
         if (row != HoverRow) {
-            const int height = RowHeight();
-            if (HoverRow >= 0) viewport()->update(RowRect(HoverRow, height));
-            if (row >= 0) viewport()->update(RowRect(row, height));
+            const QSize size = RowSize();
+            if (HoverRow >= 0) viewport()->update(RowRect(HoverRow, size));
+            if (row >= 0) viewport()->update(RowRect(row, size));
             HoverRow = row;
         }
         break;

@@ -42,14 +42,16 @@ protected:
 
 private:
     int RowCount() const;
-    int RowHeight() const { return std::max(RowSize().height(), 1); }
+    int RowHeight() const { return HeightOf(RowSize()); }
+    static int HeightOf(QSize size) { return std::max(size.height(), 1); }
     int TopRow() const;
     // Rows wholly on the screen, at least one.
     int RowsShown() const;
     // The row at a height of the viewport, beyond the last row or -1
     // above the first.
     int RowAtY(int y) const;
-    QRect RowRect(int row, int height) const;
+    // The rectangle of the row, each row being of size.
+    QRect RowRect(int row, QSize size) const;
 
     int HoverRow = -1;
 };
