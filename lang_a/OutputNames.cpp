@@ -47,11 +47,28 @@ bool IsTemporaryName(std::string_view lower) {
 
 bool IsTemporary(std::string_view name) { return IsTemporaryName(LowerCase(name)); }
 
+namespace {
+
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::string LowerCase(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string lower;
+    LowerCaseInto(name, lower);
     return lower;
+}
+
+void LowerCaseInto(std::string_view name, std::string& lower) {
+    lower.assign(name);
+    for (char& c : lower) c = LowerChar(c);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerChar(a[i]) != LowerChar(b[i])) return false;
+    return true;
 }
 
 bool IsOutputWord(std::string_view name) {

@@ -14,6 +14,10 @@
 bool IsOutputWord(std::string_view name);
 
 std::string LowerCase(std::string_view name);
+// The same, into lower, which keeps its room for the next name.
+void LowerCaseInto(std::string_view name, std::string& lower);
+// Whether the two are the same but for letter case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // Whether the name is one of the output program's temporaries ("_Tmp" and
 // digits, which no source identifier may be, in any letter case); a

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/OpenIndex.h"
+#include "common/SeededHash.h"
 #include "names/FncTree.h"
 #include "OutputNames.h"
 #include "triads/TrdBuild.h"
@@ -139,18 +141,26 @@ TLexem* FirstUnusableName(TSymbol* root) {
 
 // Whether any name of the identifier table, of this source or an earlier
 // one, is a word of the output program or a case twin of another. When
-// none is, no identifier of the tree can be unusable.
+// none is, no identifier of the tree can be unusable. The spellings are
+// indexed by the nodes' numbers, not kept as strings: with a million
+// names, a set of lower-case copies took some 70 MB at the compilation's
+// peak, where this index takes 16 to 32 bytes a name.
 bool TableHasUnusableNames() {
-    std::unordered_set<std::string> spellings;
-    std::vector<const TVarInfo*> stack;
-    for (int bucket = 0; bucket < IdentBucketCount; ++bucket)
-        if (const TVarInfo* root = IdentTableRoot(bucket)) stack.push_back(root);
-    while (!stack.empty()) {
-        const TVarInfo* node = stack.back();
-        stack.pop_back();
-        if (IsOutputWord(node->Name) || !spellings.insert(LowerCase(node->Name)).second) return true;
-        if (node->Left) stack.push_back(node->Left.get());
-        if (node->Right) stack.push_back(node->Right.get());
+    TTaggedOpenIndex spellings;
+    std::string lower;
+    const auto spellingHash = [&lower](uint32_t number) {
+        LowerCaseInto(IdentOfIndex(static_cast<int32_t>(number))->Name, lower);
+        return seeded::Hash(lower.data(), lower.size());
+    };
+    for (uint32_t number = 0; number < IdentCount(); ++number) {
+        const std::string& name = IdentOfIndex(static_cast<int32_t>(number))->Name;
+        if (IsOutputWord(name)) return true;
+        const uint64_t hash = spellingHash(number);
+        const auto twin = [&name](int64_t other) {
+            return SameIgnoringCase(IdentOfIndex(static_cast<int32_t>(other))->Name, name);
+        };
+        if (spellings.Find(hash, twin) >= 0) return true;
+        spellings.Add(hash, number, spellingHash);
     }
     return false;
 }

@@ -1,12 +1,12 @@
 #include "names/FncTree.h"
 
 #include "common/SeededHash.h"
+#include "names/NameOrder.h"
 
 #include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -61,8 +61,8 @@ private:
 
 struct TBucket {
     std::unique_ptr<TVarInfo> Root;
-    // Names of the tree in order; keys view the nodes' own names.
-    std::map<std::string_view, TVarInfo*> Order;
+    // The nodes of the tree in the order of their names.
+    TNameOrder Order;
 };
 
 struct TIdentTable {
@@ -92,7 +92,7 @@ void InitIdentTable() {
     TIdentTable& t = Table();
     for (TBucket& b : t.Buckets) {
         b.Root.reset();  // normally empty already: the table was freed or never filled
-        b.Order.clear();
+        b.Order.Clear();
     }
     t.Lookup.Clear();
     TIdentNodes::Nodes.clear();
@@ -105,7 +105,7 @@ void FreeIdentTable() {
     TIdentNodes::Nodes.clear();
     t.WithInfo.clear();
     for (TBucket& b : t.Buckets) {
-        b.Order.clear();
+        b.Order.Clear();
         b.Root.reset();
     }
 }
@@ -152,16 +152,16 @@ TVarInfo* AddIdent(std::string_view name) {
     if (!b.Root) {
         b.Root = std::make_unique<TVarInfo>(name);
         node = b.Root.get();
+        b.Order.Add(node);
     } else {
-        auto next = b.Order.lower_bound(name);
-        TVarInfo* succ = next == b.Order.end() ? nullptr : next->second;
-        TVarInfo* pred = next == b.Order.begin() ? nullptr : std::prev(next)->second;
-        std::unique_ptr<TVarInfo>& slot = (pred && !pred->Right) ? pred->Right : succ->Left;
+        auto added = std::make_unique<TVarInfo>(name);
+        node = added.get();
+        const TNameOrder::TNeighbours around = b.Order.Add(node);
+        std::unique_ptr<TVarInfo>& slot =
+            (around.Before && !around.Before->Right) ? around.Before->Right : around.After->Left;
         assert(!slot && "the in-order neighbour must have a free child");
-        slot = std::make_unique<TVarInfo>(name);
-        node = slot.get();
+        slot = std::move(added);
     }
-    b.Order.emplace(node->Name, node);
     t.Lookup.Add(node, hash);
     node->Index = static_cast<int32_t>(TIdentNodes::Nodes.size());
     TIdentNodes::Nodes.push_back(node);

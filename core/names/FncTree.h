@@ -50,6 +50,7 @@ void SwapIdentTable(TSavedIdentTable& saved);
 class TIdentNodes {
 public:
     static TVarInfo* Of(int32_t index) { return Nodes[static_cast<size_t>(index)]; }
+    static size_t Count() { return Nodes.size(); }
 
 private:
     friend void InitIdentTable();
@@ -59,6 +60,8 @@ private:
     static inline std::vector<TVarInfo*> Nodes;
 };
 inline TVarInfo* IdentOfIndex(int32_t index) { return TIdentNodes::Of(index); }
+// The number of nodes in the table: their indices run from 0 up to it.
+inline size_t IdentCount() { return TIdentNodes::Count(); }
 std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
                            std::string_view Skip2);
 

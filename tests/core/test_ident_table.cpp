@@ -81,6 +81,28 @@ TEST_F(IdentTable, KeepsTheShapeOfPlainDescent) {
         if (hash == IdentHash("ab")) continue;  // also holds "ab" and "a" from above
         EXPECT_EQ(Shape(IdentTableRoot(hash - IdentHashMin)), Shape(root.get())) << hash;
     }
+
+    // Many names of one bucket (first and middle byte 'm'), more than the
+    // table's order keeps in one block: at random, then each below all.
+    std::vector<std::string> one;
+    for (int i = 0; i < 20000; ++i) {
+        std::string n = "m";
+        for (int k = 0; k < 3; ++k) n += static_cast<char>('a' + rng() % 26);
+        n += 'm';
+        for (int k = 0; k < 5; ++k) n += static_cast<char>('a' + rng() % 26);
+        one.push_back(n);
+    }
+    for (int i = 1500; i > 0; --i) one.push_back("m" + std::to_string(1000 + i) + "m" + std::to_string(10000 + i));
+    std::unique_ptr<TVarInfo> plainOne;
+    for (const std::string& n : one) {
+        ASSERT_EQ(IdentHash(n), IdentHash("mm")) << n;
+        AddIdent(n);
+        if (!plainOne)
+            plainOne = std::make_unique<TVarInfo>(n);
+        else
+            plainOne->FindOrInsert(n);
+    }
+    EXPECT_EQ(Shape(IdentTableRoot(IdentHash("mm") - IdentHashMin)), Shape(plainOne.get()));
 }
 
 TEST_F(IdentTable, JoinsNamesByBucketThenPreOrder) {
