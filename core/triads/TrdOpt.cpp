@@ -185,14 +185,16 @@ private:
 };
 
 // The table of a stretch of a few hundred thousand operations is far
-// larger than the caches, and each search waits on memory. Then an
-// operation kAhead triads on whose operand triads are all done has its key
-// guessed from what is known now, and its slot asked for, so that it is in
-// the cache when the search comes: on a million statements without a jump
-// the pass takes about a quarter less. A guess that an assignment or a
-// repeat in between makes wrong only costs the fetch; the search uses the
-// key as it then is. In a small table the guesses would cost more than
-// they save, and none is made.
+// larger than the caches, and each search waits on memory. Then the
+// operation kAhead triads on has its key guessed from what is known now,
+// and its slot asked for, so that it is in the cache when the search
+// comes: on a million statements without a jump the pass takes about a
+// quarter less. An operand triad not yet done is guessed to stay as it is,
+// with the dependency number guessed for it in turn (a long expression is
+// a chain, each operation the operand of the next); an assignment or a
+// repeat in between makes a guess wrong, which only costs the fetch: the
+// search uses the key as it then is. In a small table the guesses would
+// cost more than they save, and none is made.
 constexpr int kAhead = 16;
 
 // An operand that is a repeat becomes the operation it repeats.
@@ -204,25 +206,54 @@ void FollowRepeats(const TTriadList& list, TTriad& t) {
     }
 }
 
-// Triad j's slot asked for, before triad done is searched for.
-void GuessAhead(const TTriadList& list, const TFirstOperations& first, int j, int done) {
-    TTriad guessed = list.Triad(j);
-    if (!IsOperationKind(guessed.Kind) || guessed.IsJumpTarget) return;
-    for (int a = 1; a <= 2; ++a)
-        if (guessed.ArgKind(a) == akTriad && guessed.ArgValue(a) >= done) return;
-    FollowRepeats(list, guessed);
-    first.Prefetch(TOperationKey(guessed, TriadDependency(list, guessed)));
-}
+// The guessed dependency numbers of the triads from the one being
+// searched for up to the one guessed, by triad index.
+class TGuesses {
+public:
+    TGuesses(const TTriadList& list, const TFirstOperations& first) : List(list), First(first) {}
+
+    // Guesses triad j's key, every triad from done up to j guessed already,
+    // and asks for its slot.
+    void Guess(int j, int done) {
+        TTriad guessed = List.Triad(j);
+        if (!IsOperationKind(guessed.Kind)) return;
+        int32_t dependency = 0;
+        for (int a = 1; a <= 2; ++a) {
+            const TTriadArg& arg = guessed.Arg(a);
+            if (arg.Kind != akTriad || arg.Value < done || !IsOperationKind(List.Triad(arg.Value).Kind)) {
+                if (arg.Kind == akTriad && List.Triad(arg.Value).Kind == tdSame)
+                    guessed.SetArgValue(a, List.Triad(arg.Value).ArgValue(1));
+                dependency = std::max(dependency, ArgDependency(List, guessed.Arg(a)));
+            } else {
+                dependency = std::max(dependency, Dependencies[Ring(arg.Value)]);
+            }
+        }
+        Dependencies[Ring(j)] = ++dependency;
+        if (!guessed.IsJumpTarget) First.Prefetch(TOperationKey(guessed, dependency));
+    }
+
+private:
+    static_assert((kAhead & (kAhead - 1)) == 0, "the ring is indexed by the low bits");
+    static size_t Ring(int index) { return static_cast<size_t>(index) & (2 * kAhead - 1); }
+
+    const TTriadList& List;
+    const TFirstOperations& First;
+    int32_t Dependencies[2 * kAhead] = {};
+};
 
 template <bool Guess>
 void RemoveSameInStretches(TTriadList& list, TFault fault, int longest) {
     TFirstOperations first(list, longest);
+    TGuesses guesses(list, first);
     TSpareInfos spare;
     const int count = list.Count();
+    if constexpr (Guess) {
+        for (int j = 0; j < kAhead && j < count; ++j) guesses.Guess(j, 0);
+    }
     int stretch = 0;
     for (int i = 0; i < count; ++i) {
         if constexpr (Guess) {
-            if (i + kAhead < count) GuessAhead(list, first, i + kAhead, i);
+            if (i + kAhead < count) guesses.Guess(i + kAhead, i);
         }
         TTriad& t = list.Triad(i);
         if (t.IsJumpTarget) {
