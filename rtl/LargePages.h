@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <thread>
 
 namespace rtl {
 
@@ -28,22 +27,5 @@ void MayRestartWithLargePages(char** argv, const char* source);
 // A source under a megabyte compiles in less time than a second start of
 // the program takes.
 constexpr size_t kLargeSource = size_t{1} << 20;
-// The size of the file, 0 when it is no regular file.
-size_t SourceFileSize(const char* name);
-// Whether this start of the program runs with those tunables.
-bool LargePagesInUse();
-
-// A large compilation spends much of its time waiting for the system to
-// clear fresh pages. With large pages in use, this has a thread of its own
-// fault in the pages of the next bytes the heap will hand out, on another
-// processor, while the compiler goes on; otherwise it does nothing. The
-// destructor stops the thread and waits for it.
-class THeapPrefault {
-public:
-    explicit THeapPrefault(size_t bytes);
-
-private:
-    std::jthread Worker;
-};
 
 }  // namespace rtl

@@ -22,10 +22,6 @@
 
 namespace {
 
-// About the heap a compilation takes for each byte of source: lexemes,
-// tree and triads of a program of plain statements.
-constexpr size_t kHeapPerSourceByte = 10;
-
 std::string ProgramPath(const char* argv0) {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -69,8 +65,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> params{ProgramPath(argv[0])};
     for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
     ui::TConsoleMessages messages;
-    const size_t sourceSize = rtl::SourceFileSize(source);
-    rtl::THeapPrefault prefault(sourceSize >= rtl::kLargeSource ? sourceSize * kHeapPerSourceByte : 0);
     rtl::RemoveTemporaryFilesOnSignals();
     const TBatchCommandLine line = ReadCommandLine(std::move(params));
     InitIdentTable();
