@@ -188,13 +188,14 @@ private:
 // larger than the caches, and each search waits on memory. Then the
 // operation kAhead triads on has its key guessed from what is known now,
 // and its slot asked for, so that it is in the cache when the search
-// comes: on a million statements without a jump the pass takes about a
-// quarter less. An operand triad not yet done is guessed to stay as it is,
-// with the dependency number guessed for it in turn (a long expression is
-// a chain, each operation the operand of the next); an assignment or a
-// repeat in between makes a guess wrong, which only costs the fetch: the
-// search uses the key as it then is. In a small table the guesses would
-// cost more than they save, and none is made.
+// comes: on a million plain statements without a jump the pass takes a
+// third less, on long expressions (forty operands each) less than half.
+// An operand triad not yet done is guessed to stay as it is, with the
+// dependency number guessed for it in turn (a long expression is a chain,
+// each operation the operand of the next); an assignment or a repeat in
+// between makes a guess wrong, which only costs the fetch: the search uses
+// the key as it then is. In a small table the guesses would cost more
+// than they save, and none is made.
 constexpr int kAhead = 16;
 
 // An operand that is a repeat becomes the operation it repeats.
