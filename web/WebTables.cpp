@@ -159,7 +159,7 @@ void TWebTables::LinkTriads() {
     for (int pass = 0; pass < 3; ++pass) {
         const std::vector<uint8_t> marks = PassMarks(*Compiled, links, pass);
         const int stride = WebLinks(wvTriads + pass);
-        std::vector<int32_t>& numbers = Views[wvTriads + pass].Links;
+        auto& numbers = Views[wvTriads + pass].Links;
         const int rows = std::min(static_cast<int>(numbers.size()) / stride, links.Count(pass));
         for (int i = 0; i < rows; ++i) {
             int32_t* row = &numbers[static_cast<size_t>(i * stride)];

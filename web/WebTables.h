@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PodArray.h"
 #include "show/StageLinks.h"
 #include "show/StageText.h"
 
@@ -54,21 +55,22 @@ struct TWebRows {
 };
 
 struct TWebView {
-    // Filled a row at a time by code of this module: the bytes of a vector
-    // are copied by the module's own instructions, a string's by a function
-    // of the library built beside it, which costs a call and a loop a row.
-    std::vector<char> Text;
-    std::vector<uint32_t> Ends;  // row i is Text[Ends[i - 1], Ends[i]), Ends[-1] being 0
-    std::vector<int32_t> Links;  // WebLinks(view) numbers a row
+    // Filled a row at a time, millions of rows on a large source: arrays
+    // whose append is a test and a copy, inline. A string's or a vector's
+    // append is a function of the library built beside the module, and its
+    // call and loop took a tenth of the page's compilation.
+    rtl::TPodArray<char> Text;
+    rtl::TPodArray<uint32_t> Ends;  // row i is Text[Ends[i - 1], Ends[i]), Ends[-1] being 0
+    rtl::TPodArray<int32_t> Links;  // WebLinks(view) numbers a row
 
     void Row(std::string_view text) {
-        Text.insert(Text.end(), text.begin(), text.end());
+        Text.Append(text.data(), text.size());
         Ends.push_back(static_cast<uint32_t>(Text.size()));
     }
     // The numbers of the last row.
     template <size_t N>
     void Numbers(const int32_t (&numbers)[N]) {
-        for (const int32_t n : numbers) Links.push_back(n);
+        Links.Append(numbers, N);
     }
     // Room for rows more, of about bytes a row, with links numbers each.
     void Reserve(size_t rows, size_t bytes, int links) {
