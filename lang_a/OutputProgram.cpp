@@ -1,10 +1,10 @@
 #include "OutputProgram.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "Cp1251.h"
@@ -39,17 +39,33 @@ using THelper = std::jthread;
 // the program cannot carry (the table keeps the names of every earlier
 // compilation of the window, not only those of this source).
 std::string DeclaredNames(const std::string& joined) {
+    // Each name goes into the section first and out again when an earlier
+    // one is its twin: the index of spellings finds the names there.
     std::string names;
-    std::unordered_set<std::string> seen;
+    std::vector<uint32_t> starts;  // of each name in names
+    const size_t count = static_cast<size_t>(std::count(joined.begin(), joined.end(), ',')) + 1;
+    starts.reserve(count);
+    const auto nameOf = [&names, &starts](uint32_t k) {
+        const std::string_view all(names);
+        const size_t end = all.find(',', starts[k]);
+        return all.substr(starts[k], end == std::string_view::npos ? end : end - starts[k]);
+    };
+    TSpellings spellings(nameOf, count);
     size_t start = 0;
     while (start < joined.size()) {
         size_t end = joined.find(',', start);
         if (end == std::string::npos) end = joined.size();
-        const std::string name = joined.substr(start, end - start);
+        const std::string_view name = std::string_view(joined).substr(start, end - start);
         start = end + 1;
-        if (IsOutputWord(name) || !seen.insert(LowerCase(name)).second) continue;
+        if (IsOutputWord(name)) continue;
+        const size_t before = names.size();
         if (!names.empty()) names += ',';
+        starts.push_back(static_cast<uint32_t>(names.size()));
         names += name;
+        if (!spellings.Add(static_cast<uint32_t>(starts.size() - 1))) {
+            starts.pop_back();
+            names.resize(before);
+        }
     }
     return names;
 }

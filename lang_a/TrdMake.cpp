@@ -5,8 +5,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/OpenIndex.h"
-#include "common/SeededHash.h"
 #include "names/FncTree.h"
 #include "OutputNames.h"
 #include "triads/TrdBuild.h"
@@ -141,27 +139,13 @@ TLexem* FirstUnusableName(TSymbol* root) {
 
 // Whether any name of the identifier table, of this source or an earlier
 // one, is a word of the output program or a case twin of another. When
-// none is, no identifier of the tree can be unusable. The spellings are
-// indexed by the nodes' numbers, not kept as strings: with a million
-// names, a set of lower-case copies took some 70 MB at the compilation's
-// peak, where this index takes 16 to 32 bytes a name.
+// none is, no identifier of the tree can be unusable.
 bool TableHasUnusableNames() {
-    TTaggedOpenIndex spellings;
-    std::string lower;
-    const auto spellingHash = [&lower](uint32_t number) {
-        LowerCaseInto(IdentOfIndex(static_cast<int32_t>(number))->Name, lower);
-        return seeded::Hash(lower.data(), lower.size());
-    };
-    for (uint32_t number = 0; number < IdentCount(); ++number) {
-        const std::string& name = IdentOfIndex(static_cast<int32_t>(number))->Name;
-        if (IsOutputWord(name)) return true;
-        const uint64_t hash = spellingHash(number);
-        const auto twin = [&name](int64_t other) {
-            return SameIgnoringCase(IdentOfIndex(static_cast<int32_t>(other))->Name, name);
-        };
-        if (spellings.Find(hash, twin) >= 0) return true;
-        spellings.Add(hash, number, spellingHash);
-    }
+    TSpellings spellings(
+        [](uint32_t number) -> std::string_view { return IdentOfIndex(static_cast<int32_t>(number))->Name; },
+        IdentCount());
+    for (uint32_t number = 0; number < IdentCount(); ++number)
+        if (IsOutputWord(IdentOfIndex(static_cast<int32_t>(number))->Name) || !spellings.Add(number)) return true;
     return false;
 }
 

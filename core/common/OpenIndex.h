@@ -40,6 +40,12 @@ public:
         }
         Place(hash, number);
     }
+    // Room for entries with no growth on the way; only while empty.
+    void Reserve(size_t entries) {
+        size_t size = 64;
+        while (size < 2 * entries) size *= 2;
+        if (Slots.empty()) Slots.assign(size, TSlot{});
+    }
     void Clear() { Slots.clear(); }
     bool Empty() const { return Slots.empty(); }
 

@@ -209,6 +209,13 @@ TEST_F(FormTarvek, CompilationsShareTheIdentifierTable) {
     const auto lines = Form.ListAsm.Lines.ToVector();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  beta,alpha: integer;"), lines.end())
         << "the second program declares the names of the first source too";
+
+    // The table keeps a case twin and a word of the output program from
+    // sources that did not compile; the var section declares neither.
+    Load(Source("three.txt", "prog Beta := 3; begin := 1; CompileTest := Beta end."));
+    Load(Source("four.txt", "prog CompileTest := InpVar end."));
+    const auto later = Form.ListAsm.Lines.ToVector();
+    EXPECT_NE(std::find(later.begin(), later.end(), "  Beta,alpha: integer;"), later.end());
 }
 
 TEST_F(FormTarvek, CheckBoxesChooseTheDeletions) {
