@@ -148,8 +148,8 @@ void TWebTables::ProgramLine(const std::string& line) {
     TWebView& view = Views[wvAsm];
     if (view.Ends.size() == CommandsFrom) Commands = CommandTriads(*Compiled, OptimizeAsm);
     const size_t at = view.Ends.size() - CommandsFrom;
-    view.Row(line);
     if (at == 0) view.Reserve(Commands.size(), 20, WebLinks(wvAsm));
+    view.Row(line);
     view.Numbers({at < Commands.size() ? Commands[at] : -1, at == 0 ? 1 : 0});
 }
 

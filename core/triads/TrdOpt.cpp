@@ -218,16 +218,13 @@ public:
     void Guess(int j, int done) {
         TTriad guessed = List.Triad(j);
         if (!IsOperationKind(guessed.Kind)) return;
+        // Only a triad already done can be a repeat.
+        FollowRepeats(List, guessed);
         int32_t dependency = 0;
         for (int a = 1; a <= 2; ++a) {
             const TTriadArg& arg = guessed.Arg(a);
-            if (arg.Kind != akTriad || arg.Value < done || !IsOperationKind(List.Triad(arg.Value).Kind)) {
-                if (arg.Kind == akTriad && List.Triad(arg.Value).Kind == tdSame)
-                    guessed.SetArgValue(a, List.Triad(arg.Value).ArgValue(1));
-                dependency = std::max(dependency, ArgDependency(List, guessed.Arg(a)));
-            } else {
-                dependency = std::max(dependency, Dependencies[Ring(arg.Value)]);
-            }
+            const bool pending = arg.Kind == akTriad && arg.Value >= done && IsOperationKind(List.Triad(arg.Value).Kind);
+            dependency = std::max(dependency, pending ? Dependencies[Ring(arg.Value)] : ArgDependency(List, arg));
         }
         Dependencies[Ring(j)] = ++dependency;
         if (!guessed.IsJumpTarget) First.Prefetch(TOperationKey(guessed, dependency));
