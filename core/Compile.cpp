@@ -114,6 +114,7 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
     auto compiled = std::make_unique<TCompilation>();
     TCompilation& c = *compiled;
     c.Fault = options.Fault;
+    c.OptimizeAsm = options.OptimizeAsm;
 
     const std::optional<TParseResult> parsed = ScanAndParseSource(c, source, options);
     if (!parsed) return compiled;

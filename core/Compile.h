@@ -147,6 +147,14 @@ public:
     std::vector<const TSymbol*> TriadNodes;
     std::vector<int32_t> FoldMoves, SameMoves;
     rtl::TStringList Program;
+    bool OptimizeAsm = true;  // the options' OptimizeAsm it was compiled with
+    // With KeepLinks, for a language with an output program made into
+    // lines or handed to a sink: CommandTriads, made with the program;
+    // while the program is handed on, for its lines so far. ProgramNames
+    // is the count of the identifier table's names the program declared:
+    // the program made again is the same while the table has no more.
+    std::vector<int32_t> ProgramTriads;
+    size_t ProgramNames = 0;
 };
 
 // Compiles the lines of a source. The identifier table must be set up;

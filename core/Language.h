@@ -146,9 +146,10 @@ std::string BadLexemeText(const std::string& lexeme, int line, TLanguage languag
 // is.
 void CompileBackEnd(TCompilation& c, const TCompileOptions& options);
 // For each line of the output program, the index of the triad of the final
-// list it came from, or -1 for a line of the program's frame; the commands
-// are made once more. Empty for a language without an output program. The
-// compilation must have reached its places.
+// list it came from, or -1 for a line of the program's frame: those the
+// compilation kept (TCompilation::ProgramTriads) while they still hold,
+// else the commands are made once more. Empty for a language without an
+// output program. The compilation must have reached its places.
 std::vector<int32_t> CommandTriads(const TCompilation& c, bool optimizeAsm);
 
 // --- Runs (StageRuns, TreeRun) ------------------------------------------

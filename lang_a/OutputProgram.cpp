@@ -115,13 +115,50 @@ void AddTail(rtl::TStringList& lines) {
     lines.Add("end.");
 }
 
+// The triad each line of the program came from, worked out from the
+// triad of each entry of its lines as the entries are let go: an entry may
+// hold two commands joined by CR LF, and the frame's entries have none.
+class TLineTriads {
+public:
+    // Into lineTriads, when there is one; lines holds the head.
+    TLineTriads(std::vector<int32_t>* lineTriads, const rtl::TStringList& lines) : Out(lineTriads) {
+        if (Out) OfEntry.assign(static_cast<size_t>(lines.Count()), -1);
+    }
+    // What the generator adds the triad of each entry to.
+    std::vector<int32_t>* Entries() { return Out ? &OfEntry : nullptr; }
+    // The tail is in lines, after the last entry the generator made.
+    void Tail(const rtl::TStringList& lines) {
+        if (Out) OfEntry.resize(Entry + static_cast<size_t>(lines.Count()), -1);
+    }
+    // The first count entries of lines are let go.
+    void Finished(const rtl::TStringList& lines, int count) {
+        if (!Out) return;
+        for (int i = 0; i < count; ++i, ++Entry) {
+            const std::string_view text = lines[i];
+            for (size_t at = 0;; at += 2) {
+                Out->push_back(OfEntry[Entry]);
+                if ((at = text.find("\r\n", at)) == std::string_view::npos) break;
+            }
+        }
+    }
+
+private:
+    std::vector<int32_t>* const Out;
+    std::vector<int32_t> OfEntry;  // by the number of the entry since the program's first
+    size_t Entry = 0;              // the number of the first entry in lines
+};
+
 }  // namespace
 
-rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm, TFault fault) {
+rtl::TStringList OutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm, TFault fault,
+                               std::vector<int32_t>* lineTriads) {
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm, nullptr, fault);
+    TLineTriads triads(lineTriads, lines);
+    GenerateAsm(list, 0, list.Count(), lines, optimizeAsm, triads.Entries(), fault);
     AddTail(lines);
+    triads.Tail(lines);
+    triads.Finished(lines, lines.Count());
     return lines;
 }
 
@@ -151,35 +188,24 @@ void GenerateInPieces(const TTriadList& list, int first, int last, bool optimize
 }  // namespace
 
 std::vector<int32_t> ProgramLineTriads(const TTriadList& list, int tempCount, bool optimizeAsm, TFault fault) {
-    rtl::TStringList lines;
-    AddHead(lines, tempCount);
-    std::vector<int32_t> ofEntry(static_cast<size_t>(lines.Count()), -1);
-    std::vector<int32_t> ofLine;
-    size_t entry = 0;  // the number of the first entry in lines
-    const auto finished = [&](int count) {
-        for (int i = 0; i < count; ++i, ++entry) {
-            // An entry may hold two commands joined by CR LF.
-            const std::string_view text = lines[i];
-            for (size_t at = 0;; at += 2) {
-                ofLine.push_back(ofEntry[entry]);
-                if ((at = text.find("\r\n", at)) == std::string_view::npos) break;
-            }
-        }
-    };
-    GenerateInPieces(list, 0, list.Count(), optimizeAsm, fault, lines, &ofEntry, finished);
-    AddTail(lines);
-    ofEntry.resize(entry + static_cast<size_t>(lines.Count()), -1);
-    finished(lines.Count());
-    return ofLine;
+    std::vector<int32_t> lineTriads;
+    WriteOutputProgram(list, tempCount, optimizeAsm, [](std::string_view) {}, fault, &lineTriads);
+    return lineTriads;
 }
 
 void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
-                        const std::function<void(std::string_view bytes)>& write, TFault fault) {
+                        const std::function<void(std::string_view bytes)>& write, TFault fault,
+                        std::vector<int32_t>* lineTriads) {
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateInPieces(list, 0, list.Count(), optimizeAsm, fault, lines, nullptr,
-                     [&](int count) { write(lines.Head(count)); });
+    TLineTriads triads(lineTriads, lines);
+    GenerateInPieces(list, 0, list.Count(), optimizeAsm, fault, lines, triads.Entries(), [&](int count) {
+        triads.Finished(lines, count);
+        write(lines.Head(count));
+    });
     AddTail(lines);
+    triads.Tail(lines);
+    triads.Finished(lines, lines.Count());
     write(lines.Bytes());
 }
 

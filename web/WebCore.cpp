@@ -291,7 +291,7 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
     // a character the scanner rejects, as it is in a file.
     next->Source.SetText(rtl::Utf8ToCp1251(std::string_view(utf8Source, static_cast<size_t>(length))));
     next->Options = Options(boxes);
-    next->Tables = std::make_unique<TWebTables>(kWebLanguage.EndMarkerRow, next->Source, next->Options.OptimizeAsm);
+    next->Tables = std::make_unique<TWebTables>(kWebLanguage.EndMarkerRow, next->Source);
     // A settled compilation of another text puts the last success's program
     // into the history, unless it fails.
     std::optional<THistory> before;

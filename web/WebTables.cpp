@@ -145,12 +145,13 @@ void TWebTables::Triads(TStage stage, const TTriadList& triads) {
 }
 
 void TWebTables::ProgramLine(const std::string& line) {
+    // The compilation gives the triad of each line before the line.
     TWebView& view = Views[wvAsm];
-    if (view.Ends.size() == CommandsFrom) Commands = CommandTriads(*Compiled, OptimizeAsm);
+    const std::vector<int32_t>& triads = Compiled->ProgramTriads;
     const size_t at = view.Ends.size() - CommandsFrom;
-    if (at == 0) view.Reserve(Commands.size(), 20, WebLinks(wvAsm));
+    if (at == 0) view.Reserve(triads.size(), 20, WebLinks(wvAsm));
     view.Row(line);
-    view.Numbers({at < Commands.size() ? Commands[at] : -1, at == 0 ? 1 : 0});
+    view.Numbers({at < triads.size() ? triads[at] : -1, at == 0 ? 1 : 0});
 }
 
 void TWebTables::LinkTriads() {

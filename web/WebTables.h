@@ -146,8 +146,7 @@ struct TWebTraces {
 
 class TWebTables : public TDumpWriter {
 public:
-    TWebTables(bool endMarkerRow, const rtl::TStringList& source, bool optimizeAsm)
-        : EndMarkerRow(endMarkerRow), Source(source), OptimizeAsm(optimizeAsm) {}
+    TWebTables(bool endMarkerRow, const rtl::TStringList& source) : EndMarkerRow(endMarkerRow), Source(source) {}
 
     void Lexemes(const TCompilation& c) override;
     void Tree(const TCompilation& c) override;
@@ -176,11 +175,9 @@ private:
 
     const bool EndMarkerRow;
     const rtl::TStringList& Source;
-    const bool OptimizeAsm;
     TWebView Views[wvCount];
     const TCompilation* Compiled = nullptr;
     std::optional<TLexemeIndex> Index;
-    std::vector<int32_t> Commands;  // the triad of each line of the program, or -1
     size_t CommandsFrom = 0;
     std::string Error;
     bool Failed = false;

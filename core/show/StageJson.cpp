@@ -17,8 +17,8 @@ std::string NumberOrNull(int value, bool known) { return known ? std::to_string(
 
 class TJsonDumpWriter : public TDumpWriter {
 public:
-    TJsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source, bool optimizeAsm)
-        : Dump(dump), EndMarkerRow(endMarkerRow), Source(source), OptimizeAsm(optimizeAsm) {}
+    TJsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source)
+        : Dump(dump), EndMarkerRow(endMarkerRow), Source(source) {}
 
     void Lexemes(const TCompilation& c) override {
         Compiled = &c;
@@ -71,13 +71,13 @@ public:
     }
 
     void ProgramLine(const std::string& line) override {
-        if (!ProgramStarted) {
-            Member("asm");
-            Commands = CommandTriads(*Compiled, OptimizeAsm);
-        }
+        if (!ProgramStarted) Member("asm");
         ProgramStarted = true;
+        // The compilation keeps its links: it gives the triad of each line
+        // before the line.
+        const std::vector<int32_t>& triads = Compiled->ProgramTriads;
         const size_t at = Line++;
-        const int triad = at < Commands.size() ? Commands[at] + 1 : 0;
+        const int triad = at < triads.size() ? triads[at] + 1 : 0;
         Entry("{\"text\": " + JsonQuoted(line) + ", \"triad\": " + NumberOrNull(triad, triad > 0) + "}");
     }
 
@@ -122,8 +122,6 @@ private:
     TStageDump& Dump;
     const bool EndMarkerRow;
     const rtl::TStringList& Source;
-    const bool OptimizeAsm;
-    std::vector<int32_t> Commands;  // the triad of each line of the program, or -1
     size_t Line = 0;                // the program's next line
     const TCompilation* Compiled = nullptr;
     std::optional<TLexemeIndex> Index;
@@ -135,7 +133,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TDumpWriter> JsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source,
-                                            const TCompileOptions& options) {
-    return std::make_unique<TJsonDumpWriter>(dump, endMarkerRow, source, options.OptimizeAsm);
+std::unique_ptr<TDumpWriter> JsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source) {
+    return std::make_unique<TJsonDumpWriter>(dump, endMarkerRow, source);
 }

@@ -188,7 +188,7 @@ int DumpStages(const std::string& fileName, const TCompileOptions& options, bool
     TStageDump dump;
     rtl::TStringList source;
     std::unique_ptr<TDumpWriter> writer;
-    if (format == TDumpFormat::Json) writer = JsonDumpWriter(dump, endMarkerRow, source, options);
+    if (format == TDumpFormat::Json) writer = JsonDumpWriter(dump, endMarkerRow, source);
     else writer = std::make_unique<TTextDumpWriter>(dump, endMarkerRow);
     try {
         source.LoadFromFile(fileName);

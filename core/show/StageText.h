@@ -116,9 +116,9 @@ public:
 };
 
 // The dump as one JSON object with the links between the stages (see
-// docs/json-dump.md); source is the text being compiled, read later.
-std::unique_ptr<TDumpWriter> JsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source,
-                                            const TCompileOptions& options);
+// docs/json-dump.md); source is the text being compiled, read later. The
+// compilation must keep its links (TCompileOptions::KeepLinks).
+std::unique_ptr<TDumpWriter> JsonDumpWriter(TStageDump& dump, bool endMarkerRow, const rtl::TStringList& source);
 
 enum class TDumpFormat { Text, Json };
 

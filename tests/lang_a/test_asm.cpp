@@ -336,8 +336,49 @@ TEST_F(AsmA, SavedProgramMadeInTwoHalvesIsTheWholeProgram) {
         ASSERT_GE(static_cast<size_t>(lines.end() - first), expected.size());
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), first)) << optimise;
         EXPECT_TRUE(std::all_of(first + static_cast<long>(expected.size()), lines.end(), [](int32_t t) { return t < 0; }));
+
+        // The same triads, given with the program made into lines and with
+        // the program handed on a piece at a time.
+        std::vector<int32_t> withLines, withPieces;
+        EXPECT_TRUE(OutputProgram(c->Triads, temps, optimise, TFault::None, &withLines).Bytes() == saved);
+        std::string handed;
+        WriteOutputProgram(
+            c->Triads, temps, optimise, [&](std::string_view bytes) { handed += bytes; }, TFault::None, &withPieces);
+        EXPECT_TRUE(handed == saved);
+        EXPECT_TRUE(withLines == lines) << optimise;
+        EXPECT_TRUE(withPieces == lines) << optimise;
     }
     std::remove(file.c_str());
+}
+
+// The triad of each line that a compilation keeps with its links is what
+// the program made again gives, while the program would be the same: a
+// later compilation that adds the first variable to the table gives the
+// program a var section, so its lines are found again.
+TEST_F(AsmA, KeptLineTriadsHoldUntilTheProgramWouldChange) {
+    TCompileOptions options;
+    options.KeepLinks = true;
+    for (TProgramTarget target : {TProgramTarget::Lines, TProgramTarget::Sink}) {
+        SCOPED_TRACE(static_cast<int>(target));
+        FreeIdentTable();
+        InitIdentTable();
+        options.Program = target;
+        options.ProgramSink = [](std::string_view) {};
+        rtl::TStringList source;
+        source.SetText("prog if (InpVar < 2) CompileTest := 1 else CompileTest := InpVar + 1 end.");
+        const std::unique_ptr<TCompilation> first = Compile(source, options);
+        ASSERT_TRUE(first->Succeeded());
+        ASSERT_FALSE(first->ProgramTriads.empty());
+        EXPECT_EQ(first->ProgramTriads, ProgramLineTriads(first->Triads, first->Temps, true));
+        EXPECT_EQ(CommandTriads(*first, true), first->ProgramTriads);
+        EXPECT_EQ(CommandTriads(*first, false), ProgramLineTriads(first->Triads, first->Temps, false));
+
+        source.SetText("prog a := InpVar; CompileTest := a end.");
+        ASSERT_TRUE(Compile(source, options)->Succeeded());
+        const std::vector<int32_t> again = ProgramLineTriads(first->Triads, first->Temps, true);
+        ASSERT_NE(again.size(), first->ProgramTriads.size());
+        EXPECT_EQ(CommandTriads(*first, true), again);
+    }
 }
 
 // A stage that computes something else is found at its first assignment
