@@ -1,5 +1,6 @@
 #include "Cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -23,6 +24,26 @@ char32_t CodePoint(unsigned char b) {
     if (b < 0x80) return b;
     if (b >= 0xC0) return 0x0410 + (b - 0xC0);
     return kHigh[b - 0x80];
+}
+
+// The byte of a code point above 0x7F, or '?' for one the code page has
+// not: the letters by their offset, the rest by a search of the bytes
+// 0x80..0xBF sorted by code point.
+char ByteOf(char32_t cp) {
+    if (cp >= 0x0410 && cp <= 0x044F) return static_cast<char>(0xC0 + (cp - 0x0410));
+    struct TEntry {
+        char16_t Point;
+        unsigned char Byte;
+    };
+    static const std::array<TEntry, 64> sorted = [] {
+        std::array<TEntry, 64> entries{};
+        for (size_t i = 0; i < kHigh.size(); ++i) entries[i] = {kHigh[i], static_cast<unsigned char>(0x80 + i)};
+        std::sort(entries.begin(), entries.end(), [](TEntry a, TEntry b) { return a.Point < b.Point; });
+        return entries;
+    }();
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), cp,
+                                     [](TEntry entry, char32_t point) { return entry.Point < point; });
+    return at != sorted.end() && at->Point == cp ? static_cast<char>(at->Byte) : '?';
 }
 
 void PutUtf8(std::string& out, char32_t cp) {
@@ -87,26 +108,20 @@ std::string Utf8ToCp1251(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
+        // A run of ASCII goes over as it is.
+        size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+        out.append(text.data() + i, end - i);
+        if ((i = end) == text.size()) break;
         char32_t cp;
-        size_t len = DecodeUtf8(text, i, cp);
+        const size_t len = DecodeUtf8(text, i, cp);
         if (len == 0) {
             out += '?';
             ++i;
             continue;
         }
         i += len;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            if (CodePoint(static_cast<unsigned char>(b)) == cp) {
-                mapped = static_cast<char>(b);
-                break;
-            }
-        }
-        out += mapped;
+        out += ByteOf(cp);
     }
     return out;
 }

@@ -176,6 +176,17 @@ TEST(Cp1251, RoundTripsCyrillicAndSigns) {
     }
     EXPECT_FALSE(IsValidUtf8("\xCE\xF8"));
     EXPECT_TRUE(IsValidUtf8(utf8));
+
+    // Every byte there and back, among ASCII and alone; what the code page
+    // has not, or what is not UTF-8, becomes one '?' a character or a bad
+    // byte (U+FFFD is the unassigned 0x98's).
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(one)), one) << b;
+        EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8("ab" + one + "c")), "ab" + one + "c") << b;
+    }
+    EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xAC\xEF\xBF\xBD\xC3\xA9z"), "a\x88\x98?z");  // euro, U+FFFD, e acute
+    EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x98\x80!\xCE\xF8\xED\xA0\x80"), "?!?????");  // beyond 16 bits; two bad bytes; a surrogate, a ? each byte
 }
 
 TEST(StringList, KeepLastKeepsTheLastLineAndItsCompanion) {
