@@ -95,11 +95,13 @@ size_t DecodeUtf8(std::string_view text, size_t i, char32_t& cp) {
 std::string Cp1251ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
-    for (unsigned char b : text) {
-        if (b < 0x80)
-            out += static_cast<char>(b);
-        else
-            PutUtf8(out, CodePoint(b));
+    for (size_t i = 0; i < text.size();) {
+        // A run of ASCII goes over as it is.
+        size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+        out.append(text.data() + i, end - i);
+        if ((i = end) == text.size()) break;
+        PutUtf8(out, CodePoint(static_cast<unsigned char>(text[i++])));
     }
     return out;
 }
