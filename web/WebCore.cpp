@@ -123,6 +123,10 @@ void AddToHistory(const TWebView& view, size_t from) {
 std::shared_ptr<TCompiled> Current, Good;
 TWebAnswer Answer{};
 std::string Status, Legend, Notice, Reason;
+
+// Whether the answer's view is Good's while the text does not compile:
+// its rows are made with Good's names in the table in use (TGoodNames).
+bool GoodsView(int view) { return Good && Good != Current && view >= wvTriads; }
 std::optional<TStageSelector> Selector;
 
 // The steps of the current compilation (made when first asked for), the
@@ -325,7 +329,8 @@ EMSCRIPTEN_KEEPALIVE const TWebAnswer* web_compile(const char* utf8Source, int l
     const bool stale = Good && Good != Current;
     if (stale) {
         const TWebAnswer& good = Good->Tables->Answer();
-        for (int v = wvTriads; v < wvCount; ++v) Answer.Views[v] = good.Views[v];
+        for (int v = 0; v < wvCount; ++v)
+            if (GoodsView(v)) Answer.Views[v] = good.Views[v];
     }
     Answer.CommandsFrom = Good ? Good->CommandsFrom : 0;
     // The status line says why, after the message.
@@ -423,6 +428,20 @@ EMSCRIPTEN_KEEPALIVE int web_trace_step(int node) {
     return selector && Traces ? Traces->StepOfNode(node) : -1;
 }
 
+// The text of row i of a view whose rows are made as the page draws them
+// (TWebRows::Text null), until the next call; none for a row of no view.
+EMSCRIPTEN_KEEPALIVE const TWebBytes* web_row(int view, int row) {
+    static std::string room;
+    static TWebBytes laid{};
+    std::string_view text;
+    if (view >= 0 && view < wvCount && row >= 0 && row < Answer.Views[view].Rows) {
+        const TGoodNames names(GoodsView(view) ? Good.get() : nullptr);
+        text = RowText(Answer.Views[view], static_cast<size_t>(row), room);
+    }
+    laid = {text.data(), static_cast<int32_t>(text.size())};
+    return &laid;
+}
+
 // Rows first..last of a view (TWebViewId, or wvCount + TWebTraceId for a
 // trace) as the user takes them away (common/TextExport.h): format 0
 // copied, 1 saved as Windows-1251 text, 2 as UTF-8 text, 3 the lexeme
@@ -438,9 +457,11 @@ EMSCRIPTEN_KEEPALIVE const TWebBytes* web_export(int view, int format, int first
     last = std::min(last, count - 1);
     TTextRows cells;
     if (format == 3 && view == wvLexemes) cells.push_back(LexemeTableHeader());
+    const TGoodNames names(rows && GoodsView(view) ? Good.get() : nullptr);
+    std::string room;
     for (int i = first; i <= last; ++i) {
-        const uint32_t from = rows && i ? rows->Ends[i - 1] : 0;
-        const std::string text = rows ? std::string(rows->Text + from, rows->Ends[i] - from) : Traces->Line(kTraces[trace], i);
+        const std::string text =
+            rows ? std::string(RowText(*rows, static_cast<size_t>(i), room)) : Traces->Line(kTraces[trace], i);
         if (view != wvLexemes) {
             cells.push_back({text});
             continue;

@@ -43,8 +43,65 @@ std::string TextWords(size_t text, size_t length) {
 const TWebViewRow& WebView(int view) { return kViews[view]; }
 
 TWebRows TWebView::Laid() const {
-    return {Text.data(), Ends.data(), Links.data(), static_cast<int32_t>(Ends.size())};
+    if (Maker) return {nullptr, nullptr, Links.data(), static_cast<int32_t>(Made), Maker.get()};
+    return {Text.data(), Ends.data(), Links.data(), static_cast<int32_t>(Ends.size()), nullptr};
 }
+
+std::string_view RowText(const TWebRows& rows, size_t i, std::string& room) {
+    if (rows.Maker) {
+        rows.Maker->Row(room, i);
+        return room;
+    }
+    const uint32_t from = i ? rows.Ends[i - 1] : 0;
+    return std::string_view(rows.Text + from, rows.Ends[i] - from);
+}
+
+namespace {
+
+// A lexeme's row: its kind's name, a tab and its text, in the language of
+// the compilation.
+class TLexemeRows : public TRowMaker {
+public:
+    TLexemeRows(const TLexList& lexemes, TLanguage language) : Lexemes(lexemes), Language(language) {
+        for (int k = 0; k < LexKindCount; ++k)
+            Kinds[k] = TranslatedText(LexKindName(static_cast<TLexKind>(k)), language) + '\t';
+    }
+    void Row(std::string& out, size_t i) const override {
+        const TLexem& lexem = Lexemes.GetLexem(static_cast<int>(i));
+        out = Kinds[lexem.Kind()];
+        out += LexemText(lexem, Language);
+    }
+
+private:
+    const TLexList& Lexemes;
+    const TLanguage Language;
+    std::string Kinds[LexKindCount];
+};
+
+// A tree node's row: its symbol's text.
+class TTreeRows : public TRowMaker {
+public:
+    explicit TTreeRows(std::vector<const TSymbol*> symbols) : Symbols(std::move(symbols)) {}
+    void Row(std::string& out, size_t i) const override { out = SymbolText(*Symbols[i]); }
+
+private:
+    const std::vector<const TSymbol*> Symbols;  // in pre-order
+};
+
+// A triad's row, from the list the compilation keeps of its stage.
+class TTriadRows : public TRowMaker {
+public:
+    explicit TTriadRows(const TTriadList& triads) : Triads(triads) {}
+    void Row(std::string& out, size_t i) const override {
+        out.clear();
+        AppendTriadText(out, Triads.Triad(static_cast<int>(i)), static_cast<int>(i));
+    }
+
+private:
+    const TTriadList& Triads;
+};
+
+}  // namespace
 
 std::string WebLayout() {
 #ifdef __EMSCRIPTEN__  // built natively, the core is only timed (bench/bench_web.cpp)
@@ -103,30 +160,28 @@ void TWebTables::Lexemes(const TCompilation& c) {
     const TSourceSpans spans(Source);
     TWebView& view = Views[wvLexemes];
     const int count = EndMarkerRow ? c.Lexemes.Count() : c.SourceLexemes;
-    view.Reserve(static_cast<size_t>(count), 16, WebLinks(wvLexemes));
-    // Each kind's name, translated once.
-    std::string kinds[LexKindCount];
-    std::string row;
+    view.Links.reserve(static_cast<size_t>(count) * static_cast<size_t>(WebLinks(wvLexemes)));
     for (int i = 0; i < count; ++i) {
         const TLexem& lexem = c.Lexemes.GetLexem(i);
         const TSourceSpan span = spans.Of(lexem);
-        std::string& kind = kinds[lexem.Kind()];
-        if (kind.empty()) kind = TranslatedText(LexKindName(lexem.Kind()), InterfaceLanguage()) + '\t';
-        row = kind;
-        row += LexemText(lexem, InterfaceLanguage());
-        view.Row(row);
         view.Numbers({static_cast<int32_t>(span.Start), span.Length, lexem.Line()});
     }
+    view.Maker = std::make_shared<const TLexemeRows>(c.Lexemes, InterfaceLanguage());
+    view.Made = static_cast<size_t>(count);
 }
 
 void TWebTables::Tree(const TCompilation& c) {
     TWebView& view = Views[wvTree];
     const std::vector<TFlatNode> nodes = FlatTree(*c.Root, *Index);
-    view.Reserve(nodes.size(), 4, WebLinks(wvTree));
+    view.Links.reserve(nodes.size() * static_cast<size_t>(WebLinks(wvTree)));
+    std::vector<const TSymbol*> symbols;
+    symbols.reserve(nodes.size());
     for (const TFlatNode& node : nodes) {
-        view.Row(SymbolText(*node.Symbol));
+        symbols.push_back(node.Symbol);
         view.Numbers({node.Parent, node.First, node.Last, node.Symbol->SymbKind() == skNonterminal ? 1 : 0});
     }
+    view.Maker = std::make_shared<const TTreeRows>(std::move(symbols));
+    view.Made = nodes.size();
 }
 
 void TWebTables::Triads(TStage stage, const TTriadList& triads) {
@@ -134,13 +189,23 @@ void TWebTables::Triads(TStage stage, const TTriadList& triads) {
     // The links of the rows come when every pass has run (LinkTriads).
     const int id = wvTriads + static_cast<int>(stage) - static_cast<int>(TStage::Triads);
     TWebView& view = Views[id];
-    view.Reserve(static_cast<size_t>(triads.Count()), 24, WebLinks(id));
+    view.Links.reserve(static_cast<size_t>(triads.Count()) * static_cast<size_t>(WebLinks(id)));
+    for (int i = 0; i < triads.Count(); ++i) view.Numbers({triads.Triad(i).IsJumpTarget ? 1 : 0, -1, -1, pmKept});
+    // The rows are made from the copy of the list the compilation keeps
+    // (TCompileOptions::KeepTriadStages), or from the list itself after
+    // the last pass, which nothing changes from then on but the places.
+    const TTriadList& kept =
+        stage == TStage::Triads ? Compiled->Built : stage == TStage::Fold ? Compiled->Folded : Compiled->Triads;
+    if (kept.Count() == triads.Count()) {
+        view.Maker = std::make_shared<const TTriadRows>(kept);
+        view.Made = static_cast<size_t>(triads.Count());
+        return;
+    }
     std::string text;
     for (int i = 0; i < triads.Count(); ++i) {
         text.clear();
         AppendTriadText(text, triads.Triad(i), i);
         view.Row(text);
-        view.Numbers({triads.Triad(i).IsJumpTarget ? 1 : 0, -1, -1, pmKept});
     }
 }
 
@@ -155,7 +220,7 @@ void TWebTables::ProgramLine(const std::string& line) {
 }
 
 void TWebTables::LinkTriads() {
-    if (!Compiled || Views[wvTriads].Ends.empty()) return;  // stopped before the triads
+    if (!Compiled || Views[wvTriads].Count() == 0) return;  // stopped before the triads
     const TTriadLinks links(*Compiled);
     for (int pass = 0; pass < 3; ++pass) {
         const std::vector<uint8_t> marks = PassMarks(*Compiled, links, pass);

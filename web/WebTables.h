@@ -1,13 +1,18 @@
 // The rows of every view of one compilation, kept in the module's memory
-// for the web page, which reads only the rows it draws: each view's texts
-// (Windows-1251) end to end with where each row ends, and beside them a
-// few numbers a row that link it to the source and the other views. The
-// page reads the tables through TWebAnswer (web/core.js).
+// for the web page, which reads only the rows it draws: a few numbers a
+// row that link it to the source and the other views, and each row's text
+// (Windows-1251). The commands' texts are kept end to end with where each
+// row ends; the lexemes', the tree's and the triads' are made when the
+// page draws them, from what the compilation keeps, which costs a keystroke
+// nothing for the rows out of sight. The page reads the tables through
+// TWebAnswer (web/core.js), a made row through web_row.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PodArray.h"
@@ -46,13 +51,26 @@ enum TWebBox { wbDeleteConst = 1, wbDeleteSame = 2, wbOptimizeAsm = 4 };
 // each word, the pass marks by value and the check boxes' bits.
 std::string WebLayout();
 
-// A view's rows as the page reads them (see TWebAnswer).
+// Makes the text of a row of a view when it is asked for.
+class TRowMaker {
+public:
+    virtual ~TRowMaker() = default;
+    // Row i's text into out, which it replaces.
+    virtual void Row(std::string& out, size_t i) const = 0;
+};
+
+// A view's rows as the page reads them (see TWebAnswer): Text is null when
+// Maker makes each row's text.
 struct TWebRows {
     const char* Text;
     const uint32_t* Ends;
     const int32_t* Links;
     int32_t Rows;
+    const TRowMaker* Maker;
 };
+// Row i's text, made into room when the view makes it; valid while room
+// and the view are.
+std::string_view RowText(const TWebRows& rows, size_t i, std::string& room);
 
 struct TWebView {
     // Filled a row at a time, millions of rows on a large source: arrays
@@ -62,7 +80,12 @@ struct TWebView {
     rtl::TPodArray<char> Text;
     rtl::TPodArray<uint32_t> Ends;  // row i is Text[Ends[i - 1], Ends[i]), Ends[-1] being 0
     rtl::TPodArray<int32_t> Links;  // WebLinks(view) numbers a row
+    // When set, the rows' texts are not kept: each of the Made rows is
+    // made when it is asked for.
+    std::shared_ptr<const TRowMaker> Maker;
+    size_t Made = 0;
 
+    size_t Count() const { return Maker ? Made : Ends.size(); }
     void Row(std::string_view text) {
         Text.Append(text.data(), text.size());
         Ends.push_back(static_cast<uint32_t>(Text.size()));

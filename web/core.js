@@ -57,9 +57,9 @@ function decode(core, pointer, length) {
 }
 
 // The views of one compilation as the core keeps them (web/WebTables.h):
-// a row's text is decoded only when it is asked for, so a view of a
-// million rows costs what its visible rows cost. Valid until the next
-// compilation.
+// a row's text is decoded, or made by the module (web_row), only when it
+// is asked for, so a view of a million rows costs what its visible rows
+// cost. Valid until the next compilation.
 class Stages {
   constructor(core, answer) {
     this.core = core;
@@ -69,6 +69,7 @@ class Stages {
     views.forEach(({ name, fields }, v) => {
       const at = v * words.viewWords;
       this.views[name] = {
+        id: v,
         text: word(at + words.view.text),
         ends: word(at + words.view.ends) >> 2,
         links: word(at + words.view.links) >> 2,
@@ -105,6 +106,10 @@ class Stages {
 
   text(view, i) {
     const v = this.views[view];
+    if (!v.text) {
+      const made = this.core._web_row(v.id, i) >> 2;
+      return decode(this.core, this.core.HEAP32[made], this.core.HEAP32[made + 1]);
+    }
     const from = i === 0 ? 0 : this.core.HEAPU32[v.ends + i - 1];
     const to = this.core.HEAPU32[v.ends + i];
     return windows1251.decode(this.core.HEAPU8.subarray(v.text + from, v.text + to));

@@ -327,6 +327,19 @@ test('the views follow an edit, and an error is shown where it is', async () => 
   assert.ok(await page.isVisible('[data-page=triads] .stale-notice'));
   assert.ok((await viewsOf(page)).same.some((l) => l.includes('+ (InpVar, 2)')));
   await page.screenshot({ path: path.join(shots, 'tarvek-stale.png') });
+  // Drawn or copied, they name the last success's variables, not those of
+  // the text that does not compile.
+  await page.click('text=Исходный файл');
+  await page.fill('#source', 'prog\n  a := InpVar + 2;\n  CompileTest := a\nend.\n');
+  await page.waitForFunction(() => window.stagesPage.viewLines('same').includes('2:\t:= (a, ^1)'));
+  await page.fill('#source', 'prog\n  zz := 1 # 2\nend.\n');
+  await page.waitForSelector('#message:not([hidden])');
+  await page.click('#message-close');
+  await page.click('text=Триады');
+  assert.ok((await viewsOf(page)).same.includes('2:\t:= (a, ^1)'));
+  await page.click('#view-same .vrow[data-index="1"]');
+  await page.keyboard.press('Control+c');
+  assert.equal(await page.evaluate(() => window.stagesPage.copied), '2:\t:= (a, ^1)\n');
   await page.close();
 });
 
