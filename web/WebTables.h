@@ -105,7 +105,8 @@ struct TWebView {
 };
 
 // What web_compile answers, laid out for the page to read as 32-bit words:
-// for each view its text, ends, links and row count; then the error, if
+// for each view its text, ends, links and row count (and its maker, which
+// only the module reads: null text means web_row); then the error, if
 // any: its message (Windows-1251, its length), the bytes of the source it
 // names and the lexeme (-1 for none).
 struct TWebAnswer {
