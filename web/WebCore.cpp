@@ -123,11 +123,11 @@ void AddToHistory(const TWebView& view, size_t from) {
 std::shared_ptr<TCompiled> Current, Good;
 TWebAnswer Answer{};
 std::string Status, Legend, Notice, Reason;
+std::optional<TStageSelector> Selector;
 
 // Whether the answer's view is Good's while the text does not compile:
 // its rows are made with Good's names in the table in use (TGoodNames).
 bool GoodsView(int view) { return Good && Good != Current && view >= wvTriads; }
-std::optional<TStageSelector> Selector;
 
 // The steps of the current compilation (made when first asked for), the
 // program whose commands they show, the start values of the last run of
