@@ -144,23 +144,6 @@ class Stages {
   }
 }
 
-// The rows of one view laid out as TWebRows at word at of the module's
-// memory: its texts, decoded when asked for.
-class Rows {
-  constructor(core, at) {
-    const words = core.layout.answer.view;
-    this.core = core;
-    this.textAt = core.HEAP32[at + words.text];
-    this.ends = core.HEAP32[at + words.ends] >> 2;
-    this.count = core.HEAP32[at + words.rows];
-  }
-
-  text(i) {
-    const from = i === 0 ? 0 : this.core.HEAPU32[this.ends + i - 1];
-    return decode(this.core, this.textAt + from, this.core.HEAPU32[this.ends + i] - from);
-  }
-}
-
 // The traces of the last compilation ({scan, parse, build}, each with
 // count and text(i)), made by the module when first asked for; a line is
 // made by the module when it is drawn.
