@@ -27,11 +27,11 @@ import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 import { openPage, servePage, startBrowser } from '../tests/web/serve.mjs';
+import { keystroke, median, pageWith as sourcedPage, program } from './web_pages.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const web = path.join(root, 'build/web');
 const runs = Number(process.env.RUNS ?? 5);
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // The address of a link whose source is the text repeated to size bytes,
 // packed as the page packs it, made a megabyte at a time.
@@ -46,14 +46,6 @@ function hostileLink(program, unit, size) {
   return done.then(() => `#program=${program}&source=${Buffer.concat(parts).toString('base64url')}`);
 }
 
-function program(statements) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-budget-'));
-  execFileSync('python3', [path.join(root, 'bench/programs.py'), 'mixed', String(statements), dir]);
-  const text = fs.readFileSync(path.join(dir, 'prog.txt'), 'latin1').replace(/\r\n/g, '\n');
-  fs.rmSync(dir, { recursive: true });
-  return text;
-}
-
 const rows = [];
 const budget = (name, value, limit, unit) => rows.push({ name, value, limit, unit, ok: value <= limit });
 
@@ -64,17 +56,7 @@ budget('.wasm and JavaScript, uncompressed', bytes / 1e6, 2, 'MB');
 const server = await servePage(web);
 const browser = await startBrowser();
 
-// A fresh page of Tarvek given the text as if pasted, once its lexemes show.
-async function pageWith(text) {
-  const page = await openPage(browser, server, '#program=tarvek');
-  await page.evaluate((t) => {
-    const area = document.getElementById('source');
-    area.value = t;
-    area.dispatchEvent(new Event('input'));
-  }, text);
-  await page.waitForFunction((n) => window.stagesPage.viewLines('lexemes').length > n, 1000, { timeout: 60000 });
-  return page;
-}
+const pageWith = (text) => sourcedPage(browser, server, text);
 try {
   const first = [];
   for (let i = 0; i < runs; ++i) {
@@ -85,17 +67,6 @@ try {
   }
   budget('opening to the first compilation shown', median(first), 1000, 'ms');
 
-  // A keystroke at the end of the first line of the page, each timed until
-  // every view is on the screen.
-  async function keystroke(page) {
-    const updates = await page.evaluate(() => window.stagesPage.updates);
-    await page.click('#source');
-    await page.keyboard.press('Control+Home');
-    await page.keyboard.press('End');
-    await page.keyboard.type(' ');
-    await page.waitForFunction((n) => window.stagesPage.updates > n, updates, { timeout: 60000 });
-    return page.evaluate(() => ({ ms: window.stagesPage.lastUpdateMs, core: window.stagesPage.phases.core }));
-  }
   {
     // Twenty keystrokes in one page: nineteen of them within the budget.
     const text = program(800);

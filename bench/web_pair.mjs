@@ -7,15 +7,11 @@
 // the page (the core phase of a keystroke) and of the keystroke to every
 // view drawn, and the median of the ratios of the pairs: both builds see
 // the same moments of a machine whose speed drifts.
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { openPage, servePage, startBrowser } from '../tests/web/serve.mjs';
+import { servePage, startBrowser } from '../tests/web/serve.mjs';
+import { keystroke, median, pageWith, program } from './web_pages.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const [before, after] = process.argv.slice(2, 4).map((folder) => path.resolve(folder ?? ''));
 const pages = Number(process.argv[4] ?? 3);
 const statements = Number(process.argv[5] ?? 80000);
@@ -23,12 +19,7 @@ if (!process.argv[3]) {
   console.error('usage: node bench/web_pair.mjs BEFORE AFTER [PAGES [STATEMENTS]]');
   process.exit(2);
 }
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'web-pair-'));
-execFileSync('python3', [path.join(root, 'bench/programs.py'), 'mixed', String(statements), dir]);
-const text = fs.readFileSync(path.join(dir, 'prog.txt'), 'latin1').replace(/\r\n/g, '\n');
-fs.rmSync(dir, { recursive: true });
+const text = program(statements);
 
 const builds = { before: await servePage(before), after: await servePage(after) };
 const browser = await startBrowser();
@@ -36,24 +27,11 @@ const times = { before: { core: [], shown: [] }, after: { core: [], shown: [] } 
 try {
   for (let i = 0; i < pages; ++i) {
     for (const name of i % 2 === 0 ? ['before', 'after'] : ['after', 'before']) {
-      const page = await openPage(browser, builds[name], '#program=tarvek');
-      await page.evaluate((t) => {
-        const area = document.getElementById('source');
-        area.value = t;
-        area.dispatchEvent(new Event('input'));
-      }, text);
-      await page.waitForFunction(() => window.stagesPage.viewLines('lexemes').length > 1000, null, { timeout: 60000 });
+      const page = await pageWith(browser, builds[name], text);
       for (let k = 0; k < 4; ++k) {
-        const updates = await page.evaluate(() => window.stagesPage.updates);
-        await page.click('#source');
-        await page.keyboard.press('Control+Home');
-        await page.keyboard.press('End');
-        await page.keyboard.type(' ');
-        await page.waitForFunction((n) => window.stagesPage.updates > n, updates, { timeout: 60000 });
-        const { core, shown } = await page.evaluate(() => ({
-          core: window.stagesPage.phases.core, shown: window.stagesPage.lastUpdateMs }));
+        const { core, ms } = await keystroke(page);
         times[name].core.push(core);
-        times[name].shown.push(shown);
+        times[name].shown.push(ms);
       }
       await page.context().close();
     }

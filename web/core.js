@@ -56,6 +56,12 @@ function decode(core, pointer, length) {
   return length > 0 ? windows1251.decode(core.HEAPU8.subarray(pointer, pointer + length)) : '';
 }
 
+// The text of the module's TWebBytes at an address (its data, its length).
+function decodeBytes(core, address) {
+  const at = address >> 2;
+  return decode(core, core.HEAP32[at], core.HEAP32[at + 1]);
+}
+
 // The views of one compilation as the core keeps them (web/WebTables.h):
 // a row's text is decoded, or made by the module (web_row), only when it
 // is asked for, so a view of a million rows costs what its visible rows
@@ -106,10 +112,7 @@ class Stages {
 
   text(view, i) {
     const v = this.views[view];
-    if (!v.text) {
-      const made = this.core._web_row(v.id, i) >> 2;
-      return decode(this.core, this.core.HEAP32[made], this.core.HEAP32[made + 1]);
-    }
+    if (!v.text) return decodeBytes(this.core, this.core._web_row(v.id, i));
     const from = i === 0 ? 0 : this.core.HEAPU32[v.ends + i - 1];
     const to = this.core.HEAPU32[v.ends + i];
     return windows1251.decode(this.core.HEAPU8.subarray(v.text + from, v.text + to));
@@ -154,8 +157,7 @@ export function traces(core) {
     return [name, {
       count,
       text(i) {
-        const line = core._web_trace_line(t, i) >> 2;
-        return decode(core, core.HEAP32[line], core.HEAP32[line + 1]);
+        return decodeBytes(core, core._web_trace_line(t, i));
       },
     }];
   }));
