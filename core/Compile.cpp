@@ -6,7 +6,9 @@
 #include "front/ConstantTooLarge.h"
 #include "front/ScanParse.h"
 #include "SysUtils.h"
+#include "names/FncTree.h"
 #include "triads/TrdOpt.h"
+#include "triads/TrdStream.h"
 
 namespace {
 
@@ -16,9 +18,10 @@ void Fail(TCompilation& c, TCompileStatus status, const TLexem* at, std::string 
     c.Error.Message = std::move(message);
 }
 
-// The lexemes and the parse, or the first error on the way there.
+// The lexemes and the parse, or the first error on the way there; a watch
+// sees the parse.
 std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStringList& source,
-                                               const TCompileOptions& options) {
+                                               const TCompileOptions& options, TDepthWatch* watch = nullptr) {
     const TLexem endMarker = TLexem::CreateMarker(msg::EndMarker(), static_cast<int>(source.TextLength()),
                                                   source.Count() - 1, 0);
     auto scan = [](const rtl::TStringList& lines, TLexList& list, std::optional<TLexem>& marker) {
@@ -32,14 +35,14 @@ std::optional<TParseResult> ScanAndParseSource(TCompilation& c, const rtl::TStri
     TScanParse scanned;
     try {
         if (options.ParseAlongside && !traced) {
-            scanned = ScanAndParse(source, c.Lexemes, c.Stack, scan, endMarker);
+            scanned = ScanAndParse(source, c.Lexemes, c.Stack, scan, endMarker, watch);
         } else {
             std::optional<TLexem> marker;
             if ((scanned.ErrorLine = ScanSource(source, c.Lexemes, marker, options.ScanTrace)) != 0) {
                 c.Lexemes.InsertFirst(*marker);
             } else {
                 c.Lexemes.Add(endMarker);
-                scanned.Parse = ParseLexemes(c.Lexemes, c.Stack, options.ParseTrace);
+                scanned.Parse = ParseLexemes(c.Lexemes, c.Stack, options.ParseTrace, watch);
             }
         }
     } catch (const EConstantTooLarge& e) {
@@ -105,16 +108,62 @@ void Optimise(TCompilation& c, const TCompileOptions& options, TCompileObserver&
     see.Triads(TStage::Same, triads);
 }
 
+std::unique_ptr<TCompilation> NewCompilation(const TCompileOptions& options) {
+    auto compiled = std::make_unique<TCompilation>();
+    compiled->Fault = options.Fault;
+    compiled->OptimizeAsm = options.OptimizeAsm;
+    return compiled;
+}
+
+// From the triads as built to the end.
+void CompileTriads(TCompilation& c, const TCompileOptions& options, TCompileObserver& see) {
+    if (options.Fault == TFault::JumpPastTarget) SendJumpsPastTargets(c.Triads);
+    c.Reached = TStage::Triads;
+    if (!options.KeepFrontEnd) {
+        // Nothing will look at the lexemes or the tree again.
+        c.Root = nullptr;
+        c.Stack.Clear();
+        c.Lexemes.Clear();
+    }
+    Optimise(c, options, see);
+    if (c.Reached == TStage::Same && options.StopAfter > TStage::Same) CompileBackEnd(c, options);
+}
+
+bool TranslatesAsParsed(const TCompileOptions& options) {
+    return options.TranslateAsParsed && !options.KeepFrontEnd && !options.KeepLinks && !options.ScanTrace &&
+           !options.ParseTrace && options.Fault == TFault::None && options.StopAfter >= TStage::Triads;
+}
+
+// The compilation with its triads made as the parse goes, or none where
+// anything failed on the way (triads/TrdStream.h).
+std::unique_ptr<TCompilation> CompileAsParsed(const rtl::TStringList& source, const TCompileOptions& options,
+                                              TCompileObserver& see) {
+    auto compiled = NewCompilation(options);
+    TCompilation& c = *compiled;
+    TIdentNodes::Reserve(source.TextLength());
+    TTriadStream stream(c.Triads);
+    const std::optional<TParseResult> parsed = ScanAndParseSource(c, source, options, &stream);
+    if (!parsed || parsed->ErrorAt || !stream.Finish(parsed->Root)) return nullptr;
+    c.Stack.Clear();
+    c.Lexemes.Clear();
+    see.Lexemes(c);
+    see.Tree(c);
+    CompileTriads(c, options, see);
+    return compiled;
+}
+
 }  // namespace
 
 std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCompileOptions& options,
                                       TCompileObserver* observer) {
     TCompileObserver none;
     TCompileObserver& see = observer ? *observer : none;
-    auto compiled = std::make_unique<TCompilation>();
+    if (TranslatesAsParsed(options)) {
+        if (auto compiled = CompileAsParsed(source, options, see)) return compiled;
+        // The error is found the ordinary way.
+    }
+    auto compiled = NewCompilation(options);
     TCompilation& c = *compiled;
-    c.Fault = options.Fault;
-    c.OptimizeAsm = options.OptimizeAsm;
 
     const std::optional<TParseResult> parsed = ScanAndParseSource(c, source, options);
     if (!parsed) return compiled;
@@ -136,16 +185,7 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
         Fail(c, TCompileStatus::SemanticError, at, SemanticErrorText(*at));
         return compiled;
     }
-    if (options.Fault == TFault::JumpPastTarget) SendJumpsPastTargets(c.Triads);
-    c.Reached = TStage::Triads;
-    if (!options.KeepFrontEnd) {
-        // Nothing will look at the lexemes or the tree again.
-        c.Root = nullptr;
-        c.Stack.Clear();
-        c.Lexemes.Clear();
-    }
-    Optimise(c, options, see);
-    if (c.Reached == TStage::Same && options.StopAfter > TStage::Same) CompileBackEnd(c, options);
+    CompileTriads(c, options, see);
     return compiled;
 }
 

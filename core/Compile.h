@@ -89,6 +89,12 @@ struct TCompileOptions {
     // Whether the parser may follow the scanner on a second thread. The
     // result is the same either way.
     bool ParseAlongside = true;
+    // Whether, when nothing will look at the lexemes or the tree (no
+    // KeepFrontEnd, KeepLinks, tracer or fault), the triads are made as the
+    // parse completes the program's statements, letting their lexemes and
+    // nodes go (triads/TrdStream.h). The result is the same either way; a
+    // source with an error is compiled twice.
+    bool TranslateAsParsed = false;
     // Tracers that see every step of the scanner and of the parser (both
     // then run on this thread); see front/Trace.h.
     TScanTracer* ScanTrace = nullptr;
@@ -102,7 +108,9 @@ struct TCompileOptions {
 class TCompilation;
 
 // Sees each stage as soon as it exists. The source is not read again once
-// Lexemes has been called: a caller may let it go there.
+// Lexemes has been called: a caller may let it go there. A compilation
+// translated as parsed (TranslateAsParsed) is seen once its triads are
+// made: its lexemes and tree have gone by Lexemes and Tree.
 class TCompileObserver {
 public:
     virtual ~TCompileObserver() = default;

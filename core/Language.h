@@ -107,6 +107,13 @@ int ScanSource(const rtl::TStringList& lines, TLexList& list);
 // With nodes, also gives for each triad the node it was made for (none for
 // the nop).
 TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes = nullptr);
+// What BuildTriads is made of, for a translation a statement at a time
+// while the parse goes on (triads/TrdStream.h): the builder it translates
+// with, and whether it would also look through the whole tree for names
+// the output program cannot carry (it does for some identifier tables).
+class TTriadBuilder;
+TTriadBuilder TriadBuilder(TTriadList& list);
+bool TriadsCheckNames();
 
 // --- Values of the operations (TrdCalc) ---------------------------------
 // The value of an operation on two constants, as the language's 32-bit

@@ -19,3 +19,14 @@ enum TRule : uint8_t {
 
 constexpr int RuleCount = 28;
 constexpr TLexKind MarkerKind = lkMarker;
+
+// A program "prog S1; S2; ... end." is a chain of sequences "E;E" at the
+// third place of the stack, above the start marker and "prog". A handle
+// that takes the nonterminal there starts with it: "prog" has no '>' in
+// its row and is '=' only to "end.". The rules of such handles are the
+// sequence, "E;" and the program, each of which translates that node
+// first and nothing before it; any other has no rule (a syntax error).
+// So the statements of the chain may be translated as soon as a sequence
+// is made there (triads/TrdStream.h), its nonterminal children in order.
+constexpr int ProgramSequenceDepth = 3;
+constexpr TRule ProgramSequenceRule = rSequence;

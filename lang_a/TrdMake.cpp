@@ -155,10 +155,16 @@ bool Before(const TLexem* a, const TLexem* b) {
 
 }  // namespace
 
+TTriadBuilder TriadBuilder(TTriadList& list) {
+    return TTriadBuilder(list, Resume, OperandLexem, OperandAllowed, TargetAllowed);
+}
+
+bool TriadsCheckNames() { return TableHasUnusableNames(); }
+
 TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes) {
-    TTriadBuilder builder(list, Resume, OperandLexem, OperandAllowed, TargetAllowed);
+    TTriadBuilder builder = TriadBuilder(list);
     builder.Nodes = nodes;
-    TLexem* nameError = TableHasUnusableNames() ? FirstUnusableName(root) : nullptr;
+    TLexem* nameError = TriadsCheckNames() ? FirstUnusableName(root) : nullptr;
     TLexem* error = builder.Run(root);
     if (nameError && (!error || Before(nameError, error))) error = nameError;
     if (error) return error;

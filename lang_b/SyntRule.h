@@ -14,3 +14,8 @@ enum TRule : uint8_t {
 
 constexpr int RuleCount = 13;
 constexpr TLexKind MarkerKind = lkMarker;
+
+// A program is one statement: no sequence of them to translate while the
+// parse goes on (triads/TrdStream.h).
+constexpr int ProgramSequenceDepth = 0;
+constexpr TRule ProgramSequenceRule = rProgram;

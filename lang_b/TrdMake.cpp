@@ -41,8 +41,12 @@ TLexem* OperandLexem(TSymbol* symbol) {
     return nullptr;
 }
 
+TTriadBuilder TriadBuilder(TTriadList& list) { return TTriadBuilder(list, Resume, OperandLexem, Anything, Anything); }
+
+bool TriadsCheckNames() { return false; }
+
 TLexem* BuildTriads(TSymbol* root, TTriadList& list, std::vector<const TSymbol*>* nodes) {
-    TTriadBuilder builder(list, Resume, OperandLexem, Anything, Anything);
+    TTriadBuilder builder = TriadBuilder(list);
     builder.Nodes = nodes;
     if (TLexem* error = builder.Run(root)) return error;
     FinishTriads(list);

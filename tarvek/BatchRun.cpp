@@ -39,6 +39,7 @@ TCompileOptions BatchOptions(const TBatchCommandLine& line) {
     options.RemoveSame = options.DeleteSameTriads = line.RemoveSame;
     options.OptimizeAsm = line.OptimizeAsm;
     options.KeepFrontEnd = false;
+    options.TranslateAsParsed = true;
     options.Program = TProgramTarget::File;
     options.ProgramFile = line.Output;
     return options;

@@ -22,8 +22,35 @@ void TLexList::StartChunk(size_t chunk) {
     Visible.store(Size, std::memory_order_release);
     Visible.notify_one();
     if (chunk < Chunks) return;  // a chunk made by InsertFirst
+    if (const size_t follower = FollowerChunk.load(); follower != kNoFollower && follower + kLead < chunk) {
+        // Too far ahead: on once the follower is half as far behind. It
+        // tells when it gets there (EnterChunk) or stops.
+        const size_t want = chunk - kLead / 2;
+        WaitingFor.store(want);
+        for (size_t at = FollowerChunk.load(); at < want; at = FollowerChunk.load()) FollowerChunk.wait(at);
+        WaitingFor.store(kNoFollower);
+    }
     if (Chunks == TableRoom) NewTable(TableRoom == 0 ? 64 : 2 * TableRoom, 0);
-    Table.load(std::memory_order_relaxed)[Chunks++] = static_cast<TLexem*>(::operator new(kChunk * sizeof(TLexem)));
+    TLexem** table = Table.load(std::memory_order_relaxed);
+    // The reader is past the lexemes of the chunks it gave back; only the
+    // writer touches the table's places.
+    for (const size_t given = GivenBack.load(std::memory_order_acquire); Reused < given; ++Reused) {
+        Spare.push_back(table[Reused]);
+        table[Reused] = nullptr;
+    }
+    if (Spare.size() > kSpareAge) {
+        table[Chunks++] = Spare.front();
+        Spare.pop_front();
+        return;
+    }
+    table[Chunks++] = static_cast<TLexem*>(::operator new(kChunk * sizeof(TLexem)));
+}
+
+void TLexList::GiveBackBefore(int index) {
+    const size_t chunk = static_cast<size_t>(index) >> kChunkBits;
+    if (chunk <= ReaderGave) return;
+    ReaderGave = chunk;
+    GivenBack.store(chunk, std::memory_order_release);
 }
 
 TLexem& TLexList::InsertFirst(const TLexem& lexem) {
@@ -42,6 +69,10 @@ TLexem& TLexList::InsertFirst(const TLexem& lexem) {
 void TLexList::Clear() {
     TLexem** table = Table.load(std::memory_order_relaxed);
     for (size_t i = 0; i < Chunks; ++i) ::operator delete(table[i]);
+    for (TLexem* chunk : Spare) ::operator delete(chunk);
+    Spare.clear();
+    GivenBack.store(1, std::memory_order_relaxed);
+    ReaderGave = Reused = 1;
     Table.store(nullptr, std::memory_order_relaxed);
     OwnTable.reset();
     OldTables.clear();
@@ -66,6 +97,9 @@ bool TLexFollower::WaitForMore() {
 
 void TLexFollower::EnterChunk() {
     const size_t at = List.First + Pos;
+    const size_t number = at >> TLexList::kChunkBits;
+    List.FollowerChunk.store(number);
+    if (number >= List.WaitingFor.load()) List.FollowerChunk.notify_one();
     TLexem* chunk = List.Table.load(std::memory_order_acquire)[at >> TLexList::kChunkBits];
     Here = chunk + (at & (TLexList::kChunk - 1));
     ChunkEnd = chunk + TLexList::kChunk;

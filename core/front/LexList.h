@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <new>
 #include <vector>
@@ -15,6 +16,20 @@
 // leaves may point at them. One other thread may follow the list while it
 // grows (see TLexFollower): whenever a chunk is full, the lexemes before it
 // become visible, and all of them once the writer calls Finish.
+//
+// A writer never gets more than kLead chunks ahead of its follower: it
+// waits for the follower to come within half of that, so that the
+// lexemes between the two stay few. The follower always reads on until
+// it stops for good, so the wait ends.
+//
+// A reader done with the lexemes before a place may give their chunks
+// back (GiveBackBefore); the writer then makes its next chunks in them
+// instead of in fresh memory, so a list read as it is written holds only
+// the lexemes between the two. Those given back are gone: only the first
+// chunk always stays. A chunk is reused only once kSpareAge more have
+// been given back after it: one written just before by the other
+// processor is still in that processor's cache, and writing it there cost
+// the scanner a third of its time (64 chunks behind; 128 cost nothing).
 class TLexList {
 public:
     TLexList() = default;
@@ -35,6 +50,11 @@ public:
 
     // Makes every lexeme visible to a follower and tells it no more come.
     void Finish();
+    // The lexemes before index will not be read again: whole chunks of
+    // them but the first may be reused for lexemes still to come. Called
+    // by the follower's thread, or by the writer's once it has finished;
+    // not on a list InsertFirst has added to.
+    void GiveBackBefore(int index);
 
 private:
     friend class TLexFollower;
@@ -64,6 +84,23 @@ private:
     size_t TableRoom = 0;  // places for chunks in the table
     size_t First = 0;
     size_t Size = 0;
+    // The chunks a reader gave back: those below GivenBack, of which the
+    // writer has taken Reused from the table into Spare, to make later
+    // ones there. GivenBack and the reader's copy of it, on a cache line
+    // of their own: the reader looks at every statement, the writer at
+    // every chunk.
+    alignas(64) std::atomic<size_t> GivenBack{1};
+    size_t ReaderGave = 1;
+    alignas(64) size_t Reused = 1;
+    std::deque<TLexem*> Spare;
+    static constexpr size_t kSpareAge = 128;
+    // The chunk the follower reads (kNoFollower for none, or once it has
+    // stopped), and the one the writer waits for it to reach (kNoFollower
+    // while it does not wait).
+    static constexpr size_t kLead = 256;
+    static constexpr size_t kNoFollower = ~size_t{0};
+    alignas(64) mutable std::atomic<size_t> FollowerChunk{kNoFollower};
+    mutable std::atomic<size_t> WaitingFor{kNoFollower};
     // Tables replaced while a follower may still read them.
     std::vector<std::unique_ptr<TLexem*[]>> OldTables;
     std::unique_ptr<TLexem*[]> OwnTable;
@@ -77,7 +114,14 @@ private:
 // still be adding to it.
 class TLexFollower {
 public:
-    explicit TLexFollower(const TLexList& list) : List(list) {}
+    explicit TLexFollower(const TLexList& list) : List(list) { List.FollowerChunk.store(0); }
+    // The writer waits for it no more.
+    ~TLexFollower() {
+        List.FollowerChunk.store(TLexList::kNoFollower);
+        List.FollowerChunk.notify_one();
+    }
+    TLexFollower(const TLexFollower&) = delete;
+    TLexFollower& operator=(const TLexFollower&) = delete;
     // The next lexeme, waiting for the writer if need be; none after the
     // last one, once the writer has finished.
     TLexem* Next() {
@@ -86,6 +130,8 @@ public:
         ++Pos;
         return Here++;
     }
+    // How many lexemes Next has given.
+    int Read() const { return static_cast<int>(Pos); }
 
 private:
     bool WaitForMore();

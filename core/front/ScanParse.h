@@ -13,8 +13,10 @@
 // - the start marker's text in the marker table, which is locked (see
 //   TLexem::CreateMarker), and the language's rule table and precedence
 //   matrix, which are read only;
-// - its own result, read by the scanner's thread only after the join.
-// The identifier table is the scanner's alone: the parser reads no name.
+// - its own result, read by the scanner's thread only after the join;
+// - with a watch, whatever the watch's own first comment allows it
+//   (triads/TrdStream.h).
+// The identifier table is the scanner's: the parser itself reads no name.
 #pragma once
 
 #include <exception>
@@ -34,10 +36,11 @@ struct TScanParse {
 
 // TScan is called as scan(lines, list, marker) and returns 0 or the line of
 // a lexical error, leaving the error marker in marker (see ScanSource). An
-// exception of the scan leaves to the caller, with the stack cleared.
+// exception of the scan leaves to the caller, with the stack cleared. A
+// watch sees the parse (ParseLexemes).
 template <class TScan>
 TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStack& stack, TScan scan,
-                        const TLexem& endMarker) {
+                        const TLexem& endMarker, TDepthWatch* watch = nullptr) {
     if (list.Count() != 0) throw std::logic_error("ScanAndParse: the lexeme list must start empty");
     auto oneAfterTheOther = [&]() -> TScanParse {
         std::optional<TLexem> marker;
@@ -46,7 +49,7 @@ TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStac
             return {line, {}};
         }
         list.Add(endMarker);
-        return {0, ParseLexemes(list, stack)};
+        return {0, ParseLexemes(list, stack, nullptr, watch)};
     };
 #ifdef TARVEK_ONE_THREAD
     // A build without threads (the web page's).
@@ -62,7 +65,7 @@ TScanParse ScanAndParse(const rtl::TStringList& lines, TLexList& list, TSymbStac
         parser = std::jthread([&] {
             try {
                 TLexFollower input(list);
-                parsed = ParseFollowing(input, list, stack);
+                parsed = ParseFollowing(input, list, stack, watch);
             } catch (...) {
                 parseFailure = std::current_exception();
             }

@@ -8,7 +8,6 @@
 #include "front/Trace.h"
 
 namespace {
-constexpr size_t kBlockSize = 1 << 16;
 constexpr int kMaxHandle = 8;  // no rule is longer than 7 symbols
 // A handle's symbols fit a byte each in 64 bits, none of them zero.
 static_assert(kMaxHandle <= 8 && LexKindCount < 127 && RuleCount < 128);
@@ -55,8 +54,18 @@ TSymbStack::TSymbStack() {
 TSymbStack::~TSymbStack() = default;
 
 void* TSymbStack::NewBlock(size_t size) {
+    // After ForgetNodes, block 0; then each next block there is, when the
+    // handle fits it.
+    const size_t next = BlockUsed == kReused ? 0 : InBlock + 1;
+    if (next < Blocks.size() && size <= kBlockSize) {
+        InBlock = next;
+        BlockSize = kBlockSize;
+        BlockUsed = size;
+        return Blocks[InBlock].get();
+    }
     BlockSize = size > kBlockSize ? size : kBlockSize;
     Blocks.push_back(std::unique_ptr<char[]>(new char[BlockSize]));
+    InBlock = Blocks.size() - 1;
     BlockUsed = size;
     return Blocks.back().get();
 }
@@ -91,7 +100,7 @@ void TSymbStack::PlaceRule(const std::pair<uint64_t, int>& entry) {
 void TSymbStack::Clear() {
     Items.clear();
     Blocks.clear();
-    BlockUsed = BlockSize = 0;
+    InBlock = BlockUsed = BlockSize = 0;
     StartMarker.reset();
 }
 
@@ -160,6 +169,7 @@ class TListCursor {
 public:
     explicit TListCursor(TLexList& list) : List(list) {}
     TLexem* Next() { return Pos < List.Count() ? &List.GetLexem(Pos++) : nullptr; }
+    int Read() const { return Pos; }
 
 private:
     TLexList& List;
@@ -187,7 +197,7 @@ struct TParseTrace {
 };
 
 template <class TInput, class TTrace>
-TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace trace) {
+TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace trace, TDepthWatch* watch) {
     stack.StartMarker.emplace(TLexem::CreateMarker(StartMarkerText(), 0, 0, 0));
     stack.PushLexem(*stack.StartMarker);
 
@@ -218,6 +228,8 @@ TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace tra
                 const TSymbol& made = *stack.Symbol(stack.Count() - 1);
                 trace.Reduced(made.Rule(), made);
             }
+            // The lexeme read last is the input, not yet on the stack.
+            if (watch && stack.Count() == watch->Depth) watch->Made(stack, list, source.Read() - 1);
         } else {
             trace.Stopped(lexem);
             return errorAt(lexem, topLexem, relation);
@@ -232,12 +244,12 @@ TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace tra
 
 }  // namespace
 
-TParseResult ParseLexemes(TLexList& list, TSymbStack& stack, TParseTracer* tracer) {
+TParseResult ParseLexemes(TLexList& list, TSymbStack& stack, TParseTracer* tracer, TDepthWatch* watch) {
     TListCursor input(list);
-    if (tracer) return Parse(input, list, stack, TParseTrace{*tracer});
-    return Parse(input, list, stack, TNoParseTrace{});
+    if (tracer) return Parse(input, list, stack, TParseTrace{*tracer}, watch);
+    return Parse(input, list, stack, TNoParseTrace{}, watch);
 }
 
-TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack) {
-    return Parse(input, list, stack, TNoParseTrace{});
+TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack, TDepthWatch* watch) {
+    return Parse(input, list, stack, TNoParseTrace{}, watch);
 }

@@ -40,6 +40,10 @@ public:
     TSymbol* Child(int index) const { return Children() + index; }
 
     void SetTerminal(TLexem* lexem) { Bits = Address(lexem); }
+    // A node whose translation is made already (triads/TrdStream.h): a
+    // nonterminal of no rule, without children.
+    void SetTranslated() { Bits = uint64_t{1} << kKindShift; }
+    bool Translated() const { return Bits == uint64_t{1} << kKindShift; }
     void SetNonterminal(int rule, int count, TSymbol* children) {
         Bits = Address(children) | uint64_t(rule) << kRuleShift | uint64_t(count) << kCountShift |
                uint64_t{1} << kKindShift;
@@ -80,6 +84,13 @@ public:
     bool ReduceHandle();
     // Frees every symbol made by this stack.
     void Clear();
+    // No node made so far is read again (the symbols on the stack are
+    // terminals, or nonterminals without children): the next ones are
+    // made in the same memory, from its start.
+    void ForgetNodes() {
+        InBlock = 0;
+        BlockUsed = Blocks.empty() ? 0 : kReused;
+    }
     // The language's precedence matrix, read from a copy at hand.
     char Relation(TLexKind top, TLexKind input) const { return Matrix[top][input]; }
     // Swaps '<' and '>' in one cell of the copy: a fault a teacher switches
@@ -97,7 +108,7 @@ private:
     void* Allocate(size_t size) {
         size = (size + alignof(TSymbol) - 1) & ~(alignof(TSymbol) - 1);
         if (Blocks.empty() || BlockUsed + size > BlockSize) return NewBlock(size);
-        void* p = Blocks.back().get() + BlockUsed;
+        void* p = Blocks[InBlock].get() + BlockUsed;
         BlockUsed += size;
         return p;
     }
@@ -114,7 +125,13 @@ private:
     // where key 0 marks a free slot.
     std::vector<std::pair<uint64_t, int>> Handles;
     size_t HandleCount = 0;
+    // The arena: blocks of kBlockSize bytes (or one handle's, when that is
+    // larger), the one in use and what of it is used. Once nodes are
+    // forgotten, the blocks are used again in turn before new ones come.
+    static constexpr size_t kBlockSize = 1 << 16;
+    static constexpr size_t kReused = ~size_t{0} >> 1;  // BlockUsed that moves on to block 0
     std::vector<std::unique_ptr<char[]>> Blocks;
+    size_t InBlock = 0;
     size_t BlockUsed = 0;
     size_t BlockSize = 0;
 };
@@ -134,8 +151,22 @@ struct TParseResult {
 
 class TParseTracer;
 
+// Told of each nonterminal a parse makes where the stack then holds Depth
+// symbols, the start marker counted; triads/TrdStream.h translates a
+// program's statements as they are made this way.
+class TDepthWatch {
+public:
+    explicit TDepthWatch(int depth) : Depth(depth) {}
+    virtual ~TDepthWatch() = default;
+    // The nonterminal is on top of the stack; input is the index of the
+    // lexeme the parse reads next: the stack holds all the lexemes before it.
+    virtual void Made(TSymbStack& stack, TLexList& list, int input) = 0;
+    const int Depth;
+};
+
 // Parses the list, which ends with the end marker; a tracer sees every step.
-TParseResult ParseLexemes(TLexList& list, TSymbStack& stack, TParseTracer* tracer = nullptr);
+TParseResult ParseLexemes(TLexList& list, TSymbStack& stack, TParseTracer* tracer = nullptr,
+                          TDepthWatch* watch = nullptr);
 // The same, reading the list as another thread writes it; the list must be
 // finished before the parse may read its last lexeme.
-TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack);
+TParseResult ParseFollowing(TLexFollower& input, TLexList& list, TSymbStack& stack, TDepthWatch* watch = nullptr);

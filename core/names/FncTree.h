@@ -51,6 +51,10 @@ class TIdentNodes {
 public:
     static TVarInfo* Of(int32_t index) { return Nodes[static_cast<size_t>(index)]; }
     static size_t Count() { return Nodes.size(); }
+    // Room for more nodes, so that the index stays where it is while they
+    // are added: another thread may then read the nodes named by lexemes
+    // it was handed while the scanner adds others (triads/TrdStream.h).
+    static void Reserve(size_t more) { Nodes.reserve(Nodes.size() + more); }
 
 private:
     friend void InitIdentTable();

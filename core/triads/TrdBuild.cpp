@@ -2,10 +2,15 @@
 
 TLexem* TTriadBuilder::Run(TSymbol* root) {
     // Constructs nest to any depth: the stack grows in place.
-    rtl::TPodArray<TFrame> stack;
+    rtl::TPodArray<TFrame>& stack = Frames;
+    stack.resize(0);
     stack.push_back(TFrame(root));
     while (!stack.empty()) {
         Current = stack.back().Node;
+        if (Current->Translated()) {
+            stack.pop_back();
+            continue;
+        }
         switch (Resume(*this, stack.back())) {
         case TAction::Call: stack.push_back(TFrame(Callee)); break;
         case TAction::Done: stack.pop_back(); break;

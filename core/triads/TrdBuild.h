@@ -41,6 +41,8 @@ public:
           TargetAllowed(targetAllowed) {}
 
     // Translates the tree; returns the lexeme of the first error, or none.
+    // A node translated already (TSymbol::Translated) makes nothing. One
+    // builder may translate trees one after the other.
     TLexem* Run(TSymbol* root);
 
     // Steps a language's Resume is made of. Each returns Next when its
@@ -93,6 +95,7 @@ private:
     const TSymbol* Current = nullptr;
     TLexem* Error = nullptr;
     rtl::TPodArray<TSymbol*> Pending;  // right children of sequences, the next last
+    rtl::TPodArray<TFrame> Frames;     // the nodes being translated, innermost last
 };
 
 // Ends a translated list: the final nop, and the jump-target marks.

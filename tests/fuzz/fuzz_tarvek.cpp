@@ -7,7 +7,10 @@
 // emitted every lexeme, and every triad of every list is a triad as built;
 // 32 has the trace page's lines made from a timeline's records compared
 // with the tracers' (TraceLinesCheck.h), with 64 the fault that flips a
-// cell of the matrix. Every stage of what compiles must be proved.
+// cell of the matrix; 128 compiles the source as a batch run does, the
+// triads made as the parse goes, and the ordinary way, which must give the
+// same status, message, triads and program. Every stage of what compiles
+// must be proved.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto c = Compile(lines, options);
     if ((data[0] & 16) && c->Succeeded()) CheckLinks(*c, parse, scan.Emitted);
     if (c->Succeeded()) MustProve(*c, {&c->Program, 0});
+    if (data[0] & 128) {
+        TCompileOptions batch = BatchOptions(data[0]);
+        batch.KeepFrontEnd = false;
+        batch.ParseAlongside = data[0] & 8;
+        const auto ordinary = Compile(lines, batch);
+        batch.TranslateAsParsed = true;
+        const auto asParsed = Compile(lines, batch);
+        rtl::TStringList ordinaryTriads, asParsedTriads;
+        ordinary->Triads.PrintTriads(ordinaryTriads);
+        asParsed->Triads.PrintTriads(asParsedTriads);
+        Check(asParsed->Status == ordinary->Status && asParsed->Error.Message == ordinary->Error.Message &&
+              asParsedTriads.Text() == ordinaryTriads.Text() && asParsed->Program.Text() == ordinary->Program.Text());
+    }
     if (data[0] & 32) {
         TCompileOptions traced = BatchOptions(data[0]);
         if (data[0] & 64) traced.Fault = TFault::Matrix;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -90,4 +93,42 @@ TEST_F(LexList, GrowsAtBothEndsAndCanBeFollowed) {
     TLexFollower none(list);
     list.Finish();
     EXPECT_EQ(none.Next(), nullptr);
+}
+
+// A follower that gives the lexemes it has read back has the writer make
+// the next ones in the same memory, and a writer far ahead waits for it:
+// the list's chunks stay few however long it grows. A follower that stops
+// reading lets the writer go on.
+TEST_F(LexList, ChunksGivenBackAreUsedAgainAndTheWriterStaysNear) {
+    const int n = 600 * 4096;
+    TLexList list;
+    std::atomic<bool> inOrder = true;
+    TLexFollower input(list);
+    std::jthread follower([&] {
+        // Late: a writer that did not wait would be done by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int32_t i = 0; TLexem* l = input.Next(); ++i) {
+            if (l->ConstValue() != i) inOrder = false;
+            if (i % 1000 == 0) list.GiveBackBefore(i);
+        }
+    });
+    std::set<TLexem*> chunks;
+    for (int i = 0; i < n; ++i) {
+        TLexem& l = list.Add(lkNumber, i, 0, 1);
+        l.SetConstValue(i);
+        if (i % 4096 == 0) chunks.insert(&l);
+    }
+    list.Finish();
+    follower.join();
+    EXPECT_TRUE(inOrder);
+    EXPECT_LT(chunks.size(), size_t{420}) << "of 600";
+
+    TLexList left;
+    std::jthread stops([&] {
+        TLexFollower input(left);
+        for (int i = 0; i < 10; ++i) input.Next();
+    });
+    for (int i = 0; i < n; ++i) left.Add(lkNumber, i, 0, 1);
+    left.Finish();
+    EXPECT_EQ(left.Count(), n);
 }

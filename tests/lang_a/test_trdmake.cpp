@@ -140,3 +140,76 @@ TEST_F(TrdMakeA, AFailedCompilationSaysWhy) {
               "Семантическая ошибка в строке 1 поз. 14! — «s» отличается от «S» (строка 1) только регистром букв, "
               "а в выходной программе это одно имя");
 }
+
+namespace {
+
+// What a compilation gives: its status and message, where its error is,
+// its triads and its output program.
+std::string Outcome(const TCompilation& c) {
+    rtl::TStringList triads;
+    c.Triads.PrintTriads(triads);
+    const TCompileError& e = c.Error;
+    return std::to_string(static_cast<int>(c.Status)) + " " + CompileErrorText(c, TLanguage::Russian) + " at " +
+           (e.Lexem ? std::to_string(e.Lexem->Line()) + " " + std::to_string(e.Lexem->Pos()) : "-") + " " +
+           std::to_string(e.Start) + "\n" + triads.Text() + "\n" + c.Program.Text();
+}
+
+std::string Times(const std::string& text, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += text;
+    return all;
+}
+
+}  // namespace
+
+// Triads made as the parse completes each statement of the program are
+// those of the whole tree, and a source that fails does so as it would
+// otherwise: its first error, whatever comes after it, over many chunks of
+// lexemes, on one thread or two.
+TEST_F(TrdMakeA, TranslatingAsTheParseGoesGivesTheSameCompilation) {
+    const std::string body =
+        Times("x := (a + 1) - b; if (a < b) x := -a else begin y := 2; z := y + x end; "
+              "while (x < 10) do x := x + 1; ",
+              1500);
+    // Past the lexemes a list holds back before it reuses their memory.
+    const std::string large = Times(body, 10);
+    const std::string cases[] = {
+        "prog " + large + "CompileTest := x + y end.",
+        "prog begin " + large + "x := 1 end; CompileTest := x + y end.",
+        "prog x := 1 end.",
+        "prog a := 1; b := a + 2; CompileTest := b - a end.",
+        "prog a := 1; b := 2; end.",
+        "prog begin a := 1; b := a end; ; c := b end.",
+        "prog " + body + "CompileTest := x + y end.",
+        "prog " + body + "CompileTest := x + y; end.",
+        "prog x := -(a := 1; b := 2) end.",
+        "prog x := (a := 1; b := 2); y := x end.",
+        "prog if (a < b) y; x := 1 end.",
+        // Errors, early and late, and one after another.
+        "prog InpVar := 1; " + body + "x := 1 end.",
+        "prog " + body + "x := Result end.",
+        "prog InpVar := 1; " + body + "x := ; y := 1 end.",
+        "prog InpVar := 1; " + body + "x := 1 # end.",
+        "prog InpVar := 1; " + body + "x := 99999999999 end.",
+        "prog " + body + "var := 1 end.",
+        "prog abc := 1; " + body + "ABC := 2 end.",
+        "prog " + body + "x := 1 end. x",
+        "prog " + body,
+        "prog end.",
+        "",
+    };
+    for (const std::string& text : cases) {
+        for (const bool alongside : {true, false}) {
+            rtl::TStringList source;
+            source.SetText(text);
+            TCompileOptions options;
+            options.KeepFrontEnd = false;
+            options.ParseAlongside = alongside;
+            InitIdentTable();
+            const std::string expected = Outcome(*Compile(source, options));
+            options.TranslateAsParsed = true;
+            InitIdentTable();
+            EXPECT_EQ(Outcome(*Compile(source, options)), expected) << text.substr(0, 60) << " " << alongside;
+        }
+    }
+}
