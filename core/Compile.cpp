@@ -1,5 +1,6 @@
 #include "Compile.h"
 
+#include <new>
 #include <optional>
 
 #include "Language.h"
@@ -140,7 +141,20 @@ std::unique_ptr<TCompilation> CompileAsParsed(const rtl::TStringList& source, co
                                               TCompileObserver& see) {
     auto compiled = NewCompilation(options);
     TCompilation& c = *compiled;
-    TIdentNodes::Reserve(source.TextLength());
+    // Room taken ahead is address space: only what is used is memory.
+    try {
+        // An identifier takes a byte, and two of them one between them.
+        TIdentNodes::Reserve(source.TextLength() / 2 + 1);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the ordinary way needs no room ahead
+    }
+    try {
+        // At most a triad a lexeme, a lexeme a byte, and the final nop:
+        // the list is never copied as it grows, which it would be at every
+        // doubling in a batch run's heap (no block mapped apart).
+        c.Triads.Reserve(source.TextLength() + 2);
+    } catch (const std::bad_alloc&) {
+    }
     TTriadStream stream(c.Triads);
     const std::optional<TParseResult> parsed = ScanAndParseSource(c, source, options, &stream);
     if (!parsed || parsed->ErrorAt || !stream.Finish(parsed->Root)) return nullptr;

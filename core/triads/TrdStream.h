@@ -25,8 +25,8 @@
 // - the triad list, which the scanner's thread reads only after the join;
 // - the identifier table's nodes named by those lexemes: the scanner made
 //   them before the lexemes, and the table's index does not move while it
-//   adds others (its room is reserved, TIdentNodes::Reserve, for a node
-//   per byte of the source).
+//   adds others (its room is reserved, TIdentNodes::Reserve, for as many
+//   nodes as the source can name).
 #pragma once
 
 #include "front/SyntSymb.h"

@@ -82,6 +82,8 @@ public:
         return Items.back();
     }
     void Clear() { Items.clear(); }
+    // Room for count triads before the list moves.
+    void Reserve(size_t count) { Items.reserve(count); }
     // Removes one triad; the next one inherits its jump-target flag.
     // Operands are not changed.
     void DeleteTriad(int index);
