@@ -156,8 +156,9 @@ TEST_F(BatchFiles, OutOfMemoryIsReportedWithStatusThree) {
 #ifdef TARVEK_SANITIZED
     GTEST_SKIP() << "a sanitizer's own memory does not fit a limit of the address space";
 #endif
-    // About 130 MB of heap for 13 MB of source, in 150 MB of address space.
-    Write("big.txt", LargeSource(400000));
+    // More than 150 MB of heap for 52 MB of source (the source and its
+    // triads alone), in 150 MB of address space.
+    Write("big.txt", LargeSource(1600000));
     const int status = Shell("ulimit -v 150000 && '" TARVEK_EXE "' big.txt 2>stderr.txt");
     EXPECT_EQ(status, 3);
     const std::string said = rtl::ReadFileBytes(Path("stderr.txt"));
