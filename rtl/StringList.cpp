@@ -41,6 +41,13 @@ void TStringList::Clear() {
     TrailingLineBreak = false;
 }
 
+void TStringList::DropAll() {
+    Chars.resize(0);
+    Ends.resize(0);
+    Objects.clear();
+    TrailingLineBreak = false;
+}
+
 void TStringList::KeepLast() {
     const size_t count = Ends.size();
     if (count < 2) return;
@@ -132,8 +139,87 @@ std::string ReadFileBytes(const std::string& fileName, size_t maxBytes) {
     return data;
 }
 
+namespace {
+
+// The whole file, as ReadFileBytes reads it, in a block with room for two
+// bytes more.
+TPodArray<char> ReadFileChars(const std::string& fileName, size_t maxBytes) {
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) throw std::runtime_error("cannot open " + fileName);
+    size_t expected = 0;
+    struct stat info {};
+    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+            std::fclose(f);
+            throw std::runtime_error("too large: " + fileName);
+        }
+        expected = static_cast<size_t>(info.st_size);
+    }
+    TPodArray<char> data;
+    // A byte more than the file has, to meet its end in the first read.
+    data.reserve(expected + 3);
+    data.resize(expected + 1);
+    size_t used = 0;
+    bool failed = false;
+    for (;;) {
+        if (used == data.size()) {
+            // A file that grows, or a device or pipe that does not end,
+            // stops here instead of filling the memory.
+            if (used > maxBytes) {
+                failed = true;
+                break;
+            }
+            data.resize(std::min(maxBytes + 1, 2 * used + (size_t{1} << 16)));
+        }
+        const size_t got = std::fread(data.data() + used, 1, data.size() - used, f);
+        if (got == 0) break;
+        used += got;
+    }
+    failed = failed || used > maxBytes || std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw std::runtime_error("cannot read " + fileName);
+    data.resize(used);
+    return data;
+}
+
+}  // namespace
+
+bool TStringList::TakeLines(TPodArray<char>& bytes) {
+    const char* const data = bytes.data();
+    const size_t n = bytes.size();
+    TPodArray<size_t> ends;
+    size_t start = 0;
+    while (start < n) {
+        const void* lf = std::memchr(data + start, '\n', n - start);
+        const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : n;
+        const void* cr = std::memchr(data + start, '\r', end - start);
+        if (!lf) {
+            if (cr) return false;
+            break;  // a last line without its line end
+        }
+        // None, or another before it.
+        if (!cr || static_cast<size_t>(static_cast<const char*>(cr) - data) + 1 != end) return false;
+        ends.push_back(end + 1);
+        start = end + 1;
+    }
+    Clear();
+    TrailingLineBreak = n > 0 && start == n;
+    if (start < n) {
+        bytes.push_back('\r');
+        bytes.push_back('\n');
+        ends.push_back(n + 2);
+    }
+    Chars = std::move(bytes);
+    Ends = std::move(ends);
+    return true;
+}
+
 void TStringList::LoadFromFile(const std::string& fileName) {
-    SetText(ReadFileBytes(fileName, kMaxTextBytes));
+    // Read straight into the lines' bytes: a text whose every line ends
+    // with CR LF is in their form already, and is not copied again into
+    // fresh memory (0.5 s of a 300 MB source's compilation).
+    TPodArray<char> bytes = ReadFileChars(fileName, kMaxTextBytes);
+    if (!TakeLines(bytes)) SetText({bytes.data(), bytes.size()});
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {

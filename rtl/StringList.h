@@ -52,6 +52,8 @@ public:
     // Drops every line but the last, keeping the memory for the lines to
     // come.
     void KeepLast();
+    // Drops every line, keeping the memory for the lines to come.
+    void DropAll();
     // Every line followed by CR LF, as SaveToFile writes them.
     std::string_view Bytes() const { return {Chars.data(), Chars.size()}; }
     // The first count lines, each followed by CR LF.
@@ -102,6 +104,11 @@ public:
     bool TrailingLineBreak = false;
 
 private:
+    // Takes the bytes as the lines when each line in them ends with CR LF
+    // and has no other CR or LF (the last one may end without); false,
+    // the bytes as they were, otherwise.
+    bool TakeLines(TPodArray<char>& bytes);
+
     TPodArray<char> Chars;   // every line followed by CR LF
     TPodArray<size_t> Ends;  // offset in Chars just past each line's CR LF
     // Companions of the lines that have one, by line number in increasing

@@ -109,6 +109,34 @@ TEST(StringList, SavesWithCrLfAndReportsFailure) {
     std::filesystem::remove_all(dir);
 }
 
+// A file is read into the same lines as its text, whatever its line ends.
+TEST(StringList, LoadsAFileAsItsText) {
+    auto dir = std::filesystem::temp_directory_path() / "tarvek_rtl_load";
+    std::filesystem::create_directories(dir);
+    const std::string name = (dir / "in.txt").string();
+    const std::string texts[] = {
+        "", "\r\n", "one", "one\r\ntwo", "one\r\ntwo\r\n", "one\r\n\r\n", "\r\n\r\nthree",
+        "one\ntwo\r\n", "one\r\ntwo\n", "one\rtwo\r\n", "one\r\r\ntwo", "one\r", "\n", "\r",
+        "a\r\nb\rc\r\n", std::string(70000, 'x') + "\r\n" + std::string(3, 'y'),
+    };
+    for (const std::string& text : texts) {
+        {
+            std::ofstream out(name, std::ios::binary);
+            out << text;
+        }
+        TStringList loaded, expected;
+        loaded.Add("stale");
+        loaded.LoadFromFile(name);
+        expected.SetText(text);
+        const std::string shown = text.substr(0, 20);
+        EXPECT_EQ(loaded.ToVector(), expected.ToVector()) << shown;
+        EXPECT_EQ(loaded.TrailingLineBreak, expected.TrailingLineBreak) << shown;
+        EXPECT_EQ(loaded.Bytes(), expected.Bytes()) << shown;
+        EXPECT_EQ(loaded.Text(), expected.Text()) << shown;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SysUtils, StrToIntConvertsAndFails) {
     EXPECT_EQ(StrToInt("0"), 0);
     EXPECT_EQ(StrToInt("007"), 7);
@@ -189,7 +217,7 @@ TEST(Cp1251, RoundTripsCyrillicAndSigns) {
     EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x98\x80!\xCE\xF8\xED\xA0\x80"), "?!?????");  // beyond 16 bits; two bad bytes; a surrogate, a ? each byte
 }
 
-TEST(StringList, KeepLastKeepsTheLastLineAndItsCompanion) {
+TEST(StringList, KeepLastAndDropAllKeepWhatTheySay) {
     TStringList list;
     list.Add("one");
     list.AddObject("two", "b");
@@ -203,6 +231,12 @@ TEST(StringList, KeepLastKeepsTheLastLineAndItsCompanion) {
     list.KeepLast();
     EXPECT_EQ(list.Object(0), "");
     EXPECT_EQ(list.Head(0), "");
+    list.AddObject("five", "e");
+    list.DropAll();
+    EXPECT_EQ(list.Count(), 0);
+    list.Add("six");
+    EXPECT_EQ(list.Bytes(), "six\r\n");
+    EXPECT_EQ(list.Object(0), "");
 }
 
 TEST(FileWriter, TheFileAppearsWholeOnlyOnCommit) {
