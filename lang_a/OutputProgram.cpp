@@ -1,7 +1,10 @@
 #include "OutputProgram.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,17 +25,49 @@ constexpr const char* kTypeName = "integer";
 constexpr const char* kTempPrefix = "_Tmp";
 // Below this many triads a second thread costs more than it saves.
 constexpr int kSplitTriads = 100000;
+// Above it, the commands are made in segments of about this many triads
+// (or half the list), taken in turn by two threads (SaveOutputProgram).
+constexpr int kSegmentTriads = 1 << 17;
 
-#ifdef TARVEK_ONE_THREAD
-// A build without threads (the web page's) makes the second half at once.
-struct THelper {
-    THelper() = default;
-    explicit THelper(const auto& make) { make(); }
-    bool joinable() const { return false; }
-    void join() {}
+#ifndef TARVEK_ONE_THREAD
+// The bytes of one segment, made by the second thread, handed to the one
+// that writes the file: one at a time, so that only two segments of the
+// program are ever in memory, whatever its size.
+class THandOver {
+public:
+    // Waits until the last bytes given were taken; false, giving nothing,
+    // once stop is asked for.
+    bool Give(std::vector<std::string> bytes, std::stop_token stop) {
+        std::unique_lock lock(Lock);
+        if (!Changed.wait(lock, stop, [&] { return !Full; })) return false;
+        Bytes = std::move(bytes);
+        Full = true;
+        Changed.notify_all();
+        return true;
+    }
+    // The bytes of the next segment once made; rethrows what stopped the
+    // thread that makes them.
+    std::vector<std::string> Take() {
+        std::unique_lock lock(Lock);
+        Changed.wait(lock, [&] { return Full || Failure; });
+        if (!Full) std::rethrow_exception(Failure);
+        Full = false;
+        Changed.notify_all();
+        return std::move(Bytes);
+    }
+    void Fail(std::exception_ptr failure) {
+        std::lock_guard lock(Lock);
+        Failure = failure;
+        Changed.notify_all();
+    }
+
+private:
+    std::mutex Lock;
+    std::condition_variable_any Changed;
+    std::vector<std::string> Bytes;
+    bool Full = false;
+    std::exception_ptr Failure;
 };
-#else
-using THelper = std::jthread;
 #endif
 
 // The names of the var section: each once, ignoring case, and none that
@@ -211,40 +246,57 @@ void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
 
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                        const std::string& fileName, TFault fault) {
-    // From a jump target on, the commands depend on nothing before it: a
-    // second thread makes those of the second half into memory meanwhile.
-    const bool twoThreads = list.Count() >= kSplitTriads && std::thread::hardware_concurrency() >= 2;
-    const int split = twoThreads ? MiddleJumpTarget(list) : list.Count();
-    std::vector<std::string> second;  // its bytes, a piece at a time
-    std::exception_ptr secondFailure;
-    THelper helper;  // joined on every way out
-    auto makeSecondHalf = [&] {
-        try {
-            rtl::TStringList lines;
-            GenerateInPieces(list, split, list.Count(), optimizeAsm, fault, lines, nullptr,
-                             [&](int count) { second.emplace_back(lines.Head(count)); });
-            second.emplace_back(lines.Bytes());
-        } catch (...) {
-            secondFailure = std::current_exception();
-        }
-    };
-    if (split < list.Count()) {
-        try {
-            helper = THelper(makeSecondHalf);
-        } catch (const std::system_error&) {
-            makeSecondHalf();  // no thread to be had: the second half first, on this one
-        }
-    }
     rtl::TFileWriter file(fileName);
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    GenerateInPieces(list, 0, split, optimizeAsm, fault, lines, nullptr,
-                     [&](int count) { file.Write(lines.Head(count)); });
-    file.Write(lines.Bytes());
-    if (helper.joinable()) helper.join();
-    if (secondFailure) std::rethrow_exception(secondFailure);
-    for (const std::string& piece : second) file.Write(piece);
-    lines.Clear();
+    // The commands of triads first to last into the file, lines (where
+    // the head may wait) left empty.
+    auto writeSegment = [&](int first, int last) {
+        GenerateInPieces(list, first, last, optimizeAsm, fault, lines, nullptr,
+                         [&](int count) { file.Write(lines.Head(count)); });
+        file.Write(lines.Bytes());
+        lines.DropAll();
+    };
+#ifndef TARVEK_ONE_THREAD
+    // From a jump target on, the commands depend on nothing before it: a
+    // second thread makes every other segment into memory while this one
+    // writes the segment before it.
+    const std::vector<int> starts = SegmentStarts(list, std::min(kSegmentTriads, list.Count() / 2 + 1));
+    const int segments = static_cast<int>(starts.size()) - 1;
+    THandOver handOver;
+    std::jthread helper;  // stopped and joined on every way out
+    if (list.Count() >= kSplitTriads && segments >= 2 && std::thread::hardware_concurrency() >= 2) {
+        try {
+            helper = std::jthread([&](std::stop_token stop) {
+                try {
+                    rtl::TStringList own;  // its memory kept from one segment to the next
+                    for (int k = 1; k < segments; k += 2) {
+                        std::vector<std::string> bytes;  // a piece at a time
+                        GenerateInPieces(list, starts[k], starts[k + 1], optimizeAsm, fault, own, nullptr,
+                                         [&](int count) { bytes.emplace_back(own.Head(count)); });
+                        bytes.emplace_back(own.Bytes());
+                        own.DropAll();
+                        if (!handOver.Give(std::move(bytes), stop)) return;
+                    }
+                } catch (...) {
+                    handOver.Fail(std::current_exception());
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one makes them all.
+        }
+    }
+    if (helper.joinable()) {
+        for (int k = 0; k < segments; k += 2) {
+            writeSegment(starts[k], starts[k + 1]);
+            if (k + 1 < segments)
+                for (const std::string& piece : handOver.Take()) file.Write(piece);
+        }
+    } else
+#endif
+    {
+        writeSegment(0, list.Count());
+    }
     AddTail(lines);
     file.Write(lines.Bytes());
     file.Commit();

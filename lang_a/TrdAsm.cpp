@@ -357,9 +357,14 @@ void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& 
     TGenerator(list, lines, optimise, entryTriads, fault).Run(first, last);
 }
 
-int MiddleJumpTarget(const TTriadList& list) {
+std::vector<int> SegmentStarts(const TTriadList& list, int size) {
+    std::vector<int> starts{0};
     const int count = list.Count();
-    for (int i = count / 2; i < count; ++i)
-        if (list.Triad(i).IsJumpTarget) return i;
-    return count;
+    for (int i = size; i < count; ++i) {
+        if (!list.Triad(i).IsJumpTarget) continue;
+        starts.push_back(i);
+        i += size - 1;
+    }
+    starts.push_back(count);
+    return starts;
 }

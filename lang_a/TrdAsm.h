@@ -36,6 +36,7 @@ std::string AsmOperand(int i, const TTriadList& list, int j);
 // A fault (common/Faults.h) makes it break one of its rules.
 void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& lines, bool optimise,
                  std::vector<int32_t>* entryTriads = nullptr, TFault fault = TFault::None);
-// The first jump target in the second half of the list, or Count() if
-// there is none.
-int MiddleJumpTarget(const TTriadList& list);
+// The list cut into segments whose commands may be made apart: where each
+// begins, 0 first, then jump targets at least size triads apart (each
+// the first after the one before plus size), and Count() last.
+std::vector<int> SegmentStarts(const TTriadList& list, int size);

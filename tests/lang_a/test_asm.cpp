@@ -250,14 +250,23 @@ TEST_F(AsmA, CommandsFromAJumpTargetOnDependOnNothingBefore) {
             EXPECT_EQ(joined, whole.Bytes()) << optimise << " split at " << split;
         }
         EXPECT_GE(targets, 5);
-        const int middle = MiddleJumpTarget(c->Triads);
-        ASSERT_LT(middle, count);
-        EXPECT_TRUE(c->Triads.Triad(middle).IsJumpTarget);
-        EXPECT_GE(middle, count / 2);
+        for (const int size : {1, 4, count / 2}) {
+            const std::vector<int> starts = SegmentStarts(c->Triads, size);
+            ASSERT_GE(starts.size(), 3u) << size;
+            EXPECT_EQ(starts.front(), 0);
+            EXPECT_EQ(starts.back(), count);
+            for (size_t k = 1; k + 1 < starts.size(); ++k) {
+                EXPECT_TRUE(c->Triads.Triad(starts[k]).IsJumpTarget) << size << " " << k;
+                EXPECT_GE(starts[k] - starts[k - 1], size) << size << " " << k;
+                for (int i = starts[k - 1] + size; i < starts[k]; ++i)
+                    EXPECT_FALSE(c->Triads.Triad(i).IsJumpTarget) << "the first target after " << i;
+            }
+        }
     }
     auto straight = CompileA("prog x := a + b; y := x - 1 end.");
     ASSERT_TRUE(straight->Built());
-    EXPECT_EQ(MiddleJumpTarget(straight->Triads), straight->Triads.Count()) << "no jump, no target";
+    EXPECT_EQ(SegmentStarts(straight->Triads, 1), (std::vector<int>{0, straight->Triads.Count()}))
+        << "no jump, no target";
 }
 
 TEST_F(AsmA, CommandsMadeARangeAtATimeAreTheSame) {
@@ -290,11 +299,11 @@ TEST_F(AsmA, CommandsMadeARangeAtATimeAreTheSame) {
     }
 }
 
-// A program large enough that its second half is made on a second thread
-// is saved byte for byte as the whole program made in one pass.
-TEST_F(AsmA, SavedProgramMadeInTwoHalvesIsTheWholeProgram) {
+// A program large enough that its segments are made in turn by two
+// threads is saved byte for byte as the whole program made in one pass.
+TEST_F(AsmA, SavedProgramMadeInSegmentsIsTheWholeProgram) {
     std::string source = "prog ";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 60000; ++i)
         source += "if (a < b) x := x + " + std::to_string(i % 7) + "; x := a; y := (a + 1) - (a + b); ";
     source += "CompileTest := x end.";
     TCompileOptions options;
@@ -302,7 +311,7 @@ TEST_F(AsmA, SavedProgramMadeInTwoHalvesIsTheWholeProgram) {
     options.DeleteSameTriads = false;
     auto c = CompileToPlaces(source, options);
     ASSERT_TRUE(c->Built());
-    ASSERT_GT(c->Triads.Count(), 100000);
+    ASSERT_GT(c->Triads.Count(), 4 * (1 << 17)) << "four segments or more";
     const int temps = c->C->Temps;
     const std::string file = ::testing::TempDir() + "halves_" + std::to_string(::getpid()) + ".asm";
     for (bool optimise : {false, true}) {
