@@ -1,14 +1,16 @@
 #include "OutputProgram.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <exception>
+#include <string>
+#include <vector>
+#ifndef TARVEK_ONE_THREAD
+#include <condition_variable>
 #include <mutex>
 #include <stop_token>
-#include <string>
 #include <system_error>
 #include <thread>
-#include <vector>
+#endif
 
 #include "Cp1251.h"
 #include "FileWriter.h"
