@@ -237,6 +237,11 @@ TStageSelector* CurrentSelector() {
         Selector.emplace(front, &Current->Source, Good ? Good->Compilation.get() : nullptr,
                          Good && Good->Options.OptimizeAsm);
         Selector->SetLexemeRows(Answer.Views[wvLexemes].Rows);
+        if (Good && Good != Current) {
+            // The lines of Good's program are found with its names.
+            const TGoodNames names(Good.get());
+            Selector->CommandLines();
+        }
     }
     return &*Selector;
 }

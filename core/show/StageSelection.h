@@ -73,6 +73,10 @@ public:
     int OperandTarget(int pass, int i) const;
 
     const TTriadLinks* TriadLinks() { return Back ? &Triads() : nullptr; }
+    // The triad of each line of back's program (CommandTriads), found at
+    // the first call with the identifier table then in use: back's names
+    // must be in it.
+    const std::vector<int32_t>& CommandLines();
     // Front's tree, flat and indexed by address (none without a tree).
     std::shared_ptr<const TTreeIndex> TreeIndex();
     bool SameSource() const { return Front && Front == Back; }
@@ -82,7 +86,6 @@ private:
     const TSourceSpans& Spans();
     const std::vector<TFlatNode>& Flat();
     const TTriadLinks& Triads();
-    const std::vector<int32_t>& CommandLines();
     int TerminalOf(int lexeme);
 
     TSelection FromLexeme(int lexeme);

@@ -15,6 +15,7 @@ extern "C" {
 const TWebAnswer* web_compile(const char* utf8Source, int length, int boxes, int settled);
 const TWebBytes* web_row(int view, int row);
 const TWebBytes* web_export(int view, int format, int first, int last);
+const TWebSelection* web_select(int view, int row);
 }
 
 namespace {
@@ -82,3 +83,16 @@ TEST(WebCore, RowsAreMadeAsAskedForAndNameTheirCompilationsVariables) {
 }
 
 }  // namespace
+
+// A click on a row of the last success's triads while the text does not
+// compile selects that row and the commands made for it, found with the
+// last success's names.
+TEST(WebCore, AClickInTheLastSuccesssTriadsSelectsTheirRowAndCommands) {
+    Compiled("prog\n  a := InpVar + 2;\n  CompileTest := a\nend.\n");
+    const TWebAnswer& bad = Compiled("prog\n  zz := 1 # 2\nend.\n");
+    ASSERT_EQ(bad.Stale, 1);
+    const TWebSelection& s = *web_select(wvSame, 1);
+    ASSERT_EQ(s.Views[wvSame].Count, 1);
+    EXPECT_EQ(s.Views[wvSame].Rows[0], 1);
+    EXPECT_GT(s.Views[wvAsm].Count, 0);
+}
