@@ -28,8 +28,9 @@
 // the lexemes between the two. Those given back are gone: only the first
 // chunk always stays. A chunk is reused only once kSpareAge more have
 // been given back after it: one written just before by the other
-// processor is still in that processor's cache, and writing it there cost
-// the scanner a third of its time (64 chunks behind; 128 cost nothing).
+// processor is still in that processor's cache, and writing there cost
+// the scanner 0.1 s more on a million statements (reused 64 chunks
+// behind; 128 behind cost nothing).
 class TLexList {
 public:
     TLexList() = default;
