@@ -28,13 +28,6 @@ std::string Parse(std::string_view source) {
     return c->Root ? Bracket(*c->Root) : "error at " + c->ErrorAt();
 }
 
-std::string Repeat(std::string_view s, int n) {
-    std::string r;
-    r.reserve(s.size() * n);
-    for (int i = 0; i < n; ++i) r += s;
-    return r;
-}
-
 }  // namespace
 
 TEST_F(ParserA, BuildsTrees) {

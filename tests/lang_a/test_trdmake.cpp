@@ -154,12 +154,6 @@ std::string Outcome(const TCompilation& c) {
            std::to_string(e.Start) + "\n" + triads.Text() + "\n" + c.Program.Text();
 }
 
-std::string Times(const std::string& text, int count) {
-    std::string all;
-    for (int i = 0; i < count; ++i) all += text;
-    return all;
-}
-
 }  // namespace
 
 // Triads made as the parse completes each statement of the program are
@@ -168,11 +162,11 @@ std::string Times(const std::string& text, int count) {
 // lexemes, on one thread or two.
 TEST_F(TrdMakeA, TranslatingAsTheParseGoesGivesTheSameCompilation) {
     const std::string body =
-        Times("x := (a + 1) - b; if (a < b) x := -a else begin y := 2; z := y + x end; "
+        Repeat("x := (a + 1) - b; if (a < b) x := -a else begin y := 2; z := y + x end; "
               "while (x < 10) do x := x + 1; ",
               1500);
     // Past the lexemes a list holds back before it reuses their memory.
-    const std::string large = Times(body, 10);
+    const std::string large = Repeat(body, 10);
     const std::string cases[] = {
         "prog " + large + "CompileTest := x + y end.",
         "prog begin " + large + "x := 1 end; CompileTest := x + y end.",

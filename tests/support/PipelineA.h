@@ -11,6 +11,14 @@
 #include "names/FncTree.h"
 #include "show/StageText.h"
 
+// The text n times over: the bulk of a large source.
+inline std::string Repeat(std::string_view s, int n) {
+    std::string r;
+    r.reserve(s.size() * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
 // A compilation up to the triads as generated, with what the tests read.
 struct TCompiledA {
     std::unique_ptr<TCompilation> C;
