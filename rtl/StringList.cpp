@@ -109,40 +109,10 @@ long long TStringList::TextLength() const {
 
 std::vector<std::string> TStringList::ToVector() const { return {begin(), end()}; }
 
-std::string ReadFileBytes(const std::string& fileName, size_t maxBytes) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) throw std::runtime_error("cannot open " + fileName);
-    std::string data;
-    struct stat info {};
-    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode)) {
-        if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-            std::fclose(f);
-            throw std::runtime_error("too large: " + fileName);
-        }
-        data.reserve(static_cast<size_t>(info.st_size));
-    }
-    char buf[1 << 16];
-    size_t got;
-    bool failed = false;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        // A file that grows, or a device or pipe that does not end, stops
-        // here instead of filling the memory.
-        if (got > maxBytes - data.size()) {
-            failed = true;
-            break;
-        }
-        data.append(buf, got);
-    }
-    failed = failed || std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw std::runtime_error("cannot read " + fileName);
-    return data;
-}
-
 namespace {
 
-// The whole file, as ReadFileBytes reads it, in a block with room for two
-// bytes more.
+// The whole file (see ReadFileBytes), in a block with room for two bytes
+// more.
 TPodArray<char> ReadFileChars(const std::string& fileName, size_t maxBytes) {
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
     if (!f) throw std::runtime_error("cannot open " + fileName);
@@ -169,7 +139,8 @@ TPodArray<char> ReadFileChars(const std::string& fileName, size_t maxBytes) {
                 failed = true;
                 break;
             }
-            data.resize(std::min(maxBytes + 1, 2 * used + (size_t{1} << 16)));
+            // A byte past the limit tells a file above it.
+            data.resize(used + std::min(maxBytes - used, used + (size_t{1} << 16)) + 1);
         }
         const size_t got = std::fread(data.data() + used, 1, data.size() - used, f);
         if (got == 0) break;
@@ -183,6 +154,11 @@ TPodArray<char> ReadFileChars(const std::string& fileName, size_t maxBytes) {
 }
 
 }  // namespace
+
+std::string ReadFileBytes(const std::string& fileName, size_t maxBytes) {
+    const TPodArray<char> bytes = ReadFileChars(fileName, maxBytes);
+    return std::string(bytes.data(), bytes.size());
+}
 
 bool TStringList::TakeLines(TPodArray<char>& bytes) {
     const char* const data = bytes.data();
