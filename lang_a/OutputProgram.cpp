@@ -251,14 +251,15 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     rtl::TFileWriter file(fileName);
     rtl::TStringList lines;
     AddHead(lines, tempCount);
-    // The commands of triads first to last into the file, lines (where
-    // the head may wait) left empty.
-    auto writeSegment = [&](int first, int last) {
-        GenerateInPieces(list, first, last, optimizeAsm, fault, lines, nullptr,
-                         [&](int count) { file.Write(lines.Head(count)); });
-        file.Write(lines.Bytes());
-        lines.DropAll();
+    // The commands of triads first to last, a piece at a time to put, made
+    // in into (where the head may wait), which is left empty.
+    auto makeSegment = [&](rtl::TStringList& into, int first, int last, const auto& put) {
+        GenerateInPieces(list, first, last, optimizeAsm, fault, into, nullptr,
+                         [&](int count) { put(into.Head(count)); });
+        put(into.Bytes());
+        into.DropAll();
     };
+    const auto toFile = [&](std::string_view bytes) { file.Write(bytes); };
 #ifndef TARVEK_ONE_THREAD
     // From a jump target on, the commands depend on nothing before it: a
     // second thread makes every other segment into memory while this one
@@ -274,10 +275,8 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                     rtl::TStringList own;  // its memory kept from one segment to the next
                     for (int k = 1; k < segments; k += 2) {
                         std::vector<std::string> bytes;  // a piece at a time
-                        GenerateInPieces(list, starts[k], starts[k + 1], optimizeAsm, fault, own, nullptr,
-                                         [&](int count) { bytes.emplace_back(own.Head(count)); });
-                        bytes.emplace_back(own.Bytes());
-                        own.DropAll();
+                        makeSegment(own, starts[k], starts[k + 1],
+                                    [&](std::string_view piece) { bytes.emplace_back(piece); });
                         if (!handOver.Give(std::move(bytes), stop)) return;
                     }
                 } catch (...) {
@@ -290,14 +289,14 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     }
     if (helper.joinable()) {
         for (int k = 0; k < segments; k += 2) {
-            writeSegment(starts[k], starts[k + 1]);
+            makeSegment(lines, starts[k], starts[k + 1], toFile);
             if (k + 1 < segments)
                 for (const std::string& piece : handOver.Take()) file.Write(piece);
         }
     } else
 #endif
     {
-        writeSegment(0, list.Count());
+        makeSegment(lines, 0, list.Count(), toFile);
     }
     AddTail(lines);
     file.Write(lines.Bytes());
