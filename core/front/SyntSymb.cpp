@@ -54,9 +54,8 @@ TSymbStack::TSymbStack() {
 TSymbStack::~TSymbStack() = default;
 
 void* TSymbStack::NewBlock(size_t size) {
-    // After ForgetNodes, block 0; then each next block there is, when the
-    // handle fits it.
-    const size_t next = BlockUsed == kReused ? 0 : InBlock + 1;
+    // Each next block there is (after ForgetNodes), when the handle fits it.
+    const size_t next = InBlock + 1;
     if (next < Blocks.size() && size <= kBlockSize) {
         InBlock = next;
         BlockSize = kBlockSize;

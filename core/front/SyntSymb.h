@@ -88,8 +88,8 @@ public:
     // terminals, or nonterminals without children): the next ones are
     // made in the same memory, from its start.
     void ForgetNodes() {
-        InBlock = 0;
-        BlockUsed = Blocks.empty() ? 0 : kReused;
+        InBlock = BlockUsed = 0;
+        BlockSize = Blocks.empty() ? 0 : kBlockSize;  // block 0 has at least that
     }
     // The language's precedence matrix, read from a copy at hand.
     char Relation(TLexKind top, TLexKind input) const { return Matrix[top][input]; }
@@ -129,7 +129,6 @@ private:
     // larger), the one in use and what of it is used. Once nodes are
     // forgotten, the blocks are used again in turn before new ones come.
     static constexpr size_t kBlockSize = 1 << 16;
-    static constexpr size_t kReused = ~size_t{0} >> 1;  // BlockUsed that moves on to block 0
     std::vector<std::unique_ptr<char[]>> Blocks;
     size_t InBlock = 0;
     size_t BlockUsed = 0;
