@@ -338,8 +338,13 @@ test('the views follow an edit, and an error is shown where it is', async () => 
   await page.click('text=Триады');
   assert.ok((await viewsOf(page)).same.includes('2:\t:= (a, ^1)'));
   await page.click('#view-same .vrow[data-index="1"]');
+  await page.screenshot({ path: path.join(shots, 'tarvek-stale-selected.png') });
   await page.keyboard.press('Control+c');
   assert.equal(await page.evaluate(() => window.stagesPage.copied), '2:\t:= (a, ^1)\n');
+  await page.setViewportSize({ width: 1600, height: 1000 });
+  await page.screenshot({ path: path.join(shots, 'tarvek-stale-selected-large.png') });
+  await page.click('text=Команды');
+  await page.screenshot({ path: path.join(shots, 'tarvek-stale-selected-commands.png') });
   await page.close();
 });
 
