@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/CellPool.h"
+
 // Additional information an optimisation pass attaches to an identifier.
 class TAddVarInfo {
 public:
@@ -24,6 +26,8 @@ public:
     ~TVarInfo();
     TVarInfo(const TVarInfo&) = delete;
     TVarInfo& operator=(const TVarInfo&) = delete;
+    // A table holds a node for every name of the source.
+    TARVEK_CELLS_FROM_POOL(TVarInfo)
 
     // The node owns the given info from now on; a previous one is freed.
     void SetIdentInfo(std::unique_ptr<TAddVarInfo> info);

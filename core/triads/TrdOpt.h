@@ -15,6 +15,8 @@
 class TConstInfo : public TAddVarInfo {
 public:
     explicit TConstInfo(int32_t value) : Value(value) {}
+    // One for every identifier a pass meets.
+    TARVEK_CELLS_FROM_POOL(TConstInfo)
     void StoreValue(int, int32_t value) override { Value = value; }
     int32_t LoadValue(int) const override { return Value; }
 
@@ -27,6 +29,7 @@ private:
 class TDepInfo : public TAddVarInfo {
 public:
     explicit TDepInfo(int32_t number) : Number(number) {}
+    TARVEK_CELLS_FROM_POOL(TDepInfo)
     void StoreValue(int, int32_t number) override { Number = number; }
     int32_t LoadValue(int) const override { return Number; }
 
