@@ -12,22 +12,34 @@
 
 namespace {
 
-// Every node by its name, in an open table (a free slot holds no node),
-// kept at most half full, with a hash no source can make collide.
+// Every node by its name, in an open table kept at most half full, with a
+// hash no source can make collide. A slot holds the node's index plus one
+// (0 for a free slot) and the low half of the name's hash, which places it
+// when the table grows and tells most other names apart without reading
+// their nodes: 8 bytes a slot where a pointer and the whole hash took 16,
+// in a table that may take a million names.
 class TNameIndex {
 public:
     TVarInfo* Find(std::string_view name, uint64_t hash) const {
         if (Slots.empty()) return nullptr;
         const size_t mask = Slots.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint32_t low = static_cast<uint32_t>(hash);
+        for (size_t at = low & mask;; at = (at + 1) & mask) {
             const TSlot& slot = Slots[at];
-            if (!slot.Node) return nullptr;
-            if (slot.Hash == hash && slot.Node->Name == name) return slot.Node;
+            if (slot.Node == 0) return nullptr;
+            if (slot.Hash == low) {
+                TVarInfo* node = TIdentNodes::Of(static_cast<int32_t>(slot.Node - 1));
+                if (node->Name == name) return node;
+            }
         }
     }
-    void Add(TVarInfo* node, uint64_t hash) {
+    // Room for one more node, so that Add cannot fail.
+    void MakeRoom() {
         if (2 * (Count + 1) > Slots.size()) Grow();
-        Place({hash, node});
+    }
+    // The node has its index in the table.
+    void Add(const TVarInfo* node, uint64_t hash) {
+        Place({static_cast<uint32_t>(node->Index) + 1, static_cast<uint32_t>(hash)});
         ++Count;
     }
     void Clear() {
@@ -39,8 +51,8 @@ public:
 
 private:
     struct TSlot {
-        uint64_t Hash;
-        TVarInfo* Node;
+        uint32_t Node;
+        uint32_t Hash;
     };
     void Place(const TSlot& entry) {
         const size_t mask = Slots.size() - 1;
@@ -68,8 +80,12 @@ struct TBucket {
 struct TIdentTable {
     std::array<TBucket, IdentBucketCount> Buckets;
     TNameIndex Lookup;
-    // Nodes that gained an info since the last reset (may repeat).
-    std::vector<TVarInfo*> WithInfo;
+    // The indices of the nodes that gained an info since the last reset
+    // (may repeat).
+    std::vector<int32_t> WithInfo;
+    // Whether Lookup and the buckets' orders hold every node
+    // (LetGoOfIdentIndexes).
+    bool Indexed = true;
 };
 
 TIdentTable TheTable;
@@ -97,6 +113,7 @@ void InitIdentTable() {
     t.Lookup.Clear();
     TIdentNodes::Nodes.clear();
     t.WithInfo.clear();
+    t.Indexed = true;
 }
 
 void FreeIdentTable() {
@@ -108,7 +125,46 @@ void FreeIdentTable() {
         b.Order.Clear();
         b.Root.reset();
     }
+    t.Indexed = true;
 }
+
+void LetGoOfIdentIndexes() {
+    TIdentTable& t = Table();
+    t.Lookup = {};
+    for (TBucket& b : t.Buckets) b.Order = {};
+    t.Indexed = false;
+}
+
+namespace {
+
+// The index of names and the buckets' orders made again from the nodes.
+void IndexAgain(TIdentTable& t) {
+    t.Lookup.Clear();
+    for (TBucket& b : t.Buckets) b.Order.Clear();
+    for (size_t k = 0; k < TIdentNodes::Count(); ++k) {
+        TVarInfo* node = TIdentNodes::Of(static_cast<int32_t>(k));
+        t.Lookup.MakeRoom();
+        t.Lookup.Add(node, TNameIndex::Hash(node->Name));
+    }
+    std::vector<TVarInfo*> stack;
+    for (TBucket& b : t.Buckets) {
+        // In order: each name after those below it on the left.
+        for (TVarInfo* node = b.Root.get(); node || !stack.empty();) {
+            if (node) {
+                stack.push_back(node);
+                node = node->Left.get();
+                continue;
+            }
+            node = stack.back();
+            stack.pop_back();
+            b.Order.Add(node);
+            node = node->Right.get();
+        }
+    }
+    t.Indexed = true;
+}
+
+}  // namespace
 
 struct TSavedIdentTable::TState {
     TIdentTable Table;
@@ -131,40 +187,51 @@ void SwapIdentTable(TSavedIdentTable& saved) {
 
 void ResetIdentInfo(std::vector<std::unique_ptr<TAddVarInfo>>* spare) {
     TIdentTable& t = Table();
-    for (TVarInfo* node : t.WithInfo) {
+    for (const int32_t index : t.WithInfo) {
+        TVarInfo* node = TIdentNodes::Of(index);
         if (spare && node->Info)
             spare->push_back(std::move(node->Info));
         else
             node->Info.reset();
     }
-    t.WithInfo.clear();
+    // Between the passes its room goes too; within one, at every jump
+    // target, it is kept.
+    if (spare)
+        t.WithInfo.clear();
+    else
+        std::vector<int32_t>().swap(t.WithInfo);
 }
 
-void NoteIdentInfo(TVarInfo* node) { Table().WithInfo.push_back(node); }
+void NoteIdentInfo(TVarInfo* node) {
+    // A node outside the table is no table operation's business.
+    if (node->Index >= 0) Table().WithInfo.push_back(node->Index);
+}
 
 TVarInfo* AddIdent(std::string_view name) {
     TIdentTable& t = Table();
     const uint64_t hash = TNameIndex::Hash(name);
+    if (!t.Indexed) IndexAgain(t);
     if (TVarInfo* known = t.Lookup.Find(name, hash)) return known;
 
     TBucket& b = t.Buckets[IdentHash(name) - IdentHashMin];
-    TVarInfo* node;
-    if (!b.Root) {
-        b.Root = std::make_unique<TVarInfo>(name);
-        node = b.Root.get();
-        b.Order.Add(node);
-    } else {
-        auto added = std::make_unique<TVarInfo>(name);
-        node = added.get();
-        const TNameOrder::TNeighbours around = b.Order.Add(node);
-        std::unique_ptr<TVarInfo>& slot =
-            (around.Before && !around.Before->Right) ? around.Before->Right : around.After->Left;
-        assert(!slot && "the in-order neighbour must have a free child");
-        slot = std::move(added);
-    }
-    t.Lookup.Add(node, hash);
+    auto added = std::make_unique<TVarInfo>(name);
+    TVarInfo* const node = added.get();
+    // The order and the index of names find the node by its index.
     node->Index = static_cast<int32_t>(TIdentNodes::Nodes.size());
     TIdentNodes::Nodes.push_back(node);
+    try {
+        t.Lookup.MakeRoom();
+        const TNameOrder::TNeighbours around = b.Order.Add(node);
+        t.Lookup.Add(node, hash);
+        std::unique_ptr<TVarInfo>& slot = !b.Root ? b.Root
+                                          : (around.Before && !around.Before->Right) ? around.Before->Right
+                                                                                     : around.After->Left;
+        assert(!slot && "the in-order neighbour must have a free child");
+        slot = std::move(added);
+    } catch (...) {
+        TIdentNodes::Nodes.pop_back();
+        throw;
+    }
     return node;
 }
 
@@ -179,6 +246,20 @@ std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
         result += part;
     }
     return result;
+}
+
+void ForEachIdent(const std::function<void(const TVarInfo&)>& visit) {
+    std::vector<const TVarInfo*> stack;
+    for (const TBucket& b : Table().Buckets) {
+        if (b.Root) stack.push_back(b.Root.get());
+        while (!stack.empty()) {
+            const TVarInfo* node = stack.back();
+            stack.pop_back();
+            visit(*node);
+            if (node->Right) stack.push_back(node->Right.get());
+            if (node->Left) stack.push_back(node->Left.get());
+        }
+    }
 }
 
 TVarInfo* IdentTableRoot(int bucket) { return Table().Buckets[bucket].Root.get(); }

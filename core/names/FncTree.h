@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ void FreeIdentTable();
 // Frees every node's info, or moves it to spare for reuse.
 void ResetIdentInfo(std::vector<std::unique_ptr<TAddVarInfo>>* spare = nullptr);
 TVarInfo* AddIdent(std::string_view name);
+// The table keeps its nodes and lets go of what finds and places a new
+// name, a quarter of its memory, until the next AddIdent makes it again:
+// for a compilation that will add no more names.
+void LetGoOfIdentIndexes();
 
 // A whole identifier table set aside, to be swapped with the one in use:
 // the web page keeps the names of its last successful compilation this way
@@ -60,6 +65,10 @@ private:
     friend void InitIdentTable();
     friend void FreeIdentTable();
     friend TVarInfo* AddIdent(std::string_view name);
+// The table keeps its nodes and lets go of what finds and places a new
+// name, a quarter of its memory, until the next AddIdent makes it again:
+// for a compilation that will add no more names.
+void LetGoOfIdentIndexes();
     friend void SwapIdentTable(TSavedIdentTable& saved);
     static inline std::vector<TVarInfo*> Nodes;
 };
@@ -68,6 +77,9 @@ inline TVarInfo* IdentOfIndex(int32_t index) { return TIdentNodes::Of(index); }
 inline size_t IdentCount() { return TIdentNodes::Count(); }
 std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
                            std::string_view Skip2);
+// Every node of the table in the order in which JoinIdentNames joins their
+// names: bucket by bucket, each tree in pre-order.
+void ForEachIdent(const std::function<void(const TVarInfo&)>& visit);
 
 // Root of bucket hash - 96, or none.
 TVarInfo* IdentTableRoot(int bucket);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "names/FncTree.h"
+
 namespace {
 
-bool Precedes(const TVarInfo* node, std::string_view name) { return CompareNames(node->Name, name) < 0; }
+TVarInfo* Node(uint32_t index) { return TIdentNodes::Of(static_cast<int32_t>(index)); }
+bool Precedes(uint32_t node, std::string_view name) { return CompareNames(Node(node)->Name, name) < 0; }
 
 }  // namespace
 
@@ -16,13 +19,14 @@ TNameOrder::TPlace TNameOrder::PlaceOf(std::string_view name) const {
     const size_t block = after == Blocks.begin() ? 0 : static_cast<size_t>(after - Blocks.begin()) - 1;
     const TBlock& nodes = Blocks[block];
     const auto at = std::partition_point(nodes.begin(), nodes.end(),
-                                         [name](const TVarInfo* node) { return Precedes(node, name); });
+                                         [name](uint32_t node) { return Precedes(node, name); });
     return {block, static_cast<size_t>(at - nodes.begin())};
 }
 
 TNameOrder::TNeighbours TNameOrder::Add(TVarInfo* node) {
+    const auto index = static_cast<uint32_t>(node->Index);
     if (Blocks.empty()) {
-        Blocks.emplace_back(1, node);
+        Blocks.emplace_back(1, index);
         return {};
     }
     TPlace place = PlaceOf(node->Name);
@@ -30,9 +34,9 @@ TNameOrder::TNeighbours TNameOrder::Add(TVarInfo* node) {
     {
         const TBlock& nodes = Blocks[place.Block];
         // Only the first block may have no name before this one.
-        if (place.At > 0) around.Before = nodes[place.At - 1];
-        if (place.At < nodes.size()) around.After = nodes[place.At];
-        else if (place.Block + 1 < Blocks.size()) around.After = Blocks[place.Block + 1].front();
+        if (place.At > 0) around.Before = Node(nodes[place.At - 1]);
+        if (place.At < nodes.size()) around.After = Node(nodes[place.At]);
+        else if (place.Block + 1 < Blocks.size()) around.After = Node(Blocks[place.Block + 1].front());
     }
     if (Blocks[place.Block].size() == kBlock) {
         // The upper half becomes a block of its own, after this one.
@@ -46,6 +50,6 @@ TNameOrder::TNeighbours TNameOrder::Add(TVarInfo* node) {
         }
     }
     TBlock& nodes = Blocks[place.Block];
-    nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(place.At), node);
+    nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(place.At), index);
     return around;
 }

@@ -105,6 +105,33 @@ TEST_F(IdentTable, KeepsTheShapeOfPlainDescent) {
     EXPECT_EQ(Shape(IdentTableRoot(IdentHash("mm") - IdentHashMin)), Shape(plainOne.get()));
 }
 
+// Letting go of the indexes of a table and adding names again: the same
+// node for a name already in, and the trees of plain descent.
+TEST_F(IdentTable, AddsAsBeforeAfterLettingGoOfItsIndexes) {
+    std::mt19937 rng(11);
+    std::vector<std::string> names;
+    for (int i = 0; i < 4000; ++i) {
+        std::string n(1, static_cast<char>('a' + rng() % 3));
+        for (int k = 0, len = 1 + static_cast<int>(rng() % 5); k < len; ++k) n += static_cast<char>('a' + rng() % 4);
+        names.push_back(n);
+    }
+    std::map<int, std::unique_ptr<TVarInfo>> plain;
+    std::map<std::string, TVarInfo*> first;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i == names.size() / 2 || i == names.size() * 3 / 4) LetGoOfIdentIndexes();
+        TVarInfo* node = AddIdent(names[i]);
+        ASSERT_EQ(first.emplace(names[i], node).first->second, node) << names[i];
+        ASSERT_EQ(IdentOfIndex(node->Index), node);
+        auto& root = plain[IdentHash(names[i])];
+        if (!root)
+            root = std::make_unique<TVarInfo>(names[i]);
+        else
+            root->FindOrInsert(names[i]);
+    }
+    EXPECT_EQ(IdentCount(), first.size());
+    for (auto& [hash, root] : plain) EXPECT_EQ(Shape(IdentTableRoot(hash - IdentHashMin)), Shape(root.get())) << hash;
+}
+
 TEST_F(IdentTable, JoinsNamesByBucketThenPreOrder) {
     AddIdent("b");
     AddIdent("InpVar");
