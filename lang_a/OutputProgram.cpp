@@ -72,39 +72,46 @@ private:
 };
 #endif
 
-// The names of the var section: each once, ignoring case, and none that
-// the program cannot carry (the table keeps the names of every earlier
-// compilation of the window, not only those of this source).
-std::string DeclaredNames(const std::string& joined) {
+// The names of the var section, by their nodes' indices, in the order the
+// table joins them: each once, ignoring case, and none that the program
+// cannot carry (the table keeps the names of every earlier compilation of
+// the window, not only those of this source). The names stay in the table.
+std::vector<uint32_t> DeclaredNames() {
     // Each name goes into the section first and out again when an earlier
     // one is its twin: the index of spellings finds the names there.
-    std::string names;
-    std::vector<uint32_t> starts;  // of each name in names
-    const size_t count = static_cast<size_t>(std::count(joined.begin(), joined.end(), ',')) + 1;
-    starts.reserve(count);
-    const auto nameOf = [&names, &starts](uint32_t k) {
-        const std::string_view all(names);
-        const size_t end = all.find(',', starts[k]);
-        return all.substr(starts[k], end == std::string_view::npos ? end : end - starts[k]);
+    std::vector<uint32_t> declared;
+    declared.reserve(IdentCount());
+    const auto nameOf = [&declared](uint32_t k) -> std::string_view {
+        return IdentOfIndex(static_cast<int32_t>(declared[k]))->Name;
     };
-    TSpellings spellings(nameOf, count);
-    size_t start = 0;
-    while (start < joined.size()) {
-        size_t end = joined.find(',', start);
-        if (end == std::string::npos) end = joined.size();
-        const std::string_view name = std::string_view(joined).substr(start, end - start);
-        start = end + 1;
-        if (IsOutputWord(name)) continue;
-        const size_t before = names.size();
-        if (!names.empty()) names += ',';
-        starts.push_back(static_cast<uint32_t>(names.size()));
-        names += name;
-        if (!spellings.Add(static_cast<uint32_t>(starts.size() - 1))) {
-            starts.pop_back();
-            names.resize(before);
+    TSpellings spellings(nameOf, IdentCount());
+    ForEachIdent([&](const TVarInfo& node) {
+        if (node.Name == kParameterName || node.Name == kFunctionName || IsOutputWord(node.Name)) return;
+        declared.push_back(static_cast<uint32_t>(node.Index));
+        if (!spellings.Add(static_cast<uint32_t>(declared.size() - 1))) declared.pop_back();
+    });
+    return declared;
+}
+
+// The line "  a,b,c: integer;" of the names, written straight into the
+// list: a million names make one line of many megabytes, kept only there.
+void AddVarLine(rtl::TStringList& lines, const std::vector<uint32_t>& declared) {
+    constexpr std::string_view kBefore = "  ", kAfter = ": ";
+    const std::string_view type = kTypeName;
+    size_t bytes = kBefore.size() + kAfter.size() + type.size() + 1;
+    for (const uint32_t k : declared) bytes += IdentOfIndex(static_cast<int32_t>(k))->Name.size() + 1;
+    lines.AddWritten(bytes, [&](char* at) {
+        const auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+        put(kBefore);
+        for (size_t i = 0; i < declared.size(); ++i) {
+            if (i > 0) put(",");
+            put(IdentOfIndex(static_cast<int32_t>(declared[i]))->Name);
         }
-    }
-    return names;
+        put(kAfter);
+        put(type);
+        put(";");
+        return at;
+    });
 }
 
 // The lines of the program up to the generated commands.
@@ -112,11 +119,11 @@ void AddHead(rtl::TStringList& lines, int tempCount) {
     static const std::string pushad = rtl::Utf8ToCp1251("\tpushad\t\t{запоминаем регистры}");
 
     lines.Add(rtl::Format("program %s;", {kProgramName}));
-    const std::string vars = DeclaredNames(JoinIdentNames(",", kParameterName, kFunctionName));
-    if (!vars.empty()) {
+    const std::vector<uint32_t> declared = DeclaredNames();
+    if (!declared.empty()) {
         lines.Add("");
         lines.Add("var");
-        lines.Add(rtl::Format("  %s: %s;", {vars, kTypeName}));
+        AddVarLine(lines, declared);
     }
     lines.Add("");
     lines.Add(rtl::Format("function %0:s(%1:s: %2:s): %2:s; stdcall;",
