@@ -116,6 +116,11 @@ std::unique_ptr<TCompilation> NewCompilation(const TCompileOptions& options) {
     return compiled;
 }
 
+bool TranslatesAsParsed(const TCompileOptions& options) {
+    return options.TranslateAsParsed && !options.KeepFrontEnd && !options.KeepLinks && !options.ScanTrace &&
+           !options.ParseTrace && options.Fault == TFault::None && options.StopAfter >= TStage::Triads;
+}
+
 // From the triads as built to the end.
 void CompileTriads(TCompilation& c, const TCompileOptions& options, TCompileObserver& see) {
     if (options.Fault == TFault::JumpPastTarget) SendJumpsPastTargets(c.Triads);
@@ -127,12 +132,10 @@ void CompileTriads(TCompilation& c, const TCompileOptions& options, TCompileObse
         c.Lexemes.Clear();
     }
     Optimise(c, options, see);
+    // A batch run: nothing reads what the passes knew of the identifiers,
+    // and the program takes its memory.
+    if (TranslatesAsParsed(options)) ResetIdentInfo();
     if (c.Reached == TStage::Same && options.StopAfter > TStage::Same) CompileBackEnd(c, options);
-}
-
-bool TranslatesAsParsed(const TCompileOptions& options) {
-    return options.TranslateAsParsed && !options.KeepFrontEnd && !options.KeepLinks && !options.ScanTrace &&
-           !options.ParseTrace && options.Fault == TFault::None && options.StopAfter >= TStage::Triads;
 }
 
 // The compilation with its triads made as the parse goes, or none where
@@ -155,11 +158,13 @@ std::unique_ptr<TCompilation> CompileAsParsed(const rtl::TStringList& source, co
         c.Triads.Reserve(source.TextLength() + 2);
     } catch (const std::bad_alloc&) {
     }
-    TTriadStream stream(c.Triads);
+    TTriadStream stream(c.Triads, [&see](int line) { see.SourceReadBefore(line); });
     const std::optional<TParseResult> parsed = ScanAndParseSource(c, source, options, &stream);
     if (!parsed || parsed->ErrorAt || !stream.Finish(parsed->Root)) return nullptr;
     c.Stack.Clear();
     c.Lexemes.Clear();
+    // The source is scanned: what finds new names is not needed.
+    LetGoOfIdentIndexes();
     see.Lexemes(c);
     see.Tree(c);
     CompileTriads(c, options, see);
@@ -175,6 +180,7 @@ std::unique_ptr<TCompilation> Compile(const rtl::TStringList& source, const TCom
     if (TranslatesAsParsed(options)) {
         if (auto compiled = CompileAsParsed(source, options, see)) return compiled;
         // The error is found the ordinary way.
+        see.SourceAgain();
     }
     auto compiled = NewCompilation(options);
     TCompilation& c = *compiled;

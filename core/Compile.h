@@ -120,6 +120,13 @@ public:
     // The triad list after stage Triads, Fold and Same; also when the
     // pass was not asked for, and then unchanged.
     virtual void Triads(TStage, const TTriadList&) {}
+    // The source's lines before line (from 0) will not be read again,
+    // unless SourceAgain comes first: heard, with the triads made as the
+    // parse goes, on the parser's thread while the scanner reads on.
+    virtual void SourceReadBefore(int /*line*/) {}
+    // The source is about to be compiled again from its start, after
+    // SourceReadBefore: it must be whole again.
+    virtual void SourceAgain() {}
 };
 
 class TCompilation {

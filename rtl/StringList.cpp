@@ -1,6 +1,9 @@
 #include "StringList.h"
 
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +40,7 @@ void TStringList::AddStrings(const TStringList& other) {
 void TStringList::Clear() {
     Chars.clear();
     Ends.clear();
+    CharsLetGo = EndsLetGo = 0;
     Objects.clear();
     TrailingLineBreak = false;
 }
@@ -44,6 +48,7 @@ void TStringList::Clear() {
 void TStringList::DropAll() {
     Chars.resize(0);
     Ends.resize(0);
+    CharsLetGo = EndsLetGo = 0;
     Objects.clear();
     TrailingLineBreak = false;
 }
@@ -57,6 +62,7 @@ void TStringList::KeepLast() {
     Chars.resize(length);
     Ends.resize(1);
     Ends[0] = length;
+    CharsLetGo = EndsLetGo = 0;
     if (!Objects.empty() && Objects.back().first == static_cast<int>(count - 1)) {
         std::pair<int, std::string> last = std::move(Objects.back());
         last.first = 0;
@@ -196,6 +202,39 @@ void TStringList::LoadFromFile(const std::string& fileName) {
     // fresh memory (0.5 s of a 300 MB source's compilation).
     TPodArray<char> bytes = ReadFileChars(fileName, kMaxTextBytes);
     if (!TakeLines(bytes)) SetText({bytes.data(), bytes.size()});
+}
+
+namespace {
+
+// Gives back to the system the memory of data's bytes from done up to
+// limit, in whole steps; returns where the bytes let go now end.
+size_t LetGoOf(const void* data, size_t limit, size_t done) {
+#if defined(__linux__)
+    constexpr uintptr_t kStep = uintptr_t{2} << 20;  // a large page
+    const auto base = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t from = std::max((base + kStep - 1) & ~(kStep - 1), base + done);
+    const uintptr_t to = (base + limit) & ~(kStep - 1);
+    if (to <= from) return done;
+    // Pages of this process's own heap block, which it keeps: they read as
+    // zeros from now on.
+    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) != 0) return done;
+    return to - base;
+#else
+    (void)data;
+    (void)limit;
+    return done;
+#endif
+}
+
+}  // namespace
+
+void TStringList::LetGoBefore(int line) {
+    if (line <= 0 || line > Count()) return;
+    const auto before = static_cast<size_t>(line - 1);
+    // Written only when it changes: another thread reading the lines reads
+    // the cache line of the list's own fields.
+    if (const size_t chars = LetGoOf(Chars.data(), Ends[before], CharsLetGo); chars != CharsLetGo) CharsLetGo = chars;
+    if (const size_t ends = LetGoOf(Ends.data(), before * sizeof(size_t), EndsLetGo); ends != EndsLetGo) EndsLetGo = ends;
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {

@@ -71,6 +71,13 @@ public:
     // Throws std::runtime_error when the file cannot be read, or holds
     // kMaxTextBytes or more.
     void LoadFromFile(const std::string& fileName);
+    // The lines before line (from 0) will not be read again until the list
+    // is cleared or loaded anew: the memory of their bytes goes back to the
+    // system, whole steps of two megabytes at a time, so that a source read
+    // from start to end takes less as it is read. Another thread may read
+    // the lines from line on meanwhile. What is let go reads as zeros, a
+    // copy of the list included.
+    void LetGoBefore(int line);
     // Texts are counted in 32-bit offsets.
     static constexpr size_t kMaxTextBytes = (size_t{1} << 31) - 1;
     // Every line, the last included, ends with CR LF. The text goes to a
@@ -111,6 +118,8 @@ private:
 
     TPodArray<char> Chars;   // every line followed by CR LF
     TPodArray<size_t> Ends;  // offset in Chars just past each line's CR LF
+    // How many bytes at the start of Chars and of Ends were let go.
+    size_t CharsLetGo = 0, EndsLetGo = 0;
     // Companions of the lines that have one, by line number in increasing
     // order: most lines have none.
     std::vector<std::pair<int, std::string>> Objects;

@@ -78,14 +78,33 @@ void TErrorLog::Append(const std::string& file, const std::string& line) {
 namespace {
 
 // A batch run never shows the source again: the lexemes keep its places,
-// and its memory goes as soon as it is scanned.
+// and its memory goes as the scanner leaves it behind, all of it once it
+// is scanned. Compiled again (when the triads made as the parse went found
+// an error), it is read from its file again.
 class TLetSourceGo : public TCompileObserver {
 public:
-    explicit TLetSourceGo(rtl::TStringList& source) : Source(source) {}
+    TLetSourceGo(rtl::TStringList& source, const std::string& fileName) : Source(source), FileName(fileName) {}
     void Lexemes(const TCompilation&) override { Source.Clear(); }
+    void SourceReadBefore(int line) override {
+        Source.LetGoBefore(line);
+        LetGo = true;
+    }
+    void SourceAgain() override {
+        if (!LetGo) return;
+        LetGo = false;
+        try {
+            Source.LoadFromFile(FileName);
+        } catch (const std::exception&) {
+            throw ESourceGone();
+        }
+    }
+    // The file could not be read the second time.
+    struct ESourceGone {};
 
 private:
     rtl::TStringList& Source;
+    const std::string& FileName;
+    bool LetGo = false;
 };
 
 }  // namespace
@@ -117,8 +136,14 @@ TCompileResult CompileBatch(const TBatchCommandLine& line, const TCompileOptions
         console.Show(ui::TMessageKind::Error, msg::FileReadError());
         return crFileError;
     }
-    TLetSourceGo letGo(source);
-    const std::unique_ptr<TCompilation> c = Compile(source, options, &letGo);
+    TLetSourceGo letGo(source, line.Source);
+    std::unique_ptr<TCompilation> c;
+    try {
+        c = Compile(source, options, &letGo);
+    } catch (const TLetSourceGo::ESourceGone&) {
+        console.Show(ui::TMessageKind::Error, msg::FileReadError());
+        return crFileError;
+    }
     // Besides the log, in the form editors and CI read.
     const std::string where = ErrorLine(line.Source, *c, source);
     std::fwrite(where.data(), 1, where.size(), stderr);

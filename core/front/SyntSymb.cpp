@@ -228,7 +228,7 @@ TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace tra
                 trace.Reduced(made.Rule(), made);
             }
             // The lexeme read last is the input, not yet on the stack.
-            if (watch && stack.Count() == watch->Depth) watch->Made(stack, list, source.Read() - 1);
+            if (watch && stack.Count() == watch->Depth) watch->Made(stack, list, source.Read() - 1, lexem);
         } else {
             trace.Stopped(lexem);
             return errorAt(lexem, topLexem, relation);

@@ -158,8 +158,9 @@ public:
     explicit TDepthWatch(int depth) : Depth(depth) {}
     virtual ~TDepthWatch() = default;
     // The nonterminal is on top of the stack; input is the index of the
-    // lexeme the parse reads next: the stack holds all the lexemes before it.
-    virtual void Made(TSymbStack& stack, TLexList& list, int input) = 0;
+    // lexeme the parse reads next, next that lexeme: the stack holds all the
+    // lexemes before it.
+    virtual void Made(TSymbStack& stack, TLexList& list, int input, const TLexem& next) = 0;
     const int Depth;
 };
 

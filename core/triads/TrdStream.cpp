@@ -1,9 +1,11 @@
 #include "triads/TrdStream.h"
 
-TTriadStream::TTriadStream(TTriadList& list)
-    : TDepthWatch(ProgramSequenceDepth), List(list), Builder(TriadBuilder(list)) {}
+#include <utility>
 
-void TTriadStream::Made(TSymbStack& stack, TLexList& list, int input) {
+TTriadStream::TTriadStream(TTriadList& list, std::function<void(int line)> passed)
+    : TDepthWatch(ProgramSequenceDepth), List(list), Builder(TriadBuilder(list)), Passed(std::move(passed)) {}
+
+void TTriadStream::Made(TSymbStack& stack, TLexList& list, int input, const TLexem& next) {
     TSymbol& made = *stack.Symbol(stack.Count() - 1);
     if (Failed || made.Rule() != ProgramSequenceRule) return;
     // Below it only terminals: then no node of the arena but its own is
@@ -20,6 +22,7 @@ void TTriadStream::Made(TSymbStack& stack, TLexList& list, int input) {
     made.SetTranslated();
     stack.ForgetNodes();
     list.GiveBackBefore(input);
+    if (Passed) Passed(next.Line());
 }
 
 bool TTriadStream::Finish(TSymbol* root) {

@@ -22,6 +22,8 @@
 // - the parser's stack and its arena, the parser's own;
 // - the lexemes the parser has been handed, read only, and the list's
 //   GiveBackBefore;
+// - what Passed does with the source's lines before the input's, which
+//   the scanner has left behind;
 // - the triad list, which the scanner's thread reads only after the join;
 // - the identifier table's nodes named by those lexemes: the scanner made
 //   them before the lexemes, and the table's index does not move while it
@@ -29,13 +31,18 @@
 //   nodes as the source can name).
 #pragma once
 
+#include <functional>
+
 #include "front/SyntSymb.h"
 #include "triads/TrdBuild.h"
 
 class TTriadStream : public TDepthWatch {
 public:
-    explicit TTriadStream(TTriadList& list);
-    void Made(TSymbStack& stack, TLexList& list, int input) override;
+    // passed, when given, hears after each sequence the line (from 0) of
+    // the lexeme the parse reads next: the source before it is not read
+    // again, unless the source is compiled again the ordinary way.
+    explicit TTriadStream(TTriadList& list, std::function<void(int line)> passed = {});
+    void Made(TSymbStack& stack, TLexList& list, int input, const TLexem& next) override;
     // After a parse that succeeded, with its root: the rest translated and
     // the list finished (FinishTriads). False when the translation failed
     // on the way or would not be BuildTriads's.
@@ -44,5 +51,6 @@ public:
 private:
     TTriadList& List;
     TTriadBuilder Builder;
+    std::function<void(int line)> Passed;
     bool Failed = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -215,6 +217,25 @@ TEST(Cp1251, RoundTripsCyrillicAndSigns) {
     }
     EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xAC\xEF\xBF\xBD\xC3\xA9z"), "a\x88\x98?z");  // euro, U+FFFD, e acute
     EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x98\x80!\xCE\xF8\xED\xA0\x80"), "?!?????");  // beyond 16 bits; two bad bytes; a surrogate, a ? each byte
+}
+
+// Letting the lines before one go, a step at a time as a reader moves on:
+// that line and every one after it read as they were.
+TEST(StringList, LinesAfterThoseLetGoStayAsTheyWere) {
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += std::string(static_cast<size_t>(i % 61), static_cast<char>('a' + i % 26)) + std::to_string(i) + "\r\n";
+    TStringList list, whole;
+    list.SetText(text);
+    whole.SetText(text);
+    ASSERT_GT(list.Bytes().size(), size_t{10} << 20) << "several steps of the memory let go";
+    for (int line = 0; line <= list.Count(); line += 977) {
+        list.LetGoBefore(line);
+        for (int k = line; k < std::min(list.Count(), line + 3); ++k) ASSERT_EQ(list[k], whole[k]) << k;
+        ASSERT_EQ(list.Back(), whole.Back());
+    }
+    list.Clear();
+    list.SetText("again\r\n");
+    EXPECT_EQ(list[0], "again");
 }
 
 TEST(StringList, KeepLastAndDropAllKeepWhatTheySay) {

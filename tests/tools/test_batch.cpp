@@ -129,6 +129,36 @@ TEST_F(Batch, CompileErrorsGoToTheLog) {
     }
 }
 
+// An error near the end of a source of megabytes: the run that translated
+// as it parsed has let the source's memory go, reads the file again and
+// reports the error of the whole text.
+TEST_F(Batch, ErrorsAtTheEndOfALongSourceAreThoseOfTheWholeText) {
+    constexpr int kStatements = 250000;  // 7 MB
+    std::string body = "prog\r\n";
+    for (int i = 0; i < kStatements; ++i) body += "  x" + std::to_string(i % 300) + " := (a + 1) - (b + " + std::to_string(i) + ");\r\n";
+    const std::string line = std::to_string(kStatements + 2);
+    struct {
+        const char* Tail;
+        std::string Message;
+        const char* Column;
+    } cases[] = {
+        {"  x := 12x end.", "Неверная лексема \"Недопустимая лексема\" в строке " + line + "!", "8"},
+        {"  else end.", "Синтаксическая ошибка в строке " + line + " поз. 3!", "3"},
+        {"  InpVar := 2 end.", "Семантическая ошибка в строке " + line + " поз. 3!", "3"},
+        {"  { open", "Неверная лексема \"Незакрытый комментарий\" в строке " + line + "!", "3"},
+    };
+    for (auto& c : cases) {
+        Write("p.txt", body + c.Tail);
+        TRun run = Run({"p.txt"}, "p.err", "p.asm");
+        EXPECT_EQ(run.Status, 1) << c.Tail;
+        EXPECT_FALSE(run.OutputWritten);
+        ASSERT_EQ(run.Log.size(), 3u) << c.Tail;
+        EXPECT_EQ(run.Log[2], c.Message);
+        EXPECT_EQ(run.Stderr, "p.txt:" + line + ":" + c.Column + ": ошибка: " + c.Message + "\n");
+        fs::remove(Path("p.err"));
+    }
+}
+
 TEST_F(Batch, ConstantTooLarge) {
     Write("p.txt", "prog x := 2147483648 end.");
     TRun run = Run({"p.txt"}, "p.err", "p.asm");
