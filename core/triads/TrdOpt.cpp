@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "names/FncTree.h"
@@ -134,15 +135,35 @@ struct TOperationKey {
 // hash, so that a probe reads a triad only when that half agrees.
 // An entry from before the stretch counts as a free slot. All of a
 // stretch's entries go stale together, so a probe that meets a free or
-// stale slot has passed every entry of its key, and the table only ever
-// holds one stretch: sized for the longest, it stays small wherever jumps
-// are frequent.
+// stale slot has passed every entry of its key.
+//
+// The table also forgets the operations that no later one can repeat, so
+// that on a long stretch it stays as small as the operations still live,
+// within the caches, instead of holding every one: searching a million
+// plain statements took a third of their compilation, waiting on memory.
+// A later operation has an entry's key only with its dependency number,
+// the largest of its operands' plus one. An identifier's number only grows
+// (each assignment gives it its own index plus one, above every number
+// before it), so once an identifier operand has been assigned again, its
+// number is at least the entry's and no later key is the entry's. A triad
+// operand is named again only by the operation it was made for, which
+// comes before any assignment after it, and by the operations on its
+// repeats, which there are only while its own entry lives. When the table
+// is three quarters full, the entries still live are kept (in the order of
+// their triads, so that a triad operand is known live or not first) and
+// the rest dropped; the table grows only when the live ones fill more than
+// three eighths of it, and at once to the room for the longest stretch
+// when most stay live. What it costs: a look at every live entry's triad
+// and operands each time the table fills.
 class TFirstOperations {
 public:
-    TFirstOperations(const TTriadList& list, int keys) : List(list) { Slots.assign(SlotsFor(keys), TSlot{-1, 0}); }
-    // Whether the table for keys is far larger than a processor's caches,
-    // so that a search waits on memory.
-    static bool Large(int keys) { return SlotsFor(keys) * sizeof(TSlot) > (size_t{4} << 20); }
+    // For a list whose longest stretch has keys operations.
+    TFirstOperations(const TTriadList& list, int keys)
+        : List(list), Longest(keys), Slots(std::min(SlotsFor(keys), kFirstSlots), TSlot{-1, 0}) {}
+    // Whether the table is far larger than a processor's caches, so that a
+    // search waits on memory: when the operations of a long stretch stay
+    // live.
+    bool Large() const { return Slots.size() * sizeof(TSlot) > (size_t{4} << 20); }
 
     // Asks the processor for the slot where a key would be looked for
     // first, ahead of the search.
@@ -153,17 +174,26 @@ public:
     // The index stored for the key of triad i in the stretch that begins
     // at triad stretch, after storing i when the key had none.
     int FindOrAdd(int i, int stretch) {
+        if (stretch != Stretch) {
+            Stretch = stretch;
+            Count = 0;
+        }
         const TOperationKey key(List.Triad(i), List.Triad(i).Info);
         const size_t hash = HashKey(key);
         const uint32_t tag = Tag(hash);
-        const size_t mask = Slots.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            TSlot& slot = Slots[at];
-            if (slot.Index < stretch) {
-                slot = {i, tag};
-                return i;
+        for (;;) {
+            const size_t mask = Slots.size() - 1;
+            for (size_t at = hash & mask;; at = (at + 1) & mask) {
+                TSlot& slot = Slots[at];
+                if (slot.Index < stretch) {
+                    if (4 * (Count + 1) > 3 * Slots.size()) break;  // full: keep the live ones first
+                    slot = {i, tag};
+                    ++Count;
+                    return i;
+                }
+                if (slot.Tag == tag && KeyOf(slot.Index) == key) return slot.Index;
             }
-            if (slot.Tag == tag && KeyOf(slot.Index) == key) return slot.Index;
+            KeepLive(i);
         }
     }
 
@@ -172,6 +202,7 @@ private:
         int32_t Index;
         uint32_t Tag;
     };
+    static constexpr size_t kFirstSlots = size_t{1} << 15;  // 256 KB
     static size_t SlotsFor(int keys) {
         size_t size = 1024;
         while (size * 3 < size_t(keys) * 4) size *= 2;
@@ -180,16 +211,80 @@ private:
     static uint32_t Tag(size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32); }
     TOperationKey KeyOf(int index) const { return TOperationKey(List.Triad(index), List.Triad(index).Info); }
 
+    // Whether a later operation may still have the key of entry k, whose
+    // earlier triad operands are marked in Live when their entries live.
+    bool MayRepeat(int k) const {
+        const TTriad& t = List.Triad(k);
+        for (int a = 1; a <= 2; ++a) {
+            const TTriadArg& arg = t.Arg(a);
+            if (arg.Kind == akIdent && ArgDependency(List, arg) >= t.Info) return false;
+            if (arg.Kind == akTriad && !IsLive(arg.Value)) return false;
+        }
+        return true;
+    }
+    bool IsLive(int index) const {
+        if (index < Base) return false;
+        const auto bit = static_cast<size_t>(index - Base);
+        return bit / 64 < Live.size() && (Live[bit / 64] >> (bit % 64) & 1);
+    }
+
+    // Drops the entries no operation from triad i on can repeat, and makes
+    // room for more.
+    void KeepLive(int i) {
+        // The entries of the stretch, by triad, then each kept or not in turn.
+        Base = i;
+        for (const TSlot& slot : Slots)
+            if (slot.Index >= Stretch) Base = std::min(Base, slot.Index);
+        Live.assign(static_cast<size_t>(i - Base) / 64 + 1, 0);
+        for (const TSlot& slot : Slots)
+            if (slot.Index >= Stretch) {
+                const auto bit = static_cast<size_t>(slot.Index - Base);
+                Live[bit / 64] |= uint64_t{1} << (bit % 64);
+            }
+        size_t live = 0;
+        for (size_t word = 0; word < Live.size(); ++word)
+            for (uint64_t bits = Live[word]; bits; bits &= bits - 1) {
+                const int bit = std::countr_zero(bits);
+                const int k = Base + static_cast<int>(word * 64) + bit;
+                if (MayRepeat(k))
+                    ++live;
+                else
+                    Live[word] &= ~(uint64_t{1} << bit);
+            }
+        // When most entries stay live, they will: room for every operation
+        // of the longest stretch at once, as the table had before it forgot.
+        size_t size = 2 * live > Count ? std::max(Slots.size(), SlotsFor(Longest)) : Slots.size();
+        while (8 * live > 3 * size) size *= 2;
+        Slots = {};  // the entries are in Live: the old table goes first
+        Slots.assign(size, TSlot{-1, 0});
+        for (size_t word = 0; word < Live.size(); ++word)
+            for (uint64_t bits = Live[word]; bits; bits &= bits - 1) {
+                const int k = Base + static_cast<int>(word * 64) + std::countr_zero(bits);
+                const size_t hash = HashKey(KeyOf(k));
+                size_t at = hash & (size - 1);
+                while (Slots[at].Index >= 0) at = (at + 1) & (size - 1);
+                Slots[at] = {k, Tag(hash)};
+            }
+        Count = live;
+    }
+
     const TTriadList& List;
+    const int Longest;
     std::vector<TSlot> Slots;
+    int Stretch = -1;  // whose entries Count counts
+    size_t Count = 0;
+    // While keeping the live entries: one bit a triad from Base on.
+    int Base = 0;
+    std::vector<uint64_t> Live;
 };
 
-// The table of a stretch of a few hundred thousand operations is far
-// larger than the caches, and each search waits on memory. Then the
-// operation kAhead triads on has its key guessed from what is known now,
-// and its slot asked for, so that it is in the cache when the search
-// comes: on a million plain statements without a jump the pass takes a
-// third less, on long expressions (forty operands each) less than half.
+// The table of a stretch of a few hundred thousand operations that stay
+// live (each on variables assigned once) is far larger than the caches,
+// and each search waits on memory. Then the operation kAhead triads on has
+// its key guessed from what is known now, and its slot asked for, so that
+// it is in the cache when the search comes (when every operation was kept,
+// this took a third off a million plain statements without a jump, and
+// more than half off long expressions).
 // An operand triad not yet done is guessed to stay as it is, with the
 // dependency number guessed for it in turn (a long expression is a chain,
 // each operation the operand of the next); an assignment or a repeat in
@@ -239,20 +334,16 @@ private:
     int32_t Dependencies[2 * kAhead] = {};
 };
 
-template <bool Guess>
 void RemoveSameInStretches(TTriadList& list, TFault fault, int longest) {
     TFirstOperations first(list, longest);
     TGuesses guesses(list, first);
     TSpareInfos spare;
     const int count = list.Count();
-    if constexpr (Guess) {
-        for (int j = 0; j < kAhead && j < count; ++j) guesses.Guess(j, 0);
-    }
     int stretch = 0;
     for (int i = 0; i < count; ++i) {
-        if constexpr (Guess) {
-            if (i + kAhead < count) guesses.Guess(i + kAhead, i);
-        }
+        // The first guesses after the table grew large are only as good as
+        // the ring then holds: a wrong one costs a fetch.
+        if (first.Large() && i + kAhead < count) guesses.Guess(i + kAhead, i);
         TTriad& t = list.Triad(i);
         if (t.IsJumpTarget) {
             ResetIdentInfo(&spare);
@@ -278,7 +369,7 @@ void RemoveSameInStretches(TTriadList& list, TFault fault, int longest) {
 void RemoveSameTriads(TTriadList& list, TFault fault) {
     ResetIdentInfo();
     // A stretch begins at the first triad and at every jump target; the
-    // table needs room for the operations of the longest one.
+    // table never needs room for more operations than the longest one has.
     const int count = list.Count();
     int longest = 0;
     for (int i = 0, operations = 0; i < count; ++i) {
@@ -286,6 +377,5 @@ void RemoveSameTriads(TTriadList& list, TFault fault) {
         operations += IsOperationKind(list.Triad(i).Kind);
         longest = std::max(longest, operations);
     }
-    if (TFirstOperations::Large(longest)) RemoveSameInStretches<true>(list, fault, longest);
-    else RemoveSameInStretches<false>(list, fault, longest);
+    RemoveSameInStretches(list, fault, longest);
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <random>
+#include <tuple>
+
 #include "IdentTableTest.h"
 #include "PipelineA.h"
 #include "Language.h"
@@ -188,4 +193,74 @@ TEST_F(OptimiserA, LongStraightLineCodeStaysLinear) {
     int same = 0;
     for (int i = 0; i < c->Triads.Count(); ++i) same += c->Triads.Triad(i).Kind == tdSame;
     EXPECT_EQ(same, n);
+}
+
+// Long stretches of random statements over a few variables, so that
+// repeats are frequent and the table of first operations fills and keeps
+// only its live entries many times over: the pass finds what a plain
+// search finds, a map from every key of the stretch to its first triad.
+TEST_F(OptimiserA, LongStretchesFindWhatAPlainSearchFinds) {
+    std::mt19937 rng(17);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::string vars[] = {"a", "b", "c", "d", "e", "f", "InpVar"};
+    std::function<std::string(int)> expr = [&](int depth) -> std::string {
+        if (depth == 0 || pick(3) == 0) return pick(4) ? vars[pick(7)] : std::to_string(pick(3));
+        const char* ops[] = {" + ", " - "};
+        return "(" + expr(depth - 1) + ops[pick(2)] + expr(depth - 1) + ")";
+    };
+    std::string source = "prog ";
+    for (int i = 0; i < 60000; ++i) {
+        const std::string target = vars[pick(6)];
+        if (i % 20000 == 19999)
+            source += "if (a < b) " + target + " := 1; ";  // a new stretch after it
+        else
+            source += target + " := " + expr(3) + "; ";
+    }
+    source += "CompileTest := a end.";
+    auto c = CompileA(source);
+    ASSERT_TRUE(c->Built());
+    TTriadList expected = c->Triads;
+
+    using TKey = std::tuple<int, int, int32_t, int, int32_t, int32_t>;
+    std::map<TKey, int> first;
+    std::map<int32_t, int32_t> dependency;  // of an identifier, by its index
+    const auto dependencyOf = [&](const TTriadArg& arg) -> int32_t {
+        if (arg.Kind == akIdent) return dependency.contains(arg.VarIndex) ? dependency[arg.VarIndex] : 0;
+        return arg.Kind == akTriad ? expected.Triad(arg.Value).Info : 0;
+    };
+    int operations = 0, repeats = 0;
+    for (int i = 0; i < expected.Count(); ++i) {
+        TTriad& t = expected.Triad(i);
+        if (t.IsJumpTarget) {
+            first.clear();
+            dependency.clear();
+        }
+        for (int j = 1; j <= 2; ++j)
+            if (t.ArgKind(j) == akTriad && expected.Triad(t.ArgValue(j)).Kind == tdSame)
+                t.SetArgValue(j, expected.Triad(t.ArgValue(j)).ArgValue(1));
+        if (t.Kind == tdAssign) {
+            dependency[t.Arg(1).VarIndex] = i + 1;
+        } else if (IsOperationKind(t.Kind)) {
+            ++operations;
+            t.Info = std::max(dependencyOf(t.Arg(1)), dependencyOf(t.Arg(2))) + 1;
+            const TKey key{t.Kind, t.ArgKind(1), t.Arg(1).Value, t.ArgKind(2), t.Arg(2).Value, t.Info};
+            const auto [at, added] = first.emplace(key, i);
+            if (added) continue;
+            ++repeats;
+            TTriad same(tdSame, TTriadArg::Triad(at->second), TTriadArg::Number(0));
+            same.IsJumpTarget = t.IsJumpTarget;
+            t = same;
+        }
+    }
+    ASSERT_GT(operations, 100000);
+    ASSERT_GT(repeats, operations / 20);
+
+    RemoveSameTriads(c->Triads);
+    ASSERT_EQ(c->Triads.Count(), expected.Count());
+    for (int i = 0; i < expected.Count(); ++i) {
+        const TTriad& got = c->Triads.Triad(i);
+        const TTriad& want = expected.Triad(i);
+        ASSERT_TRUE(got.IsEqual(want) && got.Info == want.Info && got.IsJumpTarget == want.IsJumpTarget)
+            << TriadText(got, i) << " against " << TriadText(want, i);
+    }
 }
