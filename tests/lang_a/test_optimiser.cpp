@@ -225,8 +225,10 @@ TEST_F(OptimiserA, LongStretchesFindWhatAPlainSearchFinds) {
     std::map<TKey, int> first;
     std::map<int32_t, int32_t> dependency;  // of an identifier, by its index
     const auto dependencyOf = [&](const TTriadArg& arg) -> int32_t {
-        if (arg.Kind == akIdent) return dependency.contains(arg.VarIndex) ? dependency[arg.VarIndex] : 0;
-        return arg.Kind == akTriad ? expected.Triad(arg.Value).Info : 0;
+        // Operands are packed: their values are copied before use.
+        const int32_t value = arg.Value;
+        if (arg.Kind == akIdent) return dependency.contains(value) ? dependency[value] : 0;
+        return arg.Kind == akTriad ? expected.Triad(value).Info : 0;
     };
     int operations = 0, repeats = 0;
     for (int i = 0; i < expected.Count(); ++i) {
@@ -239,11 +241,11 @@ TEST_F(OptimiserA, LongStretchesFindWhatAPlainSearchFinds) {
             if (t.ArgKind(j) == akTriad && expected.Triad(t.ArgValue(j)).Kind == tdSame)
                 t.SetArgValue(j, expected.Triad(t.ArgValue(j)).ArgValue(1));
         if (t.Kind == tdAssign) {
-            dependency[t.Arg(1).VarIndex] = i + 1;
+            dependency[int32_t{t.Arg(1).VarIndex}] = i + 1;
         } else if (IsOperationKind(t.Kind)) {
             ++operations;
             t.Info = std::max(dependencyOf(t.Arg(1)), dependencyOf(t.Arg(2))) + 1;
-            const TKey key{t.Kind, t.ArgKind(1), t.Arg(1).Value, t.ArgKind(2), t.Arg(2).Value, t.Info};
+            const TKey key{t.Kind, t.ArgKind(1), t.ArgValue(1), t.ArgKind(2), t.ArgValue(2), int32_t{t.Info}};
             const auto [at, added] = first.emplace(key, i);
             if (added) continue;
             ++repeats;
