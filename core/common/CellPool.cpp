@@ -11,10 +11,12 @@
 #endif
 #endif
 
+#ifndef TARVEK_CELLS_FROM_HEAP
 namespace {
 constexpr size_t kFirstBlockCells = 64;
 constexpr size_t kLargestBlockBytes = size_t{1} << 20;
 }  // namespace
+#endif
 
 TCellPool::TCellPool(size_t cellSize)
     : CellSize((std::max(cellSize, sizeof(void*)) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
@@ -50,11 +52,12 @@ void* TCellPool::Take(size_t size) {
 
 void TCellPool::Give(void* cell, size_t size) noexcept {
 #ifdef TARVEK_CELLS_FROM_HEAP
-    ::operator delete(cell, size);
+    (void)size;
+    ::operator delete(cell);
 #else
     if (!cell) return;
     if (size > CellSize) {
-        ::operator delete(cell, size);
+        ::operator delete(cell);
         return;
     }
     std::lock_guard lock(Lock);

@@ -35,13 +35,14 @@ public:
 private:
     explicit TCellPool(size_t cellSize);
 
-    const size_t CellSize;
+    // Unused when every cell comes from the heap.
+    [[maybe_unused]] const size_t CellSize;
     std::mutex Lock;
-    void* Free = nullptr;  // the cells given back, each holding the next
-    char* Next = nullptr;  // the rest of the newest block
-    char* End = nullptr;
+    [[maybe_unused]] void* Free = nullptr;  // the cells given back, each holding the next
+    [[maybe_unused]] char* Next = nullptr;  // the rest of the newest block
+    [[maybe_unused]] char* End = nullptr;
     std::vector<void*> Blocks;
-    size_t Live = 0;
+    [[maybe_unused]] size_t Live = 0;
 };
 
 // Makes a class take its objects from a pool of cells of its size. An
