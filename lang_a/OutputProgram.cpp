@@ -261,14 +261,23 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     // The commands of triads first to last, a piece at a time to put, made
     // in into (where the head may wait), which is left empty.
     auto makeSegment = [&](rtl::TStringList& into, int first, int last, const auto& put) {
+        // Made apart, the segment's commands may follow an entry that is
+        // the end of the segment before it, not its own.
+        size_t skip = first == 0 ? 0 : StartApart(list, first, into, optimizeAsm, fault);
+        const auto putOwn = [&](std::string_view bytes) {
+            const size_t before = std::min(skip, bytes.size());
+            skip -= before;
+            if (before < bytes.size()) put(bytes.substr(before));
+        };
         GenerateInPieces(list, first, last, optimizeAsm, fault, into, nullptr,
-                         [&](int count) { put(into.Head(count)); });
-        put(into.Bytes());
+                         [&](int count) { putOwn(into.Head(count)); });
+        putOwn(into.Bytes());
         into.DropAll();
     };
     const auto toFile = [&](std::string_view bytes) { file.Write(bytes); };
 #ifndef TARVEK_ONE_THREAD
-    // From a jump target on, the commands depend on nothing before it: a
+    // From a jump target or an assignment on, the commands depend on
+    // nothing before it but what the last entry says (StartApart): a
     // second thread makes every other segment into memory while this one
     // writes the segment before it.
     const std::vector<int> starts = SegmentStarts(list, std::min(kSegmentTriads, list.Count() / 2 + 1));

@@ -357,11 +357,25 @@ void GenerateAsm(const TTriadList& list, int first, int last, rtl::TStringList& 
     TGenerator(list, lines, optimise, entryTriads, fault).Run(first, last);
 }
 
+bool StartsApart(const TTriadList& list, int first) {
+    return first == 0 || list.Triad(first).IsJumpTarget || list.Triad(first - 1).Kind == tdAssign;
+}
+
+size_t StartApart(const TTriadList& list, int first, rtl::TStringList& lines, bool optimise, TFault fault) {
+    if (first == 0 || list.Triad(first).IsJumpTarget) return 0;
+    // The assignment's last entry, made alone: the commands before it may
+    // differ with what came before, its store does not.
+    rtl::TStringList alone;
+    GenerateAsm(list, first - 1, first, alone, optimise, nullptr, fault);
+    lines.AddObject(alone.Back(), alone.Object(alone.Count() - 1));
+    return lines.Bytes().size();
+}
+
 std::vector<int> SegmentStarts(const TTriadList& list, int size) {
     std::vector<int> starts{0};
     const int count = list.Count();
     for (int i = size; i < count; ++i) {
-        if (!list.Triad(i).IsJumpTarget) continue;
+        if (!StartsApart(list, i)) continue;
         starts.push_back(i);
         i += size - 1;
     }

@@ -225,9 +225,9 @@ TEST_F(AsmA, LogicWithConstantsAfterALoadSeesTheLoad) {
     EXPECT_TRUE((orLoad + 1)->starts_with("\tor\teax,0\t{ ")) << *(orLoad + 1);
 }
 
-// Commands made apart from every jump target on, and joined, are those of
-// one pass over the whole list.
-TEST_F(AsmA, CommandsFromAJumpTargetOnDependOnNothingBefore) {
+// Commands made apart from every jump target and every assignment on, and
+// joined, are those of one pass over the whole list.
+TEST_F(AsmA, CommandsFromAJumpTargetOrAnAssignmentOnDependOnNothingBefore) {
     const char* source =
         "prog s := 0; i := 10; while (i > 0) do begin s := s + InpVar; i := i - 1 end; "
         "if (s < 0) c := -1 else if (s = 0) c := 0 else c := 1; "
@@ -239,34 +239,36 @@ TEST_F(AsmA, CommandsFromAJumpTargetOnDependOnNothingBefore) {
         const int count = c->Triads.Count();
         rtl::TStringList whole;
         GenerateAsm(c->Triads, 0, count, whole, optimise);
-        int targets = 0;
+        int targets = 0, assignments = 0;
         for (int split = 1; split < count; ++split) {
-            if (!c->Triads.Triad(split).IsJumpTarget) continue;
-            ++targets;
+            if (!StartsApart(c->Triads, split)) continue;
+            ++(c->Triads.Triad(split).IsJumpTarget ? targets : assignments);
             rtl::TStringList first, second;
             GenerateAsm(c->Triads, 0, split, first, optimise);
+            const size_t before = StartApart(c->Triads, split, second, optimise);
             GenerateAsm(c->Triads, split, count, second, optimise);
-            const std::string joined = std::string(first.Bytes()) + std::string(second.Bytes());
+            const std::string joined = std::string(first.Bytes()) + std::string(second.Bytes().substr(before));
             EXPECT_EQ(joined, whole.Bytes()) << optimise << " split at " << split;
         }
         EXPECT_GE(targets, 5);
+        EXPECT_GE(assignments, 5);
         for (const int size : {1, 4, count / 2}) {
             const std::vector<int> starts = SegmentStarts(c->Triads, size);
             ASSERT_GE(starts.size(), 3u) << size;
             EXPECT_EQ(starts.front(), 0);
             EXPECT_EQ(starts.back(), count);
             for (size_t k = 1; k + 1 < starts.size(); ++k) {
-                EXPECT_TRUE(c->Triads.Triad(starts[k]).IsJumpTarget) << size << " " << k;
+                EXPECT_TRUE(StartsApart(c->Triads, starts[k])) << size << " " << k;
                 EXPECT_GE(starts[k] - starts[k - 1], size) << size << " " << k;
                 for (int i = starts[k - 1] + size; i < starts[k]; ++i)
-                    EXPECT_FALSE(c->Triads.Triad(i).IsJumpTarget) << "the first target after " << i;
+                    EXPECT_FALSE(StartsApart(c->Triads, i)) << "the first start after " << i;
             }
         }
     }
+    // 1: + (a, b); 2: := (x, ^1); 3: - (x, 1); 4: := (y, ^3); 5: nop (0, 0)
     auto straight = CompileA("prog x := a + b; y := x - 1 end.");
     ASSERT_TRUE(straight->Built());
-    EXPECT_EQ(SegmentStarts(straight->Triads, 1), (std::vector<int>{0, straight->Triads.Count()}))
-        << "no jump, no target";
+    EXPECT_EQ(SegmentStarts(straight->Triads, 1), (std::vector<int>{0, 2, 4, 5})) << "after each assignment";
 }
 
 TEST_F(AsmA, CommandsMadeARangeAtATimeAreTheSame) {
