@@ -25,6 +25,8 @@ constexpr const char* kFunctionName = "CompileTest";
 constexpr const char* kParameterName = "InpVar";
 constexpr const char* kTypeName = "integer";
 constexpr const char* kTempPrefix = "_Tmp";
+// A head above this many bytes is written before the commands are made.
+constexpr size_t kHeadBytes = size_t{1} << 20;
 // Below this many triads a second thread costs more than it saves.
 constexpr int kSplitTriads = 100000;
 // Above it, the commands are made in segments of about this many triads
@@ -258,6 +260,14 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     rtl::TFileWriter file(fileName);
     rtl::TStringList lines;
     AddHead(lines, tempCount);
+    if (lines.Bytes().size() > kHeadBytes) {
+        // A var section of megabytes goes at once, and the room it took
+        // with it: the commands need a few megabytes at a time.
+        file.Write(lines.Head(lines.Count() - 1));
+        rtl::TStringList last;
+        last.AddObject(lines.Back(), lines.Object(lines.Count() - 1));
+        lines = std::move(last);
+    }
     // The commands of triads first to last, a piece at a time to put, made
     // in into (where the head may wait), which is left empty.
     auto makeSegment = [&](rtl::TStringList& into, int first, int last, const auto& put) {
