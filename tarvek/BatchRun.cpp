@@ -80,12 +80,16 @@ namespace {
 // A batch run never shows the source again: the lexemes keep its places,
 // and its memory goes as the scanner leaves it behind, all of it once it
 // is scanned. Compiled again (when the triads made as the parse went found
-// an error), it is read from its file again.
+// an error), it is read from its file again; a source that is no regular
+// file (a pipe, a device) may not read the same twice, and stays whole
+// until it is scanned.
 class TLetSourceGo : public TCompileObserver {
 public:
-    TLetSourceGo(rtl::TStringList& source, const std::string& fileName) : Source(source), FileName(fileName) {}
+    TLetSourceGo(rtl::TStringList& source, const std::string& fileName)
+        : Source(source), FileName(fileName), ReadsAgain(rtl::FileExists(fileName)) {}
     void Lexemes(const TCompilation&) override { Source.Clear(); }
     void SourceReadBefore(int line) override {
+        if (!ReadsAgain) return;
         Source.LetGoBefore(line);
         LetGo = true;
     }
@@ -104,6 +108,7 @@ public:
 private:
     rtl::TStringList& Source;
     const std::string& FileName;
+    const bool ReadsAgain;
     bool LetGo = false;
 };
 

@@ -157,6 +157,13 @@ TEST_F(Batch, ErrorsAtTheEndOfALongSourceAreThoseOfTheWholeText) {
         EXPECT_EQ(run.Stderr, "p.txt:" + line + ":" + c.Column + ": ошибка: " + c.Message + "\n");
         fs::remove(Path("p.err"));
     }
+    // A pipe reads only once: its source is kept whole for the second
+    // compilation.
+    Write("body.txt", body + cases[0].Tail);
+    const std::string command = "cd '" + Dir.string() + "' && mkfifo pipe.txt && (cat body.txt > pipe.txt &) && "
+                                "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG '" TARVEK_EXE "' pipe.txt 2>pipe.log";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(rtl::ReadFileBytes(Path("pipe.log")), "pipe.txt:" + line + ":8: ошибка: " + cases[0].Message + "\n");
 }
 
 TEST_F(Batch, ConstantTooLarge) {
