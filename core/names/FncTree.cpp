@@ -249,17 +249,8 @@ std::string JoinIdentNames(std::string_view Separator, std::string_view Skip1,
 }
 
 void ForEachIdent(const std::function<void(const TVarInfo&)>& visit) {
-    std::vector<const TVarInfo*> stack;
-    for (const TBucket& b : Table().Buckets) {
-        if (b.Root) stack.push_back(b.Root.get());
-        while (!stack.empty()) {
-            const TVarInfo* node = stack.back();
-            stack.pop_back();
-            visit(*node);
-            if (node->Right) stack.push_back(node->Right.get());
-            if (node->Left) stack.push_back(node->Left.get());
-        }
-    }
+    for (const TBucket& b : Table().Buckets)
+        if (b.Root) b.Root->ForEachPreOrder(visit);
 }
 
 TVarInfo* IdentTableRoot(int bucket) { return Table().Buckets[bucket].Root.get(); }

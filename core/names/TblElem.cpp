@@ -61,21 +61,15 @@ TVarInfo* TVarInfo::FindOrInsert(std::string_view name) {
 
 std::string TVarInfo::CollectNames(std::string_view Separator, std::string_view Skip1,
                                    std::string_view Skip2) const {
-    // Pre-order with an explicit stack. Appending each name with a separator
-    // only between non-empty parts gives the same text as joining the
-    // collected parts of node, left and right in turn.
+    // Appending each name in pre-order with a separator only between
+    // non-empty parts gives the same text as joining the collected parts of
+    // node, left and right in turn.
     std::string result;
-    std::vector<const TVarInfo*> stack{this};
-    while (!stack.empty()) {
-        const TVarInfo* node = stack.back();
-        stack.pop_back();
-        if (node->Name != Skip1 && node->Name != Skip2) {
-            if (!result.empty()) result += Separator;
-            result += node->Name;
-        }
-        if (node->Right) stack.push_back(node->Right.get());
-        if (node->Left) stack.push_back(node->Left.get());
-    }
+    ForEachPreOrder([&](const TVarInfo& node) {
+        if (node.Name == Skip1 || node.Name == Skip2) return;
+        if (!result.empty()) result += Separator;
+        result += node.Name;
+    });
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/CellPool.h"
 
@@ -40,6 +41,19 @@ public:
                              std::string_view Skip2) const;
 
     TAddVarInfo* GetInfo() const { return Info.get(); }
+    // Every node of this subtree in pre-order: the node, its left subtree,
+    // its right subtree.
+    template <class TVisit>
+    void ForEachPreOrder(const TVisit& visit) const {
+        std::vector<const TVarInfo*> stack{this};
+        while (!stack.empty()) {
+            const TVarInfo* node = stack.back();
+            stack.pop_back();
+            visit(*node);
+            if (node->Right) stack.push_back(node->Right.get());
+            if (node->Left) stack.push_back(node->Left.get());
+        }
+    }
 
     const std::string Name;
     // The node's number in the identifier table, by which lexemes name it;

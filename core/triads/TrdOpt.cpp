@@ -242,30 +242,35 @@ private:
                 Live[bit / 64] |= uint64_t{1} << (bit % 64);
             }
         size_t live = 0;
-        for (size_t word = 0; word < Live.size(); ++word)
-            for (uint64_t bits = Live[word]; bits; bits &= bits - 1) {
-                const int bit = std::countr_zero(bits);
-                const int k = Base + static_cast<int>(word * 64) + bit;
-                if (MayRepeat(k))
-                    ++live;
-                else
-                    Live[word] &= ~(uint64_t{1} << bit);
-            }
+        ForEachLive([&](int k) {
+            if (!MayRepeat(k)) return false;
+            ++live;
+            return true;
+        });
         // When most entries stay live, they will: room for every operation
         // of the longest stretch at once, as the table had before it forgot.
         size_t size = 2 * live > Count ? std::max(Slots.size(), SlotsFor(Longest)) : Slots.size();
         while (8 * live > 3 * size) size *= 2;
         Slots = {};  // the entries are in Live: the old table goes first
         Slots.assign(size, TSlot{-1, 0});
+        ForEachLive([&](int k) {
+            const size_t hash = HashKey(KeyOf(k));
+            size_t at = hash & (size - 1);
+            while (Slots[at].Index >= 0) at = (at + 1) & (size - 1);
+            Slots[at] = {k, Tag(hash)};
+            return true;
+        });
+        Count = live;
+    }
+    // Calls keep(k) for every triad k marked live, in order; k stays marked
+    // when it says so.
+    template <class TKeep>
+    void ForEachLive(const TKeep& keep) {
         for (size_t word = 0; word < Live.size(); ++word)
             for (uint64_t bits = Live[word]; bits; bits &= bits - 1) {
-                const int k = Base + static_cast<int>(word * 64) + std::countr_zero(bits);
-                const size_t hash = HashKey(KeyOf(k));
-                size_t at = hash & (size - 1);
-                while (Slots[at].Index >= 0) at = (at + 1) & (size - 1);
-                Slots[at] = {k, Tag(hash)};
+                const int bit = std::countr_zero(bits);
+                if (!keep(Base + static_cast<int>(word * 64) + bit)) Live[word] &= ~(uint64_t{1} << bit);
             }
-        Count = live;
     }
 
     const TTriadList& List;
