@@ -228,13 +228,14 @@ size_t LetGoOf(const void* data, size_t limit, size_t done) {
 
 }  // namespace
 
-void TStringList::LetGoBefore(int line) {
-    if (line <= 0 || line > Count()) return;
+bool TStringList::LetGoBefore(int line) {
+    if (line <= 0 || line > Count()) return CharsLetGo > 0 || EndsLetGo > 0;
     const auto before = static_cast<size_t>(line - 1);
     // Written only when it changes: another thread reading the lines reads
     // the cache line of the list's own fields.
     if (const size_t chars = LetGoOf(Chars.data(), Ends[before], CharsLetGo); chars != CharsLetGo) CharsLetGo = chars;
     if (const size_t ends = LetGoOf(Ends.data(), before * sizeof(size_t), EndsLetGo); ends != EndsLetGo) EndsLetGo = ends;
+    return CharsLetGo > 0 || EndsLetGo > 0;
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {

@@ -76,8 +76,9 @@ public:
     // system, whole steps of two megabytes at a time, so that a source read
     // from start to end takes less as it is read. Another thread may read
     // the lines from line on meanwhile. What is let go reads as zeros, a
-    // copy of the list included.
-    void LetGoBefore(int line);
+    // copy of the list included. Says whether any of the list's memory has
+    // gone so far.
+    bool LetGoBefore(int line);
     // Texts are counted in 32-bit offsets.
     static constexpr size_t kMaxTextBytes = (size_t{1} << 31) - 1;
     // Every line, the last included, ends with CR LF. The text goes to a

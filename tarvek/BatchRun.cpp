@@ -89,9 +89,7 @@ public:
         : Source(source), FileName(fileName), ReadsAgain(rtl::FileExists(fileName)) {}
     void Lexemes(const TCompilation&) override { Source.Clear(); }
     void SourceReadBefore(int line) override {
-        if (!ReadsAgain) return;
-        Source.LetGoBefore(line);
-        LetGo = true;
+        if (ReadsAgain && Source.LetGoBefore(line)) LetGo = true;
     }
     void SourceAgain() override {
         if (!LetGo) return;

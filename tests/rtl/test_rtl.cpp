@@ -233,8 +233,10 @@ TEST(StringList, LinesAfterThoseLetGoStayAsTheyWere) {
         for (int k = line; k < std::min(list.Count(), line + 3); ++k) ASSERT_EQ(list[k], whole[k]) << k;
         ASSERT_EQ(list.Back(), whole.Back());
     }
+    EXPECT_TRUE(list.LetGoBefore(list.Count()));
     list.Clear();
-    list.SetText("again\r\n");
+    list.SetText("again\r\nand again\r\n");
+    EXPECT_FALSE(list.LetGoBefore(2)) << "less than a step: nothing goes";
     EXPECT_EQ(list[0], "again");
 }
 
