@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 #ifndef TARVEK_ONE_THREAD
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <stop_token>
 #include <system_error>
@@ -25,18 +27,17 @@ constexpr const char* kFunctionName = "CompileTest";
 constexpr const char* kParameterName = "InpVar";
 constexpr const char* kTypeName = "integer";
 constexpr const char* kTempPrefix = "_Tmp";
-// A head above this many bytes is written before the commands are made.
-constexpr size_t kHeadBytes = size_t{1} << 20;
 // Below this many triads a second thread costs more than it saves.
 constexpr int kSplitTriads = 100000;
 // Above it, the commands are made in segments of about this many triads
-// (or half the list), taken in turn by two threads (SaveOutputProgram).
+// (or half the list), taken in turn by two threads while a third writes
+// them (SaveOutputProgram).
 constexpr int kSegmentTriads = 1 << 17;
 
 #ifndef TARVEK_ONE_THREAD
-// The bytes of one segment, made by the second thread, handed to the one
-// that writes the file: one at a time, so that only two segments of the
-// program are ever in memory, whatever its size.
+// The bytes of one segment, made by a thread that makes segments, handed to
+// the one that writes the file: one at a time from each, so that only a few
+// segments of the program are ever in memory, whatever its size.
 class THandOver {
 public:
     // Waits until the last bytes given were taken; false, giving nothing,
@@ -258,18 +259,17 @@ void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                        const std::string& fileName, TFault fault) {
     rtl::TFileWriter file(fileName);
+    rtl::TStringList head;
+    AddHead(head, tempCount);
+    // The head goes at once but its last line, which the commands after it
+    // may read back: a var section of megabytes takes no room while the
+    // commands are made, a few megabytes at a time.
+    file.Write(head.Head(head.Count() - 1));
     rtl::TStringList lines;
-    AddHead(lines, tempCount);
-    if (lines.Bytes().size() > kHeadBytes) {
-        // A var section of megabytes goes at once, and the room it took
-        // with it: the commands need a few megabytes at a time.
-        file.Write(lines.Head(lines.Count() - 1));
-        rtl::TStringList last;
-        last.AddObject(lines.Back(), lines.Object(lines.Count() - 1));
-        lines = std::move(last);
-    }
+    lines.AddObject(head.Back(), head.Object(head.Count() - 1));
+    head.Clear();
     // The commands of triads first to last, a piece at a time to put, made
-    // in into (where the head may wait), which is left empty.
+    // in into (where the head's last line may wait), which is left empty.
     auto makeSegment = [&](rtl::TStringList& into, int first, int last, const auto& put) {
         // Made apart, the segment's commands may follow an entry that is
         // the end of the segment before it, not its own.
@@ -284,47 +284,59 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
         putOwn(into.Bytes());
         into.DropAll();
     };
-    const auto toFile = [&](std::string_view bytes) { file.Write(bytes); };
+    bool made = false;
 #ifndef TARVEK_ONE_THREAD
     // From a jump target or an assignment on, the commands depend on
-    // nothing before it but what the last entry says (StartApart): a
-    // second thread makes every other segment into memory while this one
-    // writes the segment before it.
+    // nothing before it but what the last entry says (StartApart): two
+    // threads make the segments in turn into memory while this one writes
+    // them to the file in order. Writing is no small part: the system
+    // gives the file's cache a fresh page for every 4 KB written.
+    constexpr int kMakers = 2;
     const std::vector<int> starts = SegmentStarts(list, std::min(kSegmentTriads, list.Count() / 2 + 1));
     const int segments = static_cast<int>(starts.size()) - 1;
-    THandOver handOver;
-    std::jthread helper;  // stopped and joined on every way out
+    THandOver handOvers[kMakers];
+    std::jthread makers[kMakers];  // stopped and joined on every way out
+    int started = 0;
+    // How many makers there are, once they are: each makes every so many.
+    std::promise<int> counted;
+    const std::shared_future<int> makersStarted = counted.get_future().share();
     if (list.Count() >= kSplitTriads && segments >= 2 && std::thread::hardware_concurrency() >= 2) {
         try {
-            helper = std::jthread([&](std::stop_token stop) {
-                try {
-                    rtl::TStringList own;  // its memory kept from one segment to the next
-                    for (int k = 1; k < segments; k += 2) {
-                        std::vector<std::string> bytes;  // a piece at a time
-                        makeSegment(own, starts[k], starts[k + 1],
-                                    [&](std::string_view piece) { bytes.emplace_back(piece); });
-                        if (!handOver.Give(std::move(bytes), stop)) return;
+            for (; started < kMakers; ++started) {
+                makers[started] = std::jthread([&, maker = started](std::stop_token stop) {
+                    THandOver& handOver = handOvers[maker];
+                    try {
+                        const int step = makersStarted.get();
+                        // Its memory kept from one segment to the next; the
+                        // first segment's starts with the head's last line.
+                        rtl::TStringList own;
+                        if (maker == 0) own = std::move(lines);
+                        for (int k = maker; k < segments; k += step) {
+                            std::vector<std::string> bytes;  // a piece at a time
+                            makeSegment(own, starts[k], starts[k + 1],
+                                        [&](std::string_view piece) { bytes.emplace_back(piece); });
+                            if (!handOver.Give(std::move(bytes), stop)) return;
+                        }
+                    } catch (...) {
+                        handOver.Fail(std::current_exception());
                     }
-                } catch (...) {
-                    handOver.Fail(std::current_exception());
-                }
-            });
+                });
+            }
         } catch (const std::system_error&) {
-            // No thread to be had: this one makes them all.
+            // No more threads to be had: those started make every segment.
+        } catch (const std::bad_alloc&) {
         }
     }
-    if (helper.joinable()) {
-        for (int k = 0; k < segments; k += 2) {
-            makeSegment(lines, starts[k], starts[k + 1], toFile);
-            if (k + 1 < segments)
-                for (const std::string& piece : handOver.Take()) file.Write(piece);
-        }
-    } else
+    counted.set_value(started);
+    if (started > 0) {
+        for (int k = 0; k < segments; ++k)
+            for (const std::string& piece : handOvers[k % started].Take()) file.Write(piece);
+        made = true;
+    }
 #endif
-    {
-        makeSegment(lines, 0, list.Count(), toFile);
-    }
-    AddTail(lines);
-    file.Write(lines.Bytes());
+    if (!made) makeSegment(lines, 0, list.Count(), [&](std::string_view bytes) { file.Write(bytes); });
+    rtl::TStringList tail;
+    AddTail(tail);
+    file.Write(tail.Bytes());
     file.Commit();
 }
