@@ -31,8 +31,11 @@ constexpr const char* kTempPrefix = "_Tmp";
 constexpr int kSplitTriads = 100000;
 // Above it, the commands are made in segments of about this many triads
 // (or half the list), taken in turn by two threads while a third writes
-// them (SaveOutputProgram).
-constexpr int kSegmentTriads = 1 << 17;
+// them (SaveOutputProgram): a megabyte or so of text each, so that what is
+// on its way between the threads stays in the processors' caches (segments
+// four times as long took a third longer on sixteen comparisons a
+// statement).
+constexpr int kSegmentTriads = 1 << 15;
 
 #ifndef TARVEK_ONE_THREAD
 // The bytes of one segment, made by a thread that makes segments, handed to
