@@ -1,5 +1,6 @@
 #include "front/LexList.h"
 
+#include <cstring>
 #include <stdexcept>
 
 size_t TLexList::Checked(int index) const {
@@ -39,7 +40,11 @@ void TLexList::StartChunk(size_t chunk) {
         table[Reused] = nullptr;
     }
     if (Spare.size() > kSpareAge) {
+        // Cleared at once, a whole cache line at a time: its lines left the
+        // caches long ago, and a lexeme written into each would first wait
+        // for the line to be read (a fifth of a million statements' scan).
         table[Chunks++] = Spare.front();
+        std::memset(static_cast<void*>(Spare.front()), 0, kChunk * sizeof(TLexem));
         Spare.pop_front();
         return;
     }

@@ -30,7 +30,8 @@
 // been given back after it: one written just before by the other
 // processor is still in that processor's cache, and writing there cost
 // the scanner 0.1 s more on a million statements (reused 64 chunks
-// behind; 128 behind cost nothing).
+// behind; 128 behind cost nothing). By then it has left the caches: it is
+// cleared before it is written again (see StartChunk).
 class TLexList {
 public:
     TLexList() = default;
