@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include "FileWriter.h"
 #include "IdentTableTest.h"
 #include "OutputProgram.h"
 #include "PipelineA.h"
@@ -360,6 +364,22 @@ TEST_F(AsmA, SavedProgramMadeInSegmentsIsTheWholeProgram) {
         EXPECT_TRUE(withPieces == lines) << optimise;
     }
     std::remove(file.c_str());
+
+    // A file that can take only its first megabyte: the threads that make
+    // the segments stop, and the failure is the file's, not a hang or an
+    // end of the program; nothing is left behind.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{1 << 20, limit.rlim_max};
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    const std::filesystem::path folder = ::testing::TempDir() + "full_" + std::to_string(::getpid());
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(SaveOutputProgram(c->Triads, temps, true, (folder / "p.asm").string()), rtl::EFileError);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, ignored);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
 }
 
 // The triad of each line that a compilation keeps with its links is what
