@@ -33,7 +33,7 @@ constexpr int kSplitTriads = 100000;
 // (or half the list), taken in turn by two threads while a third writes
 // them (SaveOutputProgram): a megabyte or so of text each, so that what is
 // on its way between the threads stays in the processors' caches (segments
-// four times as long took a third longer on sixteen comparisons a
+// four times as long took a quarter longer on sixteen comparisons a
 // statement).
 constexpr int kSegmentTriads = 1 << 15;
 

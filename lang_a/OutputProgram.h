@@ -35,5 +35,10 @@ void WriteOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
 // Writes the same program to the file as it is made, through a temporary
 // file that takes the file's place at the end. Throws rtl::EFileError
 // when the file cannot be written; the file is then left as it was.
+// A long program is made by two more threads, in segments, while the
+// calling one writes them; those threads read the triad list and the
+// identifiers' names, which nothing changes meanwhile, and write only
+// their own lines and the hand-over of their segments. Every way out,
+// a failure of either kind included, stops and joins them.
 void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                        const std::string& fileName, TFault fault = TFault::None);
