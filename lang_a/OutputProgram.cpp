@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 #ifndef TARVEK_ONE_THREAD
+#include <atomic>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <stop_token>
 #include <system_error>
@@ -298,18 +298,19 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     const std::vector<int> starts = SegmentStarts(list, std::min(kSegmentTriads, list.Count() / 2 + 1));
     const int segments = static_cast<int>(starts.size()) - 1;
     THandOver handOvers[kMakers];
+    // How many makers there are, once they all are (0 until then): each
+    // makes every so many segments. Told on every way on from their start.
+    std::atomic<int> makersStarted{0};
     std::jthread makers[kMakers];  // stopped and joined on every way out
     int started = 0;
-    // How many makers there are, once they are: each makes every so many.
-    std::promise<int> counted;
-    const std::shared_future<int> makersStarted = counted.get_future().share();
     if (list.Count() >= kSplitTriads && segments >= 2 && std::thread::hardware_concurrency() >= 2) {
         try {
             for (; started < kMakers; ++started) {
                 makers[started] = std::jthread([&, maker = started](std::stop_token stop) {
                     THandOver& handOver = handOvers[maker];
                     try {
-                        const int step = makersStarted.get();
+                        makersStarted.wait(0, std::memory_order_acquire);
+                        const int step = makersStarted.load(std::memory_order_acquire);
                         // Its memory kept from one segment to the next; the
                         // first segment's starts with the head's last line.
                         rtl::TStringList own;
@@ -330,7 +331,8 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
         } catch (const std::bad_alloc&) {
         }
     }
-    counted.set_value(started);
+    makersStarted.store(std::max(started, 1), std::memory_order_release);
+    makersStarted.notify_all();
     if (started > 0) {
         for (int k = 0; k < segments; ++k)
             for (const std::string& piece : handOvers[k % started].Take()) file.Write(piece);
