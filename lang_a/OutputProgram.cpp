@@ -299,7 +299,8 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
     const int segments = static_cast<int>(starts.size()) - 1;
     THandOver handOvers[kMakers];
     // How many makers there are, once they all are (0 until then): each
-    // makes every so many segments. Told on every way on from their start.
+    // makes every so many segments. Told on every way on from their start,
+    // before anything can leave this function.
     std::atomic<int> makersStarted{0};
     std::jthread makers[kMakers];  // stopped and joined on every way out
     int started = 0;
@@ -327,11 +328,12 @@ void SaveOutputProgram(const TTriadList& list, int tempCount, bool optimizeAsm,
                 });
             }
         } catch (const std::system_error&) {
-            // No more threads to be had: those started make every segment.
+            // No more threads (or no room for one) to be had: those started
+            // make every segment.
         } catch (const std::bad_alloc&) {
         }
     }
-    makersStarted.store(std::max(started, 1), std::memory_order_release);
+    makersStarted.store(started, std::memory_order_release);
     makersStarted.notify_all();
     if (started > 0) {
         for (int k = 0; k < segments; ++k)
