@@ -149,10 +149,14 @@ public:
     TLexList Lexemes;
     int SourceLexemes = 0;  // the lexemes of the source, without the end marker
     TFault Fault = TFault::None;  // the fault it was compiled with
-    TSymbStack Stack;       // owns the tree
+    // The scanner writes the lexemes, the parser the stack and the
+    // builder the triads, each on a thread of its own as a batch run
+    // goes: each in cache lines of its own, which none of the others
+    // writes (front/ScanParse.h, triads/TrdStream.h).
+    alignas(64) TSymbStack Stack;  // owns the tree
     const TSymbol* Root = nullptr;
-    TTriadList Triads;      // as the last stage made left them
-    TTriadList Built;       // with KeepTriadStages: as generated
+    alignas(64) TTriadList Triads;  // as the last stage made left them
+    alignas(64) TTriadList Built;   // with KeepTriadStages: as generated
     TTriadList Folded;      // with KeepTriadStages: after folding
     int Temps = 0;          // the temporaries the places need
     // With KeepLinks: the node each triad of Built was made for (none for

@@ -1,6 +1,7 @@
 #include "front/SyntSymb.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -96,9 +97,17 @@ void TSymbStack::PlaceRule(const std::pair<uint64_t, int>& entry) {
     Handles[at] = entry;
 }
 
+void TSymbStack::SwapArenas() {
+    std::swap(Blocks, KeptBlocks);
+    // Every block has at least kBlockSize bytes.
+    for (const std::unique_ptr<char[]>& block : Blocks) std::memset(block.get(), 0, kBlockSize);
+    ForgetNodes();
+}
+
 void TSymbStack::Clear() {
     Items.clear();
     Blocks.clear();
+    KeptBlocks.clear();
     InBlock = BlockUsed = BlockSize = 0;
     StartMarker.reset();
 }
@@ -197,6 +206,12 @@ struct TParseTrace {
 
 template <class TInput, class TTrace>
 TParseResult Parse(TInput& source, TLexList& list, TSymbStack& stack, TTrace trace, TDepthWatch* watch) {
+    struct TTellEnd {
+        TDepthWatch* Watch;
+        ~TTellEnd() {
+            if (Watch) Watch->Ended();
+        }
+    } tellEnd{watch};
     stack.StartMarker.emplace(TLexem::CreateMarker(StartMarkerText(), 0, 0, 0));
     stack.PushLexem(*stack.StartMarker);
 

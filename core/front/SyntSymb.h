@@ -91,6 +91,16 @@ public:
         InBlock = BlockUsed = 0;
         BlockSize = Blocks.empty() ? 0 : kBlockSize;  // block 0 has at least that
     }
+    // About the bytes of the nodes made since they were last forgotten.
+    size_t NodeBytes() const { return Blocks.empty() ? 0 : InBlock * kBlockSize + BlockUsed; }
+    // The nodes made so far stay where they are, for another thread to read
+    // (triads/TrdStream.h), and the next ones are made in a second arena
+    // from its start: the nodes the call before left in it are forgotten.
+    // The symbols on the stack must then be as for ForgetNodes. The other
+    // thread has just read those nodes, and writing over them would wait
+    // for their lines to come back from its cache, a line at a time: they
+    // are cleared first, in whole lines, which needs no line read.
+    void SwapArenas();
     // The language's precedence matrix, read from a copy at hand.
     char Relation(TLexKind top, TLexKind input) const { return Matrix[top][input]; }
     // Swaps '<' and '>' in one cell of the copy: a fault a teacher switches
@@ -130,6 +140,8 @@ private:
     // forgotten, the blocks are used again in turn before new ones come.
     static constexpr size_t kBlockSize = 1 << 16;
     std::vector<std::unique_ptr<char[]>> Blocks;
+    // The other arena's blocks (SwapArenas).
+    std::vector<std::unique_ptr<char[]>> KeptBlocks;
     size_t InBlock = 0;
     size_t BlockUsed = 0;
     size_t BlockSize = 0;
@@ -161,6 +173,10 @@ public:
     // lexeme the parse reads next, next that lexeme: the stack holds all the
     // lexemes before it.
     virtual void Made(TSymbStack& stack, TLexList& list, int input, const TLexem& next) = 0;
+    // The parse is over, whichever way: called on the parse's thread as it
+    // returns or throws. Nothing the watch started may read the stack or
+    // the list after it.
+    virtual void Ended() noexcept {}
     const int Depth;
 };
 

@@ -1,9 +1,17 @@
 #include "triads/TrdStream.h"
 
+#include <system_error>
 #include <utility>
 
 TTriadStream::TTriadStream(TTriadList& list, std::function<void(int line)> passed)
-    : TDepthWatch(ProgramSequenceDepth), List(list), Builder(TriadBuilder(list)), Passed(std::move(passed)) {}
+    : TDepthWatch(ProgramSequenceDepth), List(list), Builder(TriadBuilder(list)), Passed(std::move(passed)),
+#ifdef TARVEK_ONE_THREAD
+      MayThread(false)
+#else
+      MayThread(std::thread::hardware_concurrency() >= 2)
+#endif
+{
+}
 
 void TTriadStream::Made(TSymbStack& stack, TLexList& list, int input, const TLexem& next) {
     TSymbol& made = *stack.Symbol(stack.Count() - 1);
@@ -13,20 +21,104 @@ void TTriadStream::Made(TSymbStack& stack, TLexList& list, int input, const TLex
     for (int i = 0; i + 1 < stack.Count(); ++i)
         if (stack.Symbol(i)->SymbKind() != skTerminal) return;
     for (int i = 0; i < made.ChildCount(); ++i) {
-        TSymbol* child = made.Child(i);
-        if (child->SymbKind() == skNonterminal && Builder.Run(child)) {
+        const TSymbol& child = *made.Child(i);
+        if (child.SymbKind() == skNonterminal && !child.Translated()) Taken.push_back(child);
+    }
+    made.SetTranslated();
+    if (!Threaded && !MayThread) {
+        if (!Translate(Taken)) return;
+        stack.ForgetNodes();
+        list.GiveBackBefore(input);
+        if (Passed) Passed(next.Line());
+        return;
+    }
+    if (stack.NodeBytes() >= kBatchBytes) HandOver(stack, list, input, next.Line());
+}
+
+bool TTriadStream::Translate(std::vector<TSymbol>& statements) {
+    for (TSymbol& statement : statements) {
+        if (Builder.Run(&statement)) {
             Failed = true;
+            break;
+        }
+    }
+    statements.clear();
+    return !Failed;
+}
+
+void TTriadStream::HandOver(TSymbStack& stack, TLexList& list, int input, int line) {
+    if (!Threaded) {
+        try {
+            Worker = std::jthread([this](std::stop_token stop) { Build(stop); });
+            Threaded = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: the statements are translated here from
+            // now on.
+            MayThread = false;
+            if (!Translate(Taken)) return;
+            stack.ForgetNodes();
+            list.GiveBackBefore(input);
+            if (Passed) Passed(line);
             return;
         }
     }
-    made.SetTranslated();
-    stack.ForgetNodes();
-    list.GiveBackBefore(input);
-    if (Passed) Passed(next.Line());
+    std::unique_lock lock(Lock);
+    Changed.wait(lock, [this] { return !Working; });
+    if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
+    if (BatchFailed) {
+        Failed = true;
+        return;
+    }
+    const int doneInput = std::exchange(BatchInput, input);
+    const int doneLine = std::exchange(BatchLine, line);
+    // The builder is done with the nodes of the arena the next batch is
+    // made in, and with the lexemes and lines before its batch's end.
+    stack.SwapArenas();
+    Batch.swap(Taken);
+    Taken.clear();
+    Working = true;
+    lock.unlock();
+    Changed.notify_all();
+    if (doneInput >= 0) {
+        list.GiveBackBefore(doneInput);
+        if (Passed) Passed(doneLine);
+    }
+}
+
+void TTriadStream::Build(std::stop_token stop) {
+    std::unique_lock lock(Lock);
+    while (Changed.wait(lock, stop, [this] { return Working; })) {
+        lock.unlock();
+        bool failed = false;
+        std::exception_ptr failure;
+        try {
+            for (TSymbol& statement : Batch) {
+                if (Builder.Run(&statement)) {
+                    failed = true;
+                    break;
+                }
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        BatchFailed = BatchFailed || failed;
+        if (failure) Failure = failure;
+        Working = false;
+        Changed.notify_all();
+    }
+}
+
+void TTriadStream::Ended() noexcept {
+    if (!Threaded) return;
+    std::unique_lock lock(Lock);
+    Changed.wait(lock, [this] { return !Working; });
 }
 
 bool TTriadStream::Finish(TSymbol* root) {
-    if (Failed || Builder.Run(root) || TriadsCheckNames()) return false;
+    if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
+    if (BatchFailed) Failed = true;
+    if (Failed || !Translate(Taken) || Builder.Run(root) || TriadsCheckNames()) return false;
     FinishTriads(List);
     return true;
 }

@@ -159,7 +159,8 @@ std::string Outcome(const TCompilation& c) {
 // Triads made as the parse completes each statement of the program are
 // those of the whole tree, and a source that fails does so as it would
 // otherwise: its first error, whatever comes after it, over many chunks of
-// lexemes, on one thread or two.
+// lexemes, on one thread or two; a large one's statements go in batches
+// to a thread that translates them, and its errors are found there.
 TEST_F(TrdMakeA, TranslatingAsTheParseGoesGivesTheSameCompilation) {
     const std::string body =
         Repeat("x := (a + 1) - b; if (a < b) x := -a else begin y := 2; z := y + x end; "
@@ -181,6 +182,11 @@ TEST_F(TrdMakeA, TranslatingAsTheParseGoesGivesTheSameCompilation) {
         "prog if (a < b) y; x := 1 end.",
         // Errors, early and late, and one after another.
         "prog InpVar := 1; " + body + "x := 1 end.",
+        // Found by the thread that translates batches of statements, in the
+        // first batch, in one in the middle, and in the last.
+        "prog InpVar := 1; " + large + "x := 1 end.",
+        "prog " + large + "var := 1; " + large + "x := 1 end.",
+        "prog " + large + "x := Result end.",
         "prog " + body + "x := Result end.",
         "prog InpVar := 1; " + body + "x := ; y := 1 end.",
         "prog InpVar := 1; " + body + "x := 1 # end.",
