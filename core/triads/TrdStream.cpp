@@ -4,14 +4,7 @@
 #include <utility>
 
 TTriadStream::TTriadStream(TTriadList& list, std::function<void(int line)> passed)
-    : TDepthWatch(ProgramSequenceDepth), List(list), Builder(TriadBuilder(list)), Passed(std::move(passed)),
-#ifdef TARVEK_ONE_THREAD
-      MayThread(false)
-#else
-      MayThread(std::thread::hardware_concurrency() >= 2)
-#endif
-{
-}
+    : TDepthWatch(ProgramSequenceDepth), List(list), Builder(TriadBuilder(list)), Passed(std::move(passed)) {}
 
 void TTriadStream::Made(TSymbStack& stack, TLexList& list, int input, const TLexem& next) {
     TSymbol& made = *stack.Symbol(stack.Count() - 1);
@@ -25,14 +18,13 @@ void TTriadStream::Made(TSymbStack& stack, TLexList& list, int input, const TLex
         if (child.SymbKind() == skNonterminal && !child.Translated()) Taken.push_back(child);
     }
     made.SetTranslated();
-    if (!Threaded && !MayThread) {
-        if (!Translate(Taken)) return;
-        stack.ForgetNodes();
-        list.GiveBackBefore(input);
-        if (Passed) Passed(next.Line());
+#ifndef TARVEK_ONE_THREAD
+    if (MayThread) {
+        if (stack.NodeBytes() >= kBatchBytes) HandOver(stack, list, input, next.Line());
         return;
     }
-    if (stack.NodeBytes() >= kBatchBytes) HandOver(stack, list, input, next.Line());
+#endif
+    TranslateNow(stack, list, input, next.Line());
 }
 
 bool TTriadStream::Translate(std::vector<TSymbol>& statements) {
@@ -46,19 +38,23 @@ bool TTriadStream::Translate(std::vector<TSymbol>& statements) {
     return !Failed;
 }
 
+void TTriadStream::TranslateNow(TSymbStack& stack, TLexList& list, int input, int line) {
+    if (!Translate(Taken)) return;
+    stack.ForgetNodes();
+    list.GiveBackBefore(input);
+    if (Passed) Passed(line);
+}
+
+#ifndef TARVEK_ONE_THREAD
 void TTriadStream::HandOver(TSymbStack& stack, TLexList& list, int input, int line) {
-    if (!Threaded) {
+    if (!Worker.joinable()) {
         try {
             Worker = std::jthread([this](std::stop_token stop) { Build(stop); });
-            Threaded = true;
         } catch (const std::system_error&) {
             // No thread to be had: the statements are translated here from
             // now on.
             MayThread = false;
-            if (!Translate(Taken)) return;
-            stack.ForgetNodes();
-            list.GiveBackBefore(input);
-            if (Passed) Passed(line);
+            TranslateNow(stack, list, input, line);
             return;
         }
     }
@@ -108,16 +104,21 @@ void TTriadStream::Build(std::stop_token stop) {
         Changed.notify_all();
     }
 }
+#endif
 
 void TTriadStream::Ended() noexcept {
-    if (!Threaded) return;
+#ifndef TARVEK_ONE_THREAD
+    if (!Worker.joinable()) return;
     std::unique_lock lock(Lock);
     Changed.wait(lock, [this] { return !Working; });
+#endif
 }
 
 bool TTriadStream::Finish(TSymbol* root) {
+#ifndef TARVEK_ONE_THREAD
     if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
     if (BatchFailed) Failed = true;
+#endif
     if (Failed || !Translate(Taken) || Builder.Run(root) || TriadsCheckNames()) return false;
     FinishTriads(List);
     return true;

@@ -46,13 +46,15 @@
 // joiner reads what the builder made.
 #pragma once
 
+#include <functional>
+#include <vector>
+#ifndef TARVEK_ONE_THREAD
 #include <condition_variable>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <thread>
-#include <vector>
+#endif
 
 #include "front/SyntSymb.h"
 #include "triads/TrdBuild.h"
@@ -83,21 +85,27 @@ public:
 private:
     // Translates statements in order on this thread; false when one fails.
     bool Translate(std::vector<TSymbol>& statements);
-    // Waits for the builder to finish its batch, then hands it the taken
-    // statements. Without a builder, translates them at once.
-    void HandOver(TSymbStack& stack, TLexList& list, int input, int line);
-    void Build(std::stop_token stop);
+    // The taken statements translated, their nodes forgotten and their
+    // lexemes and lines let go.
+    void TranslateNow(TSymbStack& stack, TLexList& list, int input, int line);
 
     TTriadList& List;
+    // The builder's fields and the parser's in cache lines of their own.
     alignas(64) TTriadBuilder Builder;
     std::function<void(int line)> Passed;
     // The parser's: a failure met so far, and the statements taken since
     // the last hand-over.
     alignas(64) bool Failed = false;
     std::vector<TSymbol> Taken;
-    // Whether a builder thread may be started, and whether one is.
-    bool MayThread;
-    bool Threaded = false;
+#ifndef TARVEK_ONE_THREAD
+    // Waits for the builder to finish its batch, then hands it the taken
+    // statements. Without a builder, translates them at once.
+    void HandOver(TSymbStack& stack, TLexList& list, int input, int line);
+    void Build(std::stop_token stop);
+
+    // Whether a builder thread is started once a batch is full: not on one
+    // processor, nor once one could not be had.
+    bool MayThread = std::thread::hardware_concurrency() >= 2;
 
     // The hand-over, under Lock. The batch itself is the builder's while
     // Working, the parser's otherwise; the lexeme and line the parse was to
@@ -112,4 +120,5 @@ private:
     int BatchLine = 0;
     // Last, so that it is joined before the rest goes.
     std::jthread Worker;
+#endif
 };
