@@ -77,9 +77,9 @@ public:
     // costs nothing next to its translation, small enough that the nodes
     // are still in the caches when the builder reads them, and that the
     // lexemes of two batches stay few. Paired runs at a million statements:
-    // on `straight` 256 KB took 1.05 of this, 2 MB about the same; 2 MB
-    // took 1.03 of the single thread's time on `nested`, `mixed` and
-    // `blocks` and 20 MB more on `mixed`, where this takes 0.89 to 0.94.
+    // on `straight` 256 KB took 1.05 of this and 2 MB 0.92, but 2 MB took
+    // 1.03 of the single thread's time on `nested`, `mixed` and `blocks`,
+    // where this takes 0.89 to 0.94, and 20 MB more on `mixed`.
     static constexpr size_t kBatchBytes = size_t{1} << 20;
 
 private:
