@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "FileWriter.h"
 #include "LogFile.h"
 #include "PodArray.h"
+#include "ReadAtOnce.h"
 #include "StringList.h"
 #include "SysUtils.h"
 
@@ -111,7 +113,21 @@ TEST(StringList, SavesWithCrLfAndReportsFailure) {
     std::filesystem::remove_all(dir);
 }
 
-// A file is read into the same lines as its text, whatever its line ends.
+namespace {
+
+// Numbered lines of a text past the size read in parts at once, ending
+// with a line end or not.
+std::string LargeText(const char* lineEnd, bool endsWithOne) {
+    std::string text;
+    for (int i = 0; text.size() < 2 * kPartBytes + 12345; ++i) text += "line " + std::to_string(i) + lineEnd;
+    if (!endsWithOne) text += "last";
+    return text;
+}
+
+}  // namespace
+
+// A file is read into the same lines as its text, whatever its line ends
+// and however large it is.
 TEST(StringList, LoadsAFileAsItsText) {
     auto dir = std::filesystem::temp_directory_path() / "tarvek_rtl_load";
     std::filesystem::create_directories(dir);
@@ -120,6 +136,7 @@ TEST(StringList, LoadsAFileAsItsText) {
         "", "\r\n", "one", "one\r\ntwo", "one\r\ntwo\r\n", "one\r\n\r\n", "\r\n\r\nthree",
         "one\ntwo\r\n", "one\r\ntwo\n", "one\rtwo\r\n", "one\r\r\ntwo", "one\r", "\n", "\r",
         "a\r\nb\rc\r\n", std::string(70000, 'x') + "\r\n" + std::string(3, 'y'),
+        LargeText("\r\n", true), LargeText("\r\n", false), LargeText("\n", true),
     };
     for (const std::string& text : texts) {
         {
@@ -136,6 +153,26 @@ TEST(StringList, LoadsAFileAsItsText) {
         EXPECT_EQ(loaded.Bytes(), expected.Bytes()) << shown;
         EXPECT_EQ(loaded.Text(), expected.Text()) << shown;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A file that gives fewer bytes than asked for is no whole read.
+TEST(ReadAtOnce, FailsOnAFileShorterThanAsked) {
+    auto dir = std::filesystem::temp_directory_path() / "tarvek_rtl_once";
+    std::filesystem::create_directories(dir);
+    const std::string name = (dir / "in.txt").string();
+    const std::string text = LargeText("\r\n", true);
+    {
+        std::ofstream out(name, std::ios::binary);
+        out << text;
+    }
+    std::vector<char> data(text.size() + kPartBytes);
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(ReadAtOnce(fd, data.data(), text.size()));
+    EXPECT_EQ(std::string_view(data.data(), text.size()), text);
+    EXPECT_FALSE(ReadAtOnce(fd, data.data(), data.size()));
+    ::close(fd);
     std::filesystem::remove_all(dir);
 }
 
