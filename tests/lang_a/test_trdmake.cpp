@@ -187,6 +187,9 @@ TEST_F(TrdMakeA, TranslatingAsTheParseGoesGivesTheSameCompilation) {
         "prog InpVar := 1; " + large + "x := 1 end.",
         "prog " + large + "var := 1; " + large + "x := 1 end.",
         "prog " + large + "x := Result end.",
+        // The parse or the scan fails while the builder has batches.
+        "prog " + large + "x := ; y := 1 end.",
+        "prog " + large + "x := 1 # end.",
         "prog " + body + "x := Result end.",
         "prog InpVar := 1; " + body + "x := ; y := 1 end.",
         "prog InpVar := 1; " + body + "x := 1 # end.",
