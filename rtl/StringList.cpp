@@ -137,9 +137,9 @@ TPodArray<char> ReadFileChars(const std::string& fileName, size_t maxBytes) {
     data.reserve(expected + 3);
     data.resize(expected + 1);
     size_t used = 0;
-    // A large file in parts at once; what it has beyond them, or the whole
-    // file when it gave fewer, as any other.
-    if (expected >= 2 * kPartBytes && ReadAtOnce(::fileno(f), data.data(), expected) &&
+    // A regular file at once (a large one in parts); what it has beyond
+    // its size, or the whole file when it gave fewer, as any other.
+    if (expected > 0 && ReadAtOnce(::fileno(f), data.data(), expected) &&
         ::fseeko(f, static_cast<off_t>(expected), SEEK_SET) == 0)
         used = expected;
     bool failed = false;

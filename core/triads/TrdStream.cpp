@@ -27,13 +27,14 @@ void TTriadStream::Made(TSymbStack& stack, TLexList& list, int input, const TLex
     TranslateNow(stack, list, input, next.Line());
 }
 
+bool TTriadStream::RunAll(std::vector<TSymbol>& statements) {
+    for (TSymbol& statement : statements)
+        if (Builder.Run(&statement)) return false;
+    return true;
+}
+
 bool TTriadStream::Translate(std::vector<TSymbol>& statements) {
-    for (TSymbol& statement : statements) {
-        if (Builder.Run(&statement)) {
-            Failed = true;
-            break;
-        }
-    }
+    if (!RunAll(statements)) Failed = true;
     statements.clear();
     return !Failed;
 }
@@ -88,12 +89,7 @@ void TTriadStream::Build(std::stop_token stop) {
         bool failed = false;
         std::exception_ptr failure;
         try {
-            for (TSymbol& statement : Batch) {
-                if (Builder.Run(&statement)) {
-                    failed = true;
-                    break;
-                }
-            }
+            failed = !RunAll(Batch);
         } catch (...) {
             failure = std::current_exception();
         }

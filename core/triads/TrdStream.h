@@ -83,7 +83,11 @@ public:
     static constexpr size_t kBatchBytes = size_t{1} << 20;
 
 private:
-    // Translates statements in order on this thread; false when one fails.
+    // Translates statements in order on the calling thread; false when one
+    // fails, at once.
+    bool RunAll(std::vector<TSymbol>& statements);
+    // The same on the parser's thread, which then knows of the failure;
+    // the statements are cleared.
     bool Translate(std::vector<TSymbol>& statements);
     // The taken statements translated, their nodes forgotten and their
     // lexemes and lines let go.
