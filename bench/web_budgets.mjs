@@ -27,7 +27,7 @@ import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 import { openPage, servePage, startBrowser } from '../tests/web/serve.mjs';
-import { keystroke, median, pageWith as sourcedPage, program } from './web_pages.mjs';
+import { keystroke, median, pageWith as sourcedPage, paste, program } from './web_pages.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const web = path.join(root, 'build/web');
@@ -112,35 +112,10 @@ try {
   }
 
   {
-    // A paste of 5 MB over the whole text, by the clipboard: until every
-    // view shows it, and the longest the page was blocked meanwhile (a
-    // timer's longest gap), the browser's own insertion of the text
-    // included.
-    const text = program(150000);
+    // A paste of 5 MB over the whole text of 1,000 lines.
     const page = await pageWith(program(800));
     await page.waitForFunction(() => window.stagesPage.updates > 0, null, { timeout: 60000 });
-    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
-    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-    await page.click('#source');
-    await page.keyboard.press('Control+A');
-    await page.evaluate(() => {
-      const watch = window.pasteWatch = { updates: window.stagesPage.updates, blocked: 0, last: performance.now() };
-      watch.beat = setInterval(() => {
-        const now = performance.now();
-        watch.blocked = Math.max(watch.blocked, now - watch.last);
-        watch.last = now;
-      }, 10);
-      watch.started = performance.now();
-    });
-    await page.keyboard.press('Control+V');
-    await page.waitForFunction(() => window.stagesPage.updates > window.pasteWatch.updates, null, { timeout: 120000 });
-    const { shown, blocked, length } = await page.evaluate(() => {
-      const watch = window.pasteWatch;
-      clearInterval(watch.beat);
-      const now = performance.now();
-      return { shown: now - watch.started, blocked: Math.max(watch.blocked, now - watch.last),
-        length: document.getElementById('source').value.length };
-    });
+    const { shown, blocked, length } = await paste(page, program(150000), server.origin);
     const mb = (length / 1e6).toFixed(1);
     budget(`a paste of ${mb} MB to every view`, shown, 3000, 'ms');
     budget(`a paste of ${mb} MB: the longest the page is blocked meanwhile`, blocked, 100, 'ms');

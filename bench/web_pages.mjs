@@ -1,5 +1,5 @@
 // What the page's benches share (web_budgets.mjs, web_pair.mjs): the
-// programs they time, a page given one, and a timed keystroke.
+// programs they time, a page given one, a timed keystroke and a timed paste.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -43,4 +43,34 @@ export async function keystroke(page) {
   await page.keyboard.type(' ');
   await page.waitForFunction((n) => window.stagesPage.updates > n, updates, { timeout: 60000 });
   return page.evaluate(() => ({ ms: window.stagesPage.lastUpdateMs, core: window.stagesPage.phases.core }));
+}
+
+// A paste of the text over the whole of the page's, by the clipboard: until
+// every view shows it, and the longest the page was blocked meanwhile (a
+// timer's longest gap), the browser's own insertion of the text included;
+// and the length of the source then.
+export async function paste(page, text, origin) {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await page.click('#source');
+  await page.keyboard.press('Control+A');
+  await page.evaluate(() => {
+    const watch = window.pasteWatch = { updates: window.stagesPage.updates, blocked: 0, last: performance.now() };
+    watch.beat = setInterval(() => {
+      const now = performance.now();
+      watch.blocked = Math.max(watch.blocked, now - watch.last);
+      watch.last = now;
+    }, 10);
+    watch.started = performance.now();
+  });
+  await page.keyboard.press('Control+V');
+  await page.waitForFunction(() => window.stagesPage.updates > window.pasteWatch.updates, null, { timeout: 120000 });
+  return page.evaluate(() => {
+    const watch = window.pasteWatch;
+    clearInterval(watch.beat);
+    const now = performance.now();
+    // (A page without the hook holds the whole text in its text area.)
+    const source = window.stagesPage.sourceText ?? document.getElementById('source').value;
+    return { shown: now - watch.started, blocked: Math.max(watch.blocked, now - watch.last), length: source.length };
+  });
 }

@@ -5,7 +5,7 @@
 import { boxesValue } from './boxes.js';
 import { kLanguages, pageLanguage, tx } from './language.js';
 import { predictLinkNames } from './predict.js';
-import { source } from './source.js';
+import { sourceText } from './editor.js';
 import { $, state } from './state.js';
 import { keepSource } from './storage.js';
 
@@ -73,7 +73,7 @@ function addressOf(withSource) {
   if (pageLanguage() !== 'ru') params.set('lang', pageLanguage());
   // An exercise: what the student predicts.
   if (predictLinkNames()) params.set('predict', predictLinkNames());
-  return withSource ? packed(source.value).then((text) => {
+  return withSource ? packed(sourceText()).then((text) => {
     params.set('source', text);
     return params;
   }) : Promise.resolve(params);
@@ -85,9 +85,9 @@ let addressTimer = 0;
 export function scheduleAddress() {
   clearTimeout(addressTimer);
   addressTimer = setTimeout(async () => {
-    const params = await addressOf(source.value.length <= kAddressLimit);
+    const params = await addressOf(sourceText().length <= kAddressLimit);
     history.replaceState(null, '', `#${params}`);
-    await keepSource(state.program, source.value, state.fileNames[state.program]);
+    await keepSource(state.program, sourceText(), state.fileNames[state.program]);
   }, 300);
 }
 
@@ -95,7 +95,7 @@ export function scheduleAddress() {
 // too large for an address is left out, and the status line says so.
 export async function share() {
   clearTimeout(addressTimer);
-  const fits = source.value.length <= kAddressLimit;
+  const fits = sourceText().length <= kAddressLimit;
   history.replaceState(null, '', `#${await addressOf(fits)}`);
   if (!fits) {
     $('status').textContent = tx('page.link-too-long', kAddressLimit);

@@ -1,6 +1,6 @@
 // The page: both compilers with every stage of a compilation, linked to the
 // source and to each other. This module only wires the others together:
-// the state (state.js), the source and its marks (source.js), the views
+// the state (state.js), the source's text (editor.js) and its marks (source.js), the views
 // (stageviews.js) on their pages (pages.js), what a click selects
 // (selection.js), compiling as the source is typed (compiling.js), the
 // run page (runpage.js), files (files.js), the teacher's faults
@@ -12,6 +12,7 @@ import { readAddress, share } from './address.js';
 import { onBoxChange } from './boxes.js';
 import { compileNow, showFileName, sourceTyped } from './compiling.js';
 import { tellLanguage } from './core.js';
+import { editReplacedAll, source, sourceSelection } from './editor.js';
 import { bindFaults, showFaults } from './faults.js';
 import { bindFiles } from './files.js';
 import { applyTexts, chooseLanguage, pageLanguage, startLanguage, tx } from './language.js';
@@ -23,7 +24,6 @@ import { bindProof } from './proof.js';
 import { drawRunsAgain, runStages } from './runpage.js';
 import { clickSource } from './selection.js';
 import { forgetSide } from './side.js';
-import { source } from './source.js';
 import { bindSteps, stepTexts } from './steps.js';
 import { $, showMessage, state } from './state.js';
 import { keptSource } from './storage.js';
@@ -56,17 +56,10 @@ $('language').addEventListener('change', () => useLanguage($('language').value))
 
 // An edit that replaces the whole text (a paste over everything) leaves
 // the file the text came from.
-let replacing = false;
-source.addEventListener('beforeinput', () => {
-  replacing = source.value.length > 0 && source.selectionStart === 0 && source.selectionEnd === source.value.length;
-});
-source.addEventListener('input', () => {
-  sourceTyped(replacing);
-  replacing = false;
-});
-source.addEventListener('click', () => clickSource(source.selectionStart));
+source.addEventListener('input', () => sourceTyped(editReplacedAll()));
+source.addEventListener('click', () => clickSource(sourceSelection()[0]));
 source.addEventListener('keyup', (event) => {
-  if (event.key.startsWith('Arrow') || event.key === 'Home' || event.key === 'End') clickSource(source.selectionStart);
+  if (event.key.startsWith('Arrow') || event.key === 'Home' || event.key === 'End') clickSource(sourceSelection()[0]);
 });
 onBoxChange(() => compileNow());
 $('message-close').addEventListener('click', () => showMessage('', ''));

@@ -13,7 +13,8 @@ import { showSide } from './side.js';
 import { showProof } from './proof.js';
 import { runStages } from './runpage.js';
 import { clearSelection } from './selection.js';
-import { charOf, markSource, revealSource, source } from './source.js';
+import { setSourceText, sourceText } from './editor.js';
+import { charOf, markSource, revealSource } from './source.js';
 import { $, setText, showMessage, state } from './state.js';
 import { showStages } from './stageviews.js';
 import { resetSteps } from './steps.js';
@@ -40,7 +41,7 @@ export function compileNow(settled = true) {
   if (!state.core) return;
   clearTimeout(compileTimer);
   const started = performance.now();
-  const stages = compile(state.core, source.value, checkedBoxes(), settled);
+  const stages = compile(state.core, sourceText(), checkedBoxes(), settled);
   const compiled = performance.now();
   state.stages = stages;
   state.compiles += 1;
@@ -75,7 +76,7 @@ export function compileNow(settled = true) {
   }
   runStages();
   state.lastCompileMs = performance.now() - started;
-  state.msPerChar = Math.min(state.msPerChar, state.lastCompileMs / Math.max(1, source.value.length));
+  state.msPerChar = Math.min(state.msPerChar, state.lastCompileMs / Math.max(1, sourceText().length));
   state.phases = { core: compiled - started, links: linked - compiled, views: performance.now() - linked };
   scheduleAddress();
   // When the views are on the screen: the first time since the page was
@@ -104,7 +105,7 @@ export function showFileName() {
 
 // A keystroke in the source; replacing: it replaced the whole text.
 export function sourceTyped(replacing = false) {
-  state.texts[state.program] = source.value;
+  state.texts[state.program] = sourceText();
   if (replacing) state.fileNames[state.program] = undefined;
   state.edited[state.program] = true;
   showFileName();
@@ -113,14 +114,14 @@ export function sourceTyped(replacing = false) {
   lastKeystroke = now;
   if (!typedAt) typedAt = now;
   clearTimeout(compileTimer);
-  const foretold = Math.min(state.lastCompileMs, state.msPerChar * source.value.length);
-  if (source.value.length < kQuickSource || foretold < kQuickCompileMs) compileNow(settled);
+  const foretold = Math.min(state.lastCompileMs, state.msPerChar * sourceText().length);
+  if (sourceText().length < kQuickSource || foretold < kQuickCompileMs) compileNow(settled);
   else compileTimer = setTimeout(() => compileNow(settled), kTypingPauseMs);
 }
 
 // A new text of the source, from a file, a link or the example.
 export function setSource(text) {
-  source.value = text;
+  setSourceText(text);
   state.texts[state.program] = text;
   state.edited[state.program] = false;
   showFileName();

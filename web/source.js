@@ -5,9 +5,9 @@
 // (CR LF); the editor counts UTF-16 units, a line end one and a character
 // beyond the 16-bit plane two (a surrogate pair, which the compiler reads
 // as one '?'). charOf and byteOf are the only places that go between them.
+import { lineHeight, lineOf, scrollToLine, source, sourceScroller, sourceText } from './editor.js';
 import { $ } from './state.js';
 
-export const source = $('source');
 const backdrop = $('backdrop');
 // The line to show once the source's page is on the screen (revealSource).
 let waitingLine = -1;
@@ -20,7 +20,7 @@ let markLine = 0;
 // it, laid out, would take the browser long in a large source. Without a
 // mark it is empty.
 export function markSource(start, end, kind = '', note = '') {
-  const text = source.value;
+  const text = sourceText();
   if (start < 0 || start > text.length) {
     waitingLine = -1;
     if (backdrop.firstChild) backdrop.replaceChildren();
@@ -31,9 +31,7 @@ export function markSource(start, end, kind = '', note = '') {
   mark.textContent = text.slice(start, Math.max(start + 1, end)).replace(/\n/g, ' ') || ' ';
   const layer = document.createElement('div');
   const lineStart = text.lastIndexOf('\n', start - 1) + 1;
-  let lines = 0;
-  for (let at = text.indexOf('\n'); at >= 0 && at < lineStart; at = text.indexOf('\n', at + 1)) ++lines;
-  markLine = lines;
+  markLine = lineOf(lineStart);
   layer.append(text.slice(lineStart, start), mark);
   if (note) {
     const lineEnd = text.indexOf('\n', start) < 0 ? text.length : text.indexOf('\n', start);
@@ -49,7 +47,8 @@ export function markSource(start, end, kind = '', note = '') {
 // The backdrop's text moves with the source's scrolling.
 function followSource() {
   const layer = backdrop.firstChild;
-  if (layer) layer.style.transform = `translate(${-source.scrollLeft}px, ${markLine * lineHeight() - source.scrollTop}px)`;
+  const box = sourceScroller();
+  if (layer) layer.style.transform = `translate(${-box.scrollLeft}px, ${markLine * lineHeight() - box.scrollTop}px)`;
 }
 
 const isHigh = (unit) => unit >= 0xD800 && unit <= 0xDBFF;
@@ -71,7 +70,7 @@ function pairsIn(text, from, to) {
 
 // The character of the page's source at a byte offset of the compiler's.
 export function charOf(offset) {
-  const text = source.value;
+  const text = sourceText();
   const paired = kPairs.test(text);
   let bytes = 0;
   for (let from = 0; ;) {
@@ -93,34 +92,20 @@ export function charOf(offset) {
 // The compiler's byte offset of a character of the page's source: each
 // line end before it counts two, each pair before it one.
 export function byteOf(offset) {
-  const text = source.value;
-  let lines = 0;
-  for (let at = text.indexOf('\n'); at >= 0 && at < offset; at = text.indexOf('\n', at + 1)) ++lines;
-  return offset + lines - (kPairs.test(text) ? pairsIn(text, 0, offset) : 0);
-}
-
-// The height of a line of the source as drawn now (it follows the zoom).
-function lineHeight() {
-  const style = getComputedStyle(source);
-  return parseFloat(style.lineHeight) || parseFloat(style.fontSize) * 1.2 || 18;
+  const text = sourceText();
+  return offset + lineOf(offset) - (kPairs.test(text) ? pairsIn(text, 0, offset) : 0);
 }
 
 // Scrolls the source to the line of a character. While the source's page
 // is hidden the editor cannot scroll: the line waits for sourceShown.
 export function revealSource(start) {
-  const text = source.value;
-  let line = 0;
-  for (let at = text.indexOf('\n'); at >= 0 && at < start; at = text.indexOf('\n', at + 1)) ++line;
+  const line = lineOf(start);
   if (!source.offsetParent) {
     waitingLine = line;
     return;
   }
   waitingLine = -1;
-  const height = lineHeight();
-  const top = line * height;
-  if (top < source.scrollTop || top > source.scrollTop + source.clientHeight - 2 * height) {
-    source.scrollTop = Math.max(0, top - source.clientHeight / 3);
-  }
+  scrollToLine(line);
   followSource();
 }
 
@@ -128,11 +113,12 @@ export function revealSource(start) {
 // scrolling, the mark follows it, and a line asked for meanwhile is shown.
 export function sourceShown() {
   if (waitingLine >= 0) {
-    const height = lineHeight();
-    source.scrollTop = Math.max(0, waitingLine * height - source.clientHeight / 3);
+    const box = sourceScroller();
+    box.scrollTop = Math.max(0, waitingLine * lineHeight() - box.clientHeight / 3);
     waitingLine = -1;
   }
   followSource();
 }
 
 source.addEventListener('scroll', followSource);
+$('source-scroller').addEventListener('scroll', followSource);

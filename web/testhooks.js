@@ -1,5 +1,6 @@
 // What the page's tests read: the lines each view shows, the selections
 // and the timings.
+import { sourceSelection, sourceText } from './editor.js';
 import { clickRow } from './selection.js';
 import { kLists, treeView } from './stageviews.js';
 import { $, state } from './state.js';
@@ -54,6 +55,10 @@ export function testHooks(ready) {
       return view in traceLists ? clickTrace(view, row) : clickRow(view, row);
     },
     get status() { return $('status').textContent; },
+    // The whole source, and its selection in characters (the text area
+    // holds a window of a large one).
+    get sourceText() { return sourceText(); },
+    get sourceSelection() { return sourceSelection(); },
     // What the browser keeps of the program's source: {text, fileName}.
     kept(program) { return keptSource(program); },
     // The commands view's first row of the newest program.

@@ -73,7 +73,7 @@ test('a source too large for the address survives a reload, and "Ссылка" s
   assert.ok(!page.url().includes('source='), 'no source in the address');
   await page.reload();
   await waitFor(page, () => window.stagesPage?.compiles > 0);
-  assert.equal((await page.inputValue('#source')).length, large.length + 1);
+  assert.equal((await page.evaluate(() => window.stagesPage.sourceText)).length, large.length + 1);
   await page.click('#share');
   assert.match(await page.textContent('#status'), /не передаётся ссылкой/);
   await page.close();
