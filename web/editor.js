@@ -50,7 +50,10 @@ let beyond = null;
 // The selection this module last gave the text area: a change from it is
 // the user's.
 let given = null;
+// A drag of the mouse, or a character being composed (an input method),
+// keeps the window where it is: a new value would end either.
 let dragging = false;
+let composing = false;
 // A windowed source's edits, each {at, removed, inserted, time}.
 let undone = [];
 let redone = [];
@@ -211,7 +214,7 @@ export function scrollToLine(line) {
 
 // The window follows the lines in sight.
 function followScroll() {
-  if (!windowed || dragging) return;
+  if (!windowed || dragging || composing) return;
   const height = lineHeight();
   const first = Math.floor(scroller.scrollTop / height);
   const last = Math.ceil((scroller.scrollTop + scroller.clientHeight) / height);
@@ -279,9 +282,7 @@ function stepHistory(from, to) {
 const normalised = (text) => text.replace(/\r\n?/g, '\n');
 
 function keyDown(event) {
-  // A key that composes a character (an input method) leaves the window
-  // where it is: a new value would end the composition.
-  if (!windowed || event.isComposing || event.key === 'Process') return;
+  if (!windowed || composing || event.isComposing || event.key === 'Process') return;
   const ctrl = event.ctrlKey || event.metaKey;
   const [start, end] = sourceSelection();
   const anchor = beyond ? (beyond[2] ? end : start) : source.selectionDirection === 'backward' ? end : start;
@@ -448,4 +449,9 @@ window.addEventListener('pointerup', () => {
   followScroll();
 });
 document.addEventListener('selectionchange', selectionChanged);
+source.addEventListener('compositionstart', () => { composing = true; });
+source.addEventListener('compositionend', () => {
+  composing = false;
+  followScroll();
+});
 scroller.addEventListener('scroll', followScroll);
