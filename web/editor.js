@@ -66,6 +66,9 @@ const lineEnds = (text, from = 0, to = text.length) => {
   return n;
 };
 
+// Whether a text has at least n lines.
+const hasLines = (text, n) => text.length >= n && lineEnds(text) + 1 >= n;
+
 // The character where the nth line after the one at `from` begins.
 function lineStart(text, n, from = 0) {
   let at = from;
@@ -118,7 +121,7 @@ export const editReplacedAll = () => replacedAll;
 
 function wholeSelected() {
   const [start, end] = sourceSelection();
-  const length = sourceText().length;
+  const length = before.length + source.value.length + after.length;
   return length > 0 && start === 0 && end === length;
 }
 
@@ -175,8 +178,7 @@ export function setSourceText(text) {
   redone = [];
   beyond = null;
   replacedAll = false;
-  const large = text.length >= kWindowedLines && lineEnds(text) + 1 >= kWindowedLines;
-  if (large) {
+  if (hasLines(text, kWindowedLines)) {
     enterWindowed(text);
     placeWindow(text, 0, [0, 0]);
     scroller.scrollTop = 0;
@@ -267,8 +269,9 @@ function replace(start, end, inserted, selection, remember = true) {
   const next = text.slice(0, start) + inserted + text.slice(end);
   if (!windowed) enterWindowed(next);
   else columns = Math.max(columns, widest(inserted));
-  placeWindow(next, lineEnds(next, 0, selection[1]), selection);
-  scrollToLine(lineOf(selection[1]));
+  const line = lineEnds(next, 0, selection[1]);
+  placeWindow(next, line, selection);
+  scrollToLine(line);
   announce();
 }
 
@@ -303,8 +306,9 @@ function keyDown(event) {
     event.preventDefault();
     const to = event.key === 'Home' ? 0 : sourceText().length;
     const selection = event.shiftKey ? [Math.min(anchor, to), Math.max(anchor, to), to < anchor] : [to, to];
-    placeWindow(sourceText(), event.key === 'Home' ? 0 : totalLines, selection);
-    scrollToLine(lineOf(to));
+    const line = event.key === 'Home' ? 0 : totalLines - 1;
+    placeWindow(sourceText(), line, selection);
+    scrollToLine(line);
     return;
   }
   // The text area, sized to its text, has no page to move by: a page is
@@ -379,7 +383,7 @@ function input() {
     // grows a text slowly: it is windowed only at twice the lines, since
     // the window forgets the browser's undo.
     const text = source.value;
-    if (text.length >= 2 * kWindowedLines && lineEnds(text) + 1 >= 2 * kWindowedLines) {
+    if (hasLines(text, 2 * kWindowedLines)) {
       const at = source.selectionEnd;
       enterWindowed(text);
       placeWindow(text, lineEnds(text, 0, at), [at, at]);
